@@ -1,0 +1,40 @@
+// errtxt: the help viewer host that runs the error text module, and the
+// tools for the authors of error text files.
+#include <cstdio>
+#include <exception>
+
+#include <CLI/CLI.hpp>
+
+#include "host/command_registry.h"
+#include "host/exit_status.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"errtxt: error text retrieval for help viewer pages"};
+    app.name("errtxt");
+    app.set_version_flag("--version", "errtxt " ERRTXT_VERSION);
+    app.require_subcommand(1);
+
+    CommandRunner run;
+    add_registered_commands(app, run);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "errtxt: %s\n", e.what());
+        std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (!run) return EXIT_USAGE_OR_FAILURE;
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "errtxt: %s\n", e.what());
+        return EXIT_USAGE_OR_FAILURE;
+    }
+}

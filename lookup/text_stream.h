@@ -1,0 +1,95 @@
+// The text stream through which the error text file is read.
+//
+// Bytes are delivered in file order with three translations: CR LF becomes
+// LF, a 0x1A that is the file's last byte is dropped, and everything else
+// (lone CR, NUL, 0x1A elsewhere) passes unchanged. Line reads take bytes up to
+// and including an LF, or up to a limit, and keep an end-of-file indicator
+// and an error indicator.
+//
+// The stream owns a fixed block buffer and never allocates. The block size is
+// a parameter (at most TEXT_STREAM_BLOCK_SIZE) so that tests can prove that no
+// result depends on where a block ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Default, and largest, number of bytes the stream asks its source for at once.
+inline constexpr std::size_t TEXT_STREAM_BLOCK_SIZE = 64 * 1024;
+
+// Where a stream gets its bytes: a file descriptor, or a source of the
+// caller's (tests use an in-memory source that can be told to fail).
+class ByteSource {
+public:
+    // Stores up to `capacity` bytes into `buffer`. Returns the number stored
+    // (> 0), 0 at the end of the input, or -1 when the read failed.
+    virtual long read(char* buffer, std::size_t capacity) = 0;
+
+protected:
+    ~ByteSource() = default;
+};
+
+class TextStream {
+public:
+    TextStream() = default;
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+    ~TextStream();
+
+    // Opens `path` for reading only (O_RDONLY | O_CLOEXEC, never created) and
+    // takes a shared, non-blocking open-file-description lock, so the open
+    // fails while another process holds a write lock on the file. Returns 0 on
+    // success, else an errno value (EAGAIN for a conflicting lock) and the
+    // stream stays closed. An open stream is closed first.
+    int open(const char* path, std::size_t block_size = TEXT_STREAM_BLOCK_SIZE);
+
+    // Reads from `source`, which the caller keeps alive until close().
+    void open_source(ByteSource& source, std::size_t block_size = TEXT_STREAM_BLOCK_SIZE);
+
+    // Ends the stream: releases the lock and the descriptor. Closing a closed
+    // stream does nothing.
+    void close();
+
+    bool is_open() const;
+
+    // Line read with limit `limit` (at least 2): stores at most limit - 1
+    // delivered bytes, stopping after an LF, and a NUL behind them. When
+    // nothing is left the read stores nothing at all and sets the end-of-file
+    // indicator; when the input runs out after at least one byte but before an
+    // LF or the limit, it stores what it took with its NUL and sets the
+    // indicator in the same read. After a failed read of the source the error
+    // indicator is set, the bytes already stored stay, and every later read
+    // stores nothing. Must not be called on a closed stream.
+    void read_piece(char* buffer, std::size_t limit);
+
+    // End-of-file indicator: clear after open, once set stays set.
+    bool at_end() const { return at_end_; }
+
+    // Error indicator: set by a failed read of the source, never cleared.
+    bool failed() const { return failed_; }
+
+    // The descriptor of a file opened with open(), else -1.
+    int descriptor() const { return fd_; }
+
+private:
+    class FileSource : public ByteSource {
+    public:
+        long read(char* buffer, std::size_t capacity) override;
+        int fd = -1;
+    };
+
+    // Refills the block; returns false at the end of the input or on failure.
+    bool refill();
+    void reset(std::size_t block_size);
+
+    FileSource file_;
+    ByteSource* source_ = nullptr;
+    int fd_ = -1;
+    bool at_end_ = false;
+    bool failed_ = false;
+    bool source_done_ = false;   // the source reported its end
+    std::size_t block_size_ = TEXT_STREAM_BLOCK_SIZE;
+    std::size_t begin_ = 0;      // next raw byte in block_
+    std::size_t end_ = 0;        // one past the last raw byte in block_
+    char block_[TEXT_STREAM_BLOCK_SIZE];
+};

@@ -1,0 +1,3 @@
+#include "module/module_state.h"
+
+ModuleState module_state;

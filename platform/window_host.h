@@ -1,0 +1,172 @@
+/* What a host program needs of the window system beside the services that
+ * modules call: the message loop, the character surface and its repaint,
+ * window queries, the edit control's contents, the message box presenter and
+ * the trace hook. */
+#ifndef ERRTXT_PLATFORM_WINDOW_HOST_H
+#define ERRTXT_PLATFORM_WINDOW_HOST_H
+
+#include <stdint.h>
+
+#include "platform/window_system.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Message loop ---- */
+
+typedef struct QueuedMessage {
+    WindowHandle window;
+    uint32_t message;
+    MessageParam param1;
+    MessageParam param2;
+} QueuedMessage;
+
+/* Takes the oldest posted message out of the queue. Answers 1 when one was
+ * taken, 0 when the queue is empty. */
+PLATFORM_API uint32_t take_message(QueuedMessage* out);
+
+/* Runs the procedure of the message's window; a message whose window is gone
+ * is dropped (answers 0, the procedure is not called). */
+PLATFORM_API MessageResult dispatch_message(const QueuedMessage* message);
+
+/* Takes and dispatches messages until the queue is empty and no window needs
+ * painting, or until a quit was posted. Windows that need painting get
+ * WN_PAINT once the queue is empty. Answers the number of messages
+ * dispatched. */
+PLATFORM_API uint32_t run_until_idle(void);
+
+/* Asks the loop to stop; quit_requested() then answers 1 and the code. */
+PLATFORM_API void post_quit(int32_t code);
+PLATFORM_API uint32_t quit_requested(int32_t* code);
+
+/* ---- Windows ---- */
+
+/* Answers 1 when the handle names a live window (the desktop included). */
+PLATFORM_API uint32_t is_window(WindowHandle window);
+PLATFORM_API uint32_t show_window(WindowHandle window, uint32_t visible);
+PLATFORM_API uint32_t is_window_visible(WindowHandle window); /* it and all its parents */
+PLATFORM_API WindowHandle query_focus(void);
+PLATFORM_API uint32_t query_window_id(WindowHandle window);
+PLATFORM_API uint32_t query_window_style(WindowHandle window);
+/* The window's rectangle in its parent's coordinates. */
+PLATFORM_API uint32_t query_window_position(WindowHandle window, WindowRectangle* out);
+/* The class name the window was created with (a system class: its value). */
+PLATFORM_API const char* query_window_class(WindowHandle window);
+/* The first child, or the next sibling (bottom to top of the z-order); 0 at the end. */
+PLATFORM_API WindowHandle query_first_child(WindowHandle window);
+PLATFORM_API WindowHandle query_next_sibling(WindowHandle window);
+/* Marks the window (and its children) as needing WN_PAINT. */
+PLATFORM_API uint32_t invalidate_window(WindowHandle window);
+/* Sends WN_PAINT now to every visible window that needs it, parents before
+ * children, siblings bottom to top. Answers the number painted. */
+PLATFORM_API uint32_t update_windows(void);
+
+/* ---- The character surface: the desktop, one cell per window unit ---- */
+
+/* Glyph codes beside the bytes 0 to 255. */
+#define SURFACE_GLYPH_SCROLL_TRACK_VERTICAL 0x100u
+#define SURFACE_GLYPH_SCROLL_THUMB_VERTICAL 0x101u
+#define SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL 0x102u
+#define SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL 0x103u
+#define SURFACE_GLYPH_ARROW_UP 0x104u
+#define SURFACE_GLYPH_ARROW_DOWN 0x105u
+#define SURFACE_GLYPH_ARROW_LEFT 0x106u
+#define SURFACE_GLYPH_ARROW_RIGHT 0x107u
+#define SURFACE_GLYPH_BOX_HORIZONTAL 0x108u
+#define SURFACE_GLYPH_BOX_VERTICAL 0x109u
+#define SURFACE_GLYPH_BOX_TOP_LEFT 0x10Au
+#define SURFACE_GLYPH_BOX_TOP_RIGHT 0x10Bu
+#define SURFACE_GLYPH_BOX_BOTTOM_LEFT 0x10Cu
+#define SURFACE_GLYPH_BOX_BOTTOM_RIGHT 0x10Du
+#define SURFACE_GLYPH_SCROLL_CORNER 0x10Eu
+
+/* Cell flags. */
+#define CELL_CURSOR 0x1u    /* the focus window's caret */
+#define CELL_REVERSE 0x2u   /* drawn highlighted (a focused button, a title) */
+
+typedef struct SurfaceCell {
+    uint32_t glyph;      /* a byte, or a SURFACE_GLYPH_ code */
+    int32_t foreground;  /* colour index */
+    int32_t background;  /* colour index */
+    uint32_t flags;
+} SurfaceCell;
+
+/* Sets the surface's size; the desktop takes it and the whole surface needs
+ * painting. The surface starts at 80 by 24. */
+PLATFORM_API uint32_t set_surface_size(uint32_t columns, uint32_t rows);
+
+/* The cells, row 0 at the top, `columns` cells per row. Valid until the next
+ * set_surface_size. */
+PLATFORM_API const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows);
+
+/* ---- The edit control's contents, for hosts ---- */
+
+/* The bytes the control holds, exactly as imported. Valid until it changes. */
+PLATFORM_API uint32_t edit_query_text(WindowHandle editor, const char** bytes, uint32_t* length);
+/* Lines: a line ends at LF, and a CR directly before that LF belongs to the
+ * line end; any other byte, a lone CR included, is text. */
+PLATFORM_API uint32_t edit_query_line_count(WindowHandle editor);
+PLATFORM_API uint32_t edit_query_line(WindowHandle editor, uint32_t index, const char** bytes,
+                                      uint32_t* length);
+PLATFORM_API uint32_t edit_query_changed(WindowHandle editor);
+PLATFORM_API uint32_t edit_query_colors(WindowHandle editor, int32_t* text, int32_t* background);
+/* The first line and column shown. */
+PLATFORM_API uint32_t edit_query_view(WindowHandle editor, uint32_t* top_line,
+                                      uint32_t* first_column);
+PLATFORM_API uint32_t edit_query_undo_reset(WindowHandle editor); /* 1 when nothing to undo */
+
+/* ---- Message boxes and the tone ---- */
+
+typedef struct Presenter {
+    void* context;
+    /* Runs the modal part of a message box: `box` is the message box window,
+     * already shown and painted on the surface. Returns when the reader has
+     * closed it, with the answer. */
+    uint32_t (*run_message_box)(void* context, WindowHandle box, const char* text,
+                                const char* caption, uint32_t style);
+    /* Sounds a tone. */
+    void (*sound_tone)(void* context, uint32_t frequency, uint32_t duration);
+} Presenter;
+
+/* Installs the host's presenter (copied); NULL restores the headless one,
+ * which writes "caption: text" as one line to standard error and closes the
+ * box at once, and records tones without sounding them. */
+PLATFORM_API void set_presenter(const Presenter* presenter);
+
+/* Tones sounded since the start (or the last platform_reset), and the last. */
+PLATFORM_API uint32_t query_tone_count(void);
+PLATFORM_API uint32_t query_last_tone(uint32_t* frequency, uint32_t* duration);
+
+/* ---- Trace ---- */
+
+#define TRACE_SENT 1u        /* a send_message */
+#define TRACE_POSTED 2u      /* a post_message (reported once, when queued) */
+#define TRACE_DISPATCHED 3u  /* a queued message run by dispatch_message */
+#define TRACE_BEGIN 1u
+#define TRACE_END 2u
+
+typedef struct TraceEvent {
+    uint32_t kind;      /* TRACE_SENT, TRACE_POSTED, TRACE_DISPATCHED */
+    uint32_t phase;     /* TRACE_BEGIN before the procedure runs, TRACE_END after, with the result */
+    uint32_t depth;     /* nesting of sends and dispatches: 0 for the outermost */
+    uint64_t sequence;  /* numbers messages in the order they began; BEGIN and END share it */
+    WindowHandle window;
+    uint32_t message;
+    MessageParam param1;
+    MessageParam param2;
+    MessageResult result; /* TRACE_END only; for TRACE_POSTED whether it was queued */
+    uint32_t delivered;   /* TRACE_END: 0 when the window did not exist (nothing ran) */
+} TraceEvent;
+
+typedef void (*TraceHook)(void* context, const TraceEvent* event);
+
+/* Installs a hook seeing every message sent, posted and dispatched (NULL
+ * removes it). */
+PLATFORM_API void set_trace_hook(TraceHook hook, void* context);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
