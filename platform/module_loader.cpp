@@ -1,0 +1,353 @@
+// The module loader: finds NAME.so on the module path, loads it, checks its
+// definition record, runs its start-and-end routine, and keeps a fixed table
+// of loaded modules with use counts. Like the rest of the window system it
+// runs on the one thread that owns the windows.
+#include "platform/module_loader.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// At most this many modules are loaded at once; one more load answers
+// MODULE_TOO_MANY.
+constexpr size_t kModuleTableSize = 16;
+
+// A record listing more exports than this is taken for garbage.
+constexpr uint32_t kExportLimit = 4096;
+
+// The program's own module folder, relative to the folder that holds its bin/.
+constexpr std::string_view kProgramModuleFolder = "lib/errtxt";
+
+struct LoadedModule {
+    uint32_t generation = 0;  // bumped when the slot is freed, so old handles go stale
+    uint32_t uses = 0;        // 0: the slot is free
+    void* library = nullptr;
+    const ModuleDefinition* definition = nullptr;
+    std::string name;
+    std::string path;
+};
+
+std::array<LoadedModule, kModuleTableSize> module_table;
+
+// A handle names a slot (low 16 bits, counted from 1 so that 0 stays "none")
+// and the slot's generation (high 16 bits).
+ModuleHandle make_handle(size_t slot) {
+    return static_cast<ModuleHandle>(((module_table[slot].generation & 0xFFFFu) << 16) |
+                                     static_cast<uint32_t>(slot + 1));
+}
+
+LoadedModule* find_module(ModuleHandle handle) {
+    const uint32_t slot = (handle & 0xFFFFu);
+    if (slot == 0 || slot > kModuleTableSize) {
+        return nullptr;
+    }
+    LoadedModule& module = module_table[slot - 1];
+    if (module.uses == 0 || (module.generation & 0xFFFFu) != (handle >> 16)) {
+        return nullptr;
+    }
+    return &module;
+}
+
+void free_slot(LoadedModule& module) {
+    module.uses = 0;
+    module.library = nullptr;
+    module.definition = nullptr;
+    module.name.clear();
+    module.path.clear();
+    ++module.generation;
+}
+
+// Writes one line of reason, cut to fit, NUL included.
+void report(char* message, uint32_t message_length, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void report(char* message, uint32_t message_length, const char* format, ...) {
+    if (message == nullptr || message_length == 0) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, message_length, format, arguments);
+    va_end(arguments);
+    // dlerror texts may hold a line end; the caller gets one line.
+    for (char* c = message; *c != '\0'; ++c) {
+        if (*c == '\n' || *c == '\r') {
+            *c = ' ';
+        }
+    }
+}
+
+std::string last_dl_error() {
+    const char* text = dlerror();
+    return text != nullptr ? text : "unknown reason";
+}
+
+// The folder that holds the running program's bin/ folder: /x/bin/errtxt
+// gives /x (and /bin/errtxt the empty string, the file system's root).
+bool program_root(std::string& root) {
+    std::array<char, 4096> target{};
+    const ssize_t length = readlink("/proc/self/exe", target.data(), target.size() - 1);
+    if (length <= 0) {
+        return false;
+    }
+    root.assign(target.data(), static_cast<size_t>(length));
+    for (int level = 0; level < 2; ++level) {
+        const size_t slash = root.rfind('/');
+        if (slash == std::string::npos) {
+            return false;
+        }
+        root.resize(slash);
+    }
+    return true;
+}
+
+// The program's own module folder first, then the variable's folders in
+// their order, empty elements skipped.
+std::vector<std::string> module_folders() {
+    std::vector<std::string> folders;
+    if (std::string root; program_root(root)) {
+        folders.push_back(root + "/" + std::string(kProgramModuleFolder));
+    }
+    if (const char* list = std::getenv(MODULE_PATH_VARIABLE); list != nullptr) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            if (!folder.empty()) {
+                folders.emplace_back(folder);
+            }
+        }
+    }
+    return folders;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The first NAME.so on the module path, or the empty string.
+std::string find_module_file(std::string_view name) {
+    for (std::string& folder : module_folders()) {
+        if (folder.back() != '/') {
+            folder.push_back('/');
+        }
+        folder.append(name);
+        folder.append(".so");
+        if (is_regular_file(folder)) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+// Checks what the loader and its callers rely on: the version, a name, and
+// an export table whose every row can be looked up and called. Answers NULL
+// when sane, else what is wrong.
+const char* check_definition(const ModuleDefinition& definition, char* detail,
+                             size_t detail_length) {
+    if (definition.version != MODULE_DEFINITION_VERSION) {
+        std::snprintf(detail, detail_length, "module definition of version %u, not %u",
+                      definition.version, MODULE_DEFINITION_VERSION);
+        return detail;
+    }
+    if (definition.name == nullptr || definition.name[0] == '\0') {
+        return "module definition without a name";
+    }
+    if (definition.export_count > kExportLimit) {
+        std::snprintf(detail, detail_length, "module definition with %u exports (at most %u)",
+                      definition.export_count, kExportLimit);
+        return detail;
+    }
+    if (definition.export_count > 0 && definition.exports == nullptr) {
+        return "module definition without its export table";
+    }
+    for (uint32_t i = 0; i < definition.export_count; ++i) {
+        const ModuleExport& row = definition.exports[i];
+        if (row.ordinal == 0 || row.name == nullptr || row.name[0] == '\0' ||
+            row.procedure == nullptr) {
+            std::snprintf(detail, detail_length,
+                          "export %u of the module definition lacks an ordinal, a name or a "
+                          "procedure",
+                          i + 1);
+            return detail;
+        }
+        for (uint32_t j = 0; j < i; ++j) {
+            if (definition.exports[j].ordinal == row.ordinal) {
+                std::snprintf(detail, detail_length,
+                              "ordinal %u given to two exports of the module definition",
+                              row.ordinal);
+                return detail;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" PLATFORM_API uint32_t load_module(const char* name, ModuleHandle* out, char* message,
+                                             uint32_t message_length) {
+    if (out != nullptr) {
+        *out = 0;
+    }
+    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr ||
+        out == nullptr) {
+        report(message, message_length, "invalid module name or result address");
+        return MODULE_INVALID_ARGUMENT;
+    }
+
+    // A module loaded already is shared: one more use, no second start.
+    for (size_t slot = 0; slot < kModuleTableSize; ++slot) {
+        LoadedModule& module = module_table[slot];
+        if (module.uses > 0 && module.name == name) {
+            ++module.uses;
+            *out = make_handle(slot);
+            report(message, message_length, "%s", "");
+            return MODULE_LOADED;
+        }
+    }
+
+    const std::string path = find_module_file(name);
+    if (path.empty()) {
+        report(message, message_length,
+               "module %s: no %s.so in the program's module folder or in %s", name, name,
+               MODULE_PATH_VARIABLE);
+        return MODULE_NOT_FOUND;
+    }
+
+    dlerror();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        report(message, message_length, "%s: cannot be loaded: %s", path.c_str(),
+               last_dl_error().c_str());
+        return MODULE_BAD_FORMAT;
+    }
+
+    // The same file under another name (a link): share its entry as well.
+    for (size_t slot = 0; slot < kModuleTableSize; ++slot) {
+        LoadedModule& module = module_table[slot];
+        if (module.uses > 0 && module.library == library) {
+            dlclose(library);
+            ++module.uses;
+            *out = make_handle(slot);
+            report(message, message_length, "%s", "");
+            return MODULE_LOADED;
+        }
+    }
+
+    dlerror();
+    const auto* definition =
+        static_cast<const ModuleDefinition*>(dlsym(library, MODULE_DEFINITION_SYMBOL));
+    if (definition == nullptr) {
+        report(message, message_length, "%s: no module definition record (%s): %s", path.c_str(),
+               MODULE_DEFINITION_SYMBOL, last_dl_error().c_str());
+        dlclose(library);
+        return MODULE_BAD_FORMAT;
+    }
+    char detail[160];
+    if (const char* fault = check_definition(*definition, detail, sizeof detail);
+        fault != nullptr) {
+        report(message, message_length, "%s: %s", path.c_str(), fault);
+        dlclose(library);
+        return MODULE_BAD_FORMAT;
+    }
+
+    size_t slot = 0;
+    while (slot < kModuleTableSize && module_table[slot].uses > 0) {
+        ++slot;
+    }
+    if (slot == kModuleTableSize) {
+        report(message, message_length, "module %s: %zu modules are loaded already, the most there can be",
+               name, kModuleTableSize);
+        dlclose(library);
+        return MODULE_TOO_MANY;
+    }
+
+    // The slot is taken before the start runs, so that the start can already
+    // look up the module by the handle it is given.
+    LoadedModule& module = module_table[slot];
+    module.uses = 1;
+    module.library = library;
+    module.definition = definition;
+    module.name = name;
+    module.path = path;
+    const ModuleHandle handle = make_handle(slot);
+
+    if (definition->entry != nullptr && definition->entry(handle, 0) == 0) {
+        report(message, message_length, "%s: the module's start failed; not loaded", path.c_str());
+        free_slot(module);
+        dlclose(library);
+        return MODULE_START_FAILED;
+    }
+    *out = handle;
+    report(message, message_length, "%s", "");
+    return MODULE_LOADED;
+}
+
+extern "C" PLATFORM_API uint32_t query_procedure_address(ModuleHandle handle, uint32_t ordinal,
+                                                         const char* name,
+                                                         ModuleProcedure* out) {
+    if (out == nullptr) {
+        return MODULE_INVALID_ARGUMENT;
+    }
+    *out = nullptr;
+    const LoadedModule* module = find_module(handle);
+    if (module == nullptr) {
+        return MODULE_INVALID_HANDLE;
+    }
+    if (ordinal == 0 && name == nullptr) {
+        return MODULE_INVALID_ARGUMENT;
+    }
+    const ModuleDefinition& definition = *module->definition;
+    for (uint32_t i = 0; i < definition.export_count; ++i) {
+        const ModuleExport& row = definition.exports[i];
+        if (ordinal != 0 ? row.ordinal == ordinal : std::strcmp(row.name, name) == 0) {
+            *out = row.procedure;
+            return MODULE_LOADED;
+        }
+    }
+    return MODULE_EXPORT_NOT_FOUND;
+}
+
+extern "C" PLATFORM_API const ModuleDefinition* query_module_definition(ModuleHandle handle) {
+    const LoadedModule* module = find_module(handle);
+    return module != nullptr ? module->definition : nullptr;
+}
+
+extern "C" PLATFORM_API const char* query_module_path(ModuleHandle handle) {
+    const LoadedModule* module = find_module(handle);
+    return module != nullptr ? module->path.c_str() : nullptr;
+}
+
+extern "C" PLATFORM_API uint32_t free_module(ModuleHandle handle) {
+    LoadedModule* module = find_module(handle);
+    if (module == nullptr) {
+        return MODULE_INVALID_HANDLE;
+    }
+    if (--module->uses > 0) {
+        return MODULE_LOADED;
+    }
+    // The slot is released before the end runs: the end runs once, and a
+    // free that the end itself might make finds a stale handle.
+    void* library = module->library;
+    const ModuleEntryRoutine entry = module->definition->entry;
+    free_slot(*module);
+    if (entry != nullptr) {
+        entry(handle, 1);
+    }
+    dlclose(library);
+    return MODULE_LOADED;
+}
