@@ -5,9 +5,9 @@
  *   TEST_MODULE_START_ANSWER what its start answers (1, or 0 to be refused)
  *   TEST_MODULE_VERSION      the record's version
  *   TEST_MODULE_NO_RECORD    defined: no definition record at all
- * Its start and end append "NAME start" / "NAME end" lines to the file that
- * the variable ERRTXT_TEST_MODULE_LOG names, so a test sees how often and
- * in which order they ran. */
+ * Its start and end append "NAME start HANDLE" / "NAME end HANDLE" lines to
+ * the file that the variable ERRTXT_TEST_MODULE_LOG names, so a test sees how
+ * often, in which order and with which handle they ran. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,14 +29,14 @@
 
 #define EXPORTED __attribute__((visibility("default")))
 
-static void record(const char* event) {
+static void record(const char* event, uint32_t module_handle) {
     const char* log_path = getenv("ERRTXT_TEST_MODULE_LOG");
     if (log_path == NULL || log_path[0] == '\0') {
         return;
     }
     FILE* log = fopen(log_path, "a");
     if (log != NULL) {
-        fprintf(log, "%s %s\n", TEST_MODULE_NAME, event);
+        fprintf(log, "%s %s %u\n", TEST_MODULE_NAME, event, (unsigned)module_handle);
         fclose(log);
     }
 }
@@ -45,12 +45,11 @@ EXPORTED uint32_t test_module_first(void) { return 101u; }
 EXPORTED uint32_t test_module_second(void) { return 202u; }
 
 static uint32_t test_module_entry(uint32_t module_handle, uint32_t flag) {
-    (void)module_handle;
     if (flag == 0) {
-        record("start");
+        record("start", module_handle);
         return TEST_MODULE_START_ANSWER;
     }
-    record("end");
+    record("end", module_handle);
     return 1u;
 }
 
