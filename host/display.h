@@ -1,0 +1,33 @@
+// Where the help viewer host shows the surface: a small interface between
+// the viewer session and a screen. The terminal front end implements it with
+// ncurses (host/curses_display.h); tests implement it with a grid of text
+// cells (host/grid_display.h) and compare its rows.
+#pragma once
+
+#include <cstdint>
+
+#include "host/screen_renderer.h"
+
+struct DisplaySize {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // The cells the display has room for now.
+    virtual DisplaySize size() const = 0;
+
+    // Shows the picture: cell (0, 0) at the top left; cells beyond the
+    // display's size are cut off, room beyond the picture is left blank.
+    virtual void show(const ScreenPicture& picture) = 0;
+
+    // Draws everything again from the last picture shown (after the screen
+    // was disturbed from outside).
+    virtual void redraw() = 0;
+
+    // Rings the bell.
+    virtual void bell() = 0;
+};

@@ -1,0 +1,45 @@
+// A display made of a grid of text cells, for tests: it keeps every picture
+// it was shown as rows of plain text, where the caret was, and the bells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+
+class GridDisplay : public Display {
+public:
+    GridDisplay(std::uint32_t columns, std::uint32_t rows);
+
+    DisplaySize size() const override { return size_; }
+    void show(const ScreenPicture& picture) override;
+    void redraw() override { ++redraw_count_; }
+    void bell() override { ++bell_count_; }
+
+    // The terminal grows or shrinks (the test then hands the session a resize).
+    void resize(std::uint32_t columns, std::uint32_t rows);
+
+    // The grid as it is now: `size().rows` lines of `size().columns` cells,
+    // each ending with '\n'.
+    std::string text() const;
+
+    // Every picture shown so far, as text() was right after it.
+    const std::vector<std::string>& history() const { return history_; }
+
+    // The caret's cell in the last picture; false when no cell had it.
+    bool cursor(std::uint32_t& column, std::uint32_t& row) const;
+
+    int bell_count() const { return bell_count_; }
+    int redraw_count() const { return redraw_count_; }
+
+private:
+    DisplaySize size_;
+    std::vector<std::string> grid_;
+    std::vector<std::string> history_;
+    bool has_cursor_ = false;
+    std::uint32_t cursor_column_ = 0;
+    std::uint32_t cursor_row_ = 0;
+    int bell_count_ = 0;
+    int redraw_count_ = 0;
+};

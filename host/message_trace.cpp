@@ -1,0 +1,158 @@
+#include "host/message_trace.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "module/module_interface.h"
+#include "platform/help_viewer.h"
+
+namespace {
+
+struct MessageNameEntry {
+    std::uint32_t number;
+    const char* name;
+};
+
+constexpr MessageNameEntry MESSAGE_NAMES[] = {
+    {WN_CREATE, "WN_CREATE"},
+    {WN_DESTROY, "WN_DESTROY"},
+    {WN_SIZE, "WN_SIZE"},
+    {WN_SETFOCUS, "WN_SETFOCUS"},
+    {WN_PAINT, "WN_PAINT"},
+    {WN_CLOSE, "WN_CLOSE"},
+    {WN_KEY, "WN_KEY"},
+    {ED_SET_CHANGED, "ED_SET_CHANGED"},
+    {ED_SET_TRANSFER_BUFFER, "ED_SET_TRANSFER_BUFFER"},
+    {ED_IMPORT, "ED_IMPORT"},
+    {ED_RESET_UNDO, "ED_RESET_UNDO"},
+    {ED_SET_TEXT_COLOR, "ED_SET_TEXT_COLOR"},
+    {ED_SET_BACK_COLOR, "ED_SET_BACK_COLOR"},
+    {HV_SET_OBJECT_COMM_WINDOW, "HV_SET_OBJECT_COMM_WINDOW"},
+    {HV_UPDATE_OBJECT_COMM_CHAIN, "HV_UPDATE_OBJECT_COMM_CHAIN"},
+    {HV_QUERY, "HV_QUERY"},
+    {WN_FOCUS_EDITOR, "WN_FOCUS_EDITOR"},
+    {WN_LOAD_ENTRY, "WN_LOAD_ENTRY"},
+};
+
+std::string hex(std::uintptr_t value, int min_digits = 1) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    while (value != 0 || static_cast<int>(text.size()) < min_digits) {
+        text.insert(text.begin(), digits[value & 0xF]);
+        value >>= 4;
+    }
+    return "0x" + text;
+}
+
+const char* kind_name(std::uint32_t kind) {
+    switch (kind) {
+    case TRACE_SENT: return "sent";
+    case TRACE_POSTED: return "posted";
+    case TRACE_DISPATCHED: return "dispatched";
+    default: return "message";
+    }
+}
+
+// The trace that the exit handler writes out; one at a time.
+MessageTrace* active_trace = nullptr;
+bool exit_handler_registered = false;
+
+}  // namespace
+
+std::string message_name(std::uint32_t message) {
+    for (const MessageNameEntry& entry : MESSAGE_NAMES)
+        if (entry.number == message) return entry.name;
+    for (const MessageNameEntry& entry : MESSAGE_NAMES)
+        if (entry.number == (message & 0xFFFFu))
+            return std::string(entry.name) + "(" + hex(message, 8) + ")";
+    return hex(message, 4);
+}
+
+MessageTrace::MessageTrace(std::FILE* sink, WindowDescriber describe)
+    : sink_(sink), describe_(std::move(describe)) {
+    active_trace = this;
+    if (!exit_handler_registered) {
+        exit_handler_registered = true;
+        std::atexit(&MessageTrace::flush_at_exit);
+    }
+}
+
+MessageTrace::~MessageTrace() {
+    flush();
+    if (active_trace == this) active_trace = nullptr;
+}
+
+void MessageTrace::flush_at_exit() {
+    if (active_trace != nullptr) active_trace->flush();
+}
+
+void MessageTrace::record(const TraceEvent& event) {
+    if (event.kind == TRACE_POSTED) {
+        Line line;
+        line.kind = event.kind;
+        line.depth = event.depth;
+        line.window = event.window;
+        line.role = describe_ ? describe_(event.window) : std::string();
+        line.message = event.message;
+        line.param1 = event.param1;
+        line.param2 = event.param2;
+        line.ended = true;
+        line.result = event.result;
+        kept_[event.sequence] = std::move(line);
+        if (open_ == 0) flush();
+        return;
+    }
+    if (event.phase == TRACE_BEGIN) {
+        Line line;
+        line.kind = event.kind;
+        line.depth = event.depth;
+        line.window = event.window;
+        line.role = describe_ ? describe_(event.window) : std::string();
+        line.message = event.message;
+        line.param1 = event.param1;
+        line.param2 = event.param2;
+        kept_[event.sequence] = std::move(line);
+        ++open_;
+        return;
+    }
+    auto found = kept_.find(event.sequence);
+    if (found != kept_.end()) {
+        found->second.ended = true;
+        found->second.result = event.result;
+        found->second.delivered = event.delivered != 0;
+    }
+    if (open_ > 0) --open_;
+    if (open_ == 0) flush();
+}
+
+void MessageTrace::note(const std::string& text) {
+    flush();
+    std::fprintf(sink_, "%s\n", text.c_str());
+    std::fflush(sink_);
+}
+
+void MessageTrace::flush() {
+    for (const auto& [sequence, line] : kept_) write(line);
+    kept_.clear();
+    std::fflush(sink_);
+}
+
+void MessageTrace::write(const Line& line) {
+    std::string text(static_cast<std::size_t>(line.depth) * 2, ' ');
+    text += kind_name(line.kind);
+    text += ' ';
+    text += hex(line.window, 8);
+    if (!line.role.empty()) text += " (" + line.role + ")";
+    text += ' ';
+    text += message_name(line.message);
+    text += " p1=" + hex(line.param1) + " p2=" + hex(line.param2) + " -> ";
+    if (!line.ended) {
+        text += "(did not return)";
+    } else if (line.kind == TRACE_POSTED) {
+        text += line.result != 0 ? "queued" : "not queued";
+    } else {
+        text += hex(line.result);
+        if (!line.delivered) text += " (no such window)";
+    }
+    std::fprintf(sink_, "%s\n", text.c_str());
+}

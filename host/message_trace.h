@@ -1,0 +1,71 @@
+// The conversation between the help viewer, the window system and the
+// module, as text: one line per message, in the order the messages began,
+// indented by their nesting:
+//
+//   sent 0x00010004 (CLASS_ZOR client) WN_CREATE p1=0x0 p2=0x0 -> 0x0
+//     sent 0x00020005 (edit control) ED_SET_TEXT_COLOR p1=0xffffffff p2=0x0 -> 0x0
+//   posted 0x00010004 (CLASS_ZOR client) WN_LOAD_ENTRY p1=0x0 p2=0x0 -> queued
+//
+// A message's line needs its answer, which comes after the messages nested
+// in it; lines are therefore kept until the outermost call has ended and then
+// written together. Whatever is still kept when the process ends (the module
+// may end it from inside a message) is written by an exit handler, marked as
+// not returned.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/window_host.h"
+
+// The name of a message number: WN_*, HV_*, ED_* and the module's own
+// WN_LOAD_ENTRY and WN_FOCUS_EDITOR; a number whose upper 16 bits are set is
+// named by its low 16 bits with the full number after it; unknown numbers
+// in hex.
+std::string message_name(std::uint32_t message);
+
+class MessageTrace {
+public:
+    using WindowDescriber = std::function<std::string(WindowHandle)>;
+
+    // Writes to `sink`; `describe` names a window's role when its message begins.
+    MessageTrace(std::FILE* sink, WindowDescriber describe);
+    // Writes what is kept, as the exit handler would.
+    ~MessageTrace();
+    MessageTrace(const MessageTrace&) = delete;
+    MessageTrace& operator=(const MessageTrace&) = delete;
+
+    void record(const TraceEvent& event);
+
+    // A line of the host's own between messages (ZORMain's call and answer).
+    void note(const std::string& text);
+
+    // Writes every kept line, in order; messages that have not ended are
+    // marked "-> (did not return)".
+    void flush();
+
+private:
+    struct Line {
+        std::uint32_t kind = 0;
+        std::uint32_t depth = 0;
+        WindowHandle window = 0;
+        std::string role;
+        std::uint32_t message = 0;
+        MessageParam param1 = 0;
+        MessageParam param2 = 0;
+        bool ended = false;
+        bool delivered = true;
+        MessageResult result = 0;
+    };
+
+    void write(const Line& line);
+    static void flush_at_exit();
+
+    std::FILE* sink_;
+    WindowDescriber describe_;
+    std::map<std::uint64_t, Line> kept_;  // by sequence: the order messages began
+    std::uint32_t open_ = 0;              // messages begun and not yet ended
+};

@@ -1,0 +1,301 @@
+#include "host/viewport_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/control_program.h"
+
+namespace {
+
+constexpr std::uint32_t LOADER_MESSAGE_SIZE = 512;
+constexpr char CLIENT_CLASS_NAME[] = "CLASS_ZOR";
+
+// A class "name" from 0xFFFF0000 up is a system class, not a text.
+bool is_system_class(const char* window_class) {
+    const auto value = reinterpret_cast<std::uintptr_t>(window_class);
+    return value >= 0xFFFF0000u && value <= 0xFFFFFFFFu;
+}
+
+bool has_class(WindowHandle window, const char* name) {
+    const char* window_class = query_window_class(window);
+    if (window_class == nullptr) return false;
+    if (is_system_class(window_class) || is_system_class(name)) return window_class == name;
+    return std::strcmp(window_class, name) == 0;
+}
+
+std::string hex(std::uintptr_t value) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), digits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return "0x" + text;
+}
+
+std::int32_t to_int(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+// The key as a C string literal: printable bytes as they are, others escaped.
+std::string quoted(const std::string& key) {
+    std::string text = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte >= 0x20 && byte <= 0x7E) {
+            text += c;
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            text += "\\x";
+            text += digits[byte >> 4];
+            text += digits[byte & 0xF];
+        }
+    }
+    return text + "\"";
+}
+
+}  // namespace
+
+std::string describe_zor_main_status(std::uint32_t status) {
+    switch (status) {
+    case SEARCH_PATH_NOT_FOUND:
+        return "ERROR.TXT not found in the current directory or DPATH";
+    case SEARCH_PATH_NO_VARIABLE:
+        return "ERROR.TXT not found in the current directory, and DPATH is not set";
+    case SEARCH_PATH_BUFFER_TOO_SMALL:
+        return "the path of ERROR.TXT found is longer than 127 bytes";
+    case SEARCH_PATH_INVALID_ARGUMENT:
+        return "the path search refused its arguments";
+    case ZOR_STATUS_FAILED:
+        return "the viewport could not be set up (a message box said why)";
+    case ZOR_STATUS_KEY_TOO_LONG:
+        return "the key is longer than 15 bytes";
+    case ZOR_STATUS_NULL_ARGUMENT:
+        return "a null address was passed";
+    default:
+        return "an unknown failure";
+    }
+}
+
+ViewportHost::ViewportHost() { set_trace_hook(&ViewportHost::trace_hook, this); }
+
+ViewportHost::~ViewportHost() {
+    close_viewport();
+    if (help_window_ != WINDOW_NONE && is_window(help_window_)) {
+        destroy_window(help_window_);
+        ::run_until_idle();
+    }
+    set_trace_hook(nullptr, nullptr);
+    if (module_ != 0) free_module(module_);
+}
+
+void ViewportHost::trace_hook(void* context, const TraceEvent* event) {
+    auto* host = static_cast<ViewportHost*>(context);
+    // The module imports the entry only when it found the key: that, not
+    // the edit control's length, tells a found key from a missing one.
+    if (event->kind == TRACE_SENT && event->phase == TRACE_BEGIN &&
+        (event->message & 0xFFFFu) == ED_IMPORT)
+        ++host->imports_seen_;
+    if (host->listener_) host->listener_(*event);
+}
+
+bool ViewportHost::load(std::string& message) {
+    char reason[LOADER_MESSAGE_SIZE] = {};
+    ModuleHandle module = 0;
+    const std::uint32_t status = load_module(MODULE_NAME, &module, reason, sizeof reason);
+    if (status != MODULE_LOADED) {
+        message = std::string("cannot load the module ") + MODULE_NAME + ": " + reason;
+        return false;
+    }
+    ModuleProcedure procedure = nullptr;
+    if (query_procedure_address(module, ZOR_MAIN_ORDINAL, nullptr, &procedure) !=
+            MODULE_LOADED ||
+        procedure == nullptr) {
+        message = std::string("the module ") + MODULE_NAME + " exports no ZORMain (ordinal 1)";
+        free_module(module);
+        return false;
+    }
+    module_ = module;
+    zor_main_ = reinterpret_cast<ZORMainProcedure>(procedure);
+    return true;
+}
+
+void ViewportHost::ensure_help_window(std::uint32_t width, std::uint32_t height) {
+    if (help_window_ != WINDOW_NONE && is_window(help_window_)) {
+        set_window_size(help_window_, WINDOW_TOP, 0, 0, to_int(width), to_int(height),
+                        WINDOW_POS_MOVE | WINDOW_POS_SIZE);
+        return;
+    }
+    const HelpViewerPage page{HOST_PAGE_TITLE, HOST_PAGE_TEXT_ABOVE, HOST_PAGE_TEXT_BELOW};
+    help_window_ =
+        create_help_viewer_window(WINDOW_DESKTOP, 0, 0, to_int(width), to_int(height), &page);
+    WindowRectangle room{};
+    if (help_window_ != WINDOW_NONE && help_viewer_query_viewport(help_window_, &room)) {
+        // The border and the page text take the same room at every size.
+        margin_columns_ = width - static_cast<std::uint32_t>(room.right - room.left);
+        margin_rows_ = height - static_cast<std::uint32_t>(room.top - room.bottom);
+    }
+}
+
+void ViewportHost::lay_out(std::uint32_t surface_columns, std::uint32_t surface_rows,
+                           ViewportSize viewport) {
+    set_surface_size(surface_columns, surface_rows);
+    ensure_help_window(surface_columns, surface_rows);
+    WindowRectangle room{};
+    help_viewer_query_viewport(help_window_, &room);
+    const auto room_columns = static_cast<std::uint32_t>(std::max(0, room.right - room.left));
+    const auto room_rows = static_cast<std::uint32_t>(std::max(0, room.top - room.bottom));
+    viewport_size_.columns = std::min(viewport.columns, room_columns);
+    viewport_size_.rows = std::min(viewport.rows, room_rows);
+    // The viewport sits at the top left of the room (the origin is the
+    // lower left, so its bottom is the room's top minus its height).
+    viewport_.left = room.left;
+    viewport_.top = room.top;
+    viewport_.right = room.left + to_int(viewport_size_.columns);
+    viewport_.bottom = room.top - to_int(viewport_size_.rows);
+    if (viewport_open()) place_frame();
+    run_until_idle();
+}
+
+void ViewportHost::fit_surface_to_viewport(ViewportSize viewport) {
+    if (help_window_ == WINDOW_NONE) {
+        std::uint32_t columns = 0;
+        std::uint32_t rows = 0;
+        query_surface(&columns, &rows);
+        ensure_help_window(columns, rows);
+    }
+    lay_out(viewport.columns + margin_columns_, viewport.rows + margin_rows_, viewport);
+}
+
+void ViewportHost::fit_viewport_to_surface(DisplaySize surface, std::optional<ViewportSize> cap) {
+    if (help_window_ == WINDOW_NONE) ensure_help_window(surface.columns, surface.rows);
+    ViewportSize viewport;
+    viewport.columns = surface.columns > margin_columns_ ? surface.columns - margin_columns_ : 1;
+    viewport.rows = surface.rows > margin_rows_ ? surface.rows - margin_rows_ : 1;
+    if (cap) {
+        viewport.columns = std::min(viewport.columns, cap->columns);
+        viewport.rows = std::min(viewport.rows, cap->rows);
+    }
+    lay_out(surface.columns, surface.rows, viewport);
+}
+
+void ViewportHost::place_frame() {
+    set_window_size(frame_, WINDOW_TOP, viewport_.left, viewport_.bottom,
+                    to_int(viewport_size_.columns), to_int(viewport_size_.rows),
+                    WINDOW_POS_MOVE | WINDOW_POS_SIZE | WINDOW_POS_SHOW);
+}
+
+ViewportResult ViewportHost::open_viewport(const std::string& key) {
+    close_viewport();
+    ViewportResult result;
+    if (zor_main_ == nullptr) {
+        result.status = ZOR_STATUS_FAILED;
+        return result;
+    }
+
+    ViewportInfo info{};
+    info.record_size = sizeof info;
+    info.anchor = HOST_ANCHOR;
+    info.viewport_x = viewport_.left;
+    info.viewport_y = viewport_.bottom;
+    info.parent = help_window_;
+    info.viewport_size = (viewport_size_.columns & 0xFFFFu) | (viewport_size_.rows << 16);
+    info.frame = WINDOW_NONE;
+
+    imports_seen_ = 0;
+    if (note_listener_) note_listener_("ZORMain " + quoted(key));
+    result.status = zor_main_(&info, key.c_str());
+    if (note_listener_) note_listener_("ZORMain -> " + std::to_string(result.status));
+    frame_ = info.frame;
+    if (result.status != 0) {
+        // A failed join leaves the frame behind; this viewer does not keep it.
+        close_viewport();
+        result.outcome = ViewportOutcome::Refused;
+        return result;
+    }
+    place_frame();
+    set_focus(WINDOW_DESKTOP, frame_);
+    run_until_idle();
+    editor_ = find_editor();
+    result.outcome = imports_seen_ > 0 ? ViewportOutcome::Shown : ViewportOutcome::NotFound;
+    return result;
+}
+
+void ViewportHost::close_viewport() {
+    if (frame_ != WINDOW_NONE && is_window(frame_)) {
+        send_message(frame_, WN_CLOSE, 0, 0);
+        run_until_idle();
+    }
+    frame_ = WINDOW_NONE;
+    editor_ = WINDOW_NONE;
+}
+
+bool ViewportHost::viewport_open() const { return frame_ != WINDOW_NONE && is_window(frame_); }
+
+WindowHandle ViewportHost::find_editor() const {
+    for (WindowHandle client = query_first_child(frame_); client != WINDOW_NONE;
+         client = query_next_sibling(client)) {
+        if (!has_class(client, CLIENT_CLASS_NAME)) continue;
+        for (WindowHandle child = query_first_child(client); child != WINDOW_NONE;
+             child = query_next_sibling(child)) {
+            if (query_window_id(child) == MODULE_EDITOR_ID) return child;
+        }
+    }
+    return WINDOW_NONE;
+}
+
+void ViewportHost::send_key(std::uint32_t virtual_key) {
+    WindowHandle target = query_focus();
+    if (target == WINDOW_NONE) target = editor_;
+    send_message(target, WN_KEY, virtual_key, 0);
+    run_until_idle();
+}
+
+void ViewportHost::run_until_idle() { ::run_until_idle(); }
+
+std::string ViewportHost::editor_text() const {
+    const char* bytes = nullptr;
+    std::uint32_t length = 0;
+    if (editor_ == WINDOW_NONE || !edit_query_text(editor_, &bytes, &length) || bytes == nullptr)
+        return {};
+    return std::string(bytes, length);
+}
+
+std::vector<std::string> ViewportHost::editor_lines() const {
+    std::vector<std::string> lines;
+    if (editor_ == WINDOW_NONE) return lines;
+    const std::uint32_t count = edit_query_line_count(editor_);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const char* bytes = nullptr;
+        std::uint32_t length = 0;
+        if (!edit_query_line(editor_, index, &bytes, &length) || bytes == nullptr) length = 0;
+        lines.emplace_back(bytes == nullptr ? "" : std::string(bytes, length));
+    }
+    // Every line but an unterminated last one ends at an LF; an empty
+    // remainder after the last LF is no line of the text.
+    const std::string text = editor_text();
+    const auto line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lines.size() > line_ends && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string ViewportHost::describe_window(WindowHandle window) const {
+    if (window == WINDOW_NONE) return "no window";
+    if (window == WINDOW_DESKTOP) return "desktop";
+    if (window == help_window_) return "help viewer";
+    if (!is_window(window)) return "no such window";
+    if (has_class(window, ED_CLASS)) return "edit control";
+    if (has_class(window, CLIENT_CLASS_NAME)) return "CLASS_ZOR client";
+    if (window == frame_) return "frame";
+    for (WindowHandle child = query_first_child(window); child != WINDOW_NONE;
+         child = query_next_sibling(child)) {
+        if (has_class(child, CLIENT_CLASS_NAME)) return "frame";
+    }
+    const char* window_class = query_window_class(window);
+    if (window_class == nullptr) return "window";
+    if (is_system_class(window_class))
+        return "system class " + hex(reinterpret_cast<std::uintptr_t>(window_class));
+    return std::string("class ") + window_class;
+}
