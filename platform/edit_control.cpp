@@ -1,0 +1,500 @@
+// The multi-line edit control, the system class ED_CLASS: keeps imported
+// bytes exactly as imported, splits them into lines, scrolls both ways
+// without wrapping, and paints its text and scroll bars on the surface.
+//
+// Lines: a line ends at LF, and a CR directly before that LF belongs to the
+// line end; any other byte, a lone CR included, is text. The text "a\nb\n"
+// has the two lines "a" and "b"; bytes after the last LF form one more line.
+//
+// Scroll bars: with ED_STYLE_VERT_SCROLL the rightmost column holds, from the
+// top, an up arrow, the track and a down arrow; with ED_STYLE_HORZ_SCROLL the
+// bottom row holds a left arrow, the track and a right arrow; where both meet
+// the corner cell. The thumb of a track of T cells over a document of N units
+// (lines, or the longest line's columns) of which V are visible from unit P:
+//   when N <= V the thumb fills the whole track;
+//   else its size S = max(1, floor(T * V / N)) and it starts
+//   round((T - S) * P / (N - V)) cells into the track,
+// so it touches the track's start at the top (left) and its end at the last
+// page (the longest line's end). A bar too short for both arrows is all track.
+#include "platform/edit_control.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/window_host.h"
+
+namespace {
+
+// A TAB advances to the next multiple of this many columns.
+constexpr uint32_t kTabWidth = 8;
+
+// The most bytes a control holds; an import beyond it inserts what fits. It
+// keeps every column number (at most kTabWidth per byte) inside 32 bits.
+constexpr size_t kTextLimit = 16u * 1024u * 1024u;
+
+struct Line {
+    uint32_t offset;  // of its first byte in the text
+    uint32_t length;  // its bytes without the line end
+    uint32_t width;   // columns it takes, TABs expanded
+};
+
+struct EditControl {
+    std::string text;
+    std::vector<Line> lines;
+    uint32_t longest = 0;  // width of the widest line
+    const char* transfer = nullptr;
+    size_t transfer_size = 0;
+    int32_t text_color = COLOR_BLACK;
+    int32_t back_color = COLOR_WHITE;
+    bool changed = false;
+    bool undo_reset = true;  // nothing to undo
+    bool focused = false;
+    uint32_t top_line = 0;
+    uint32_t first_column = 0;
+};
+
+using ControlTable = std::unordered_map<WindowHandle, std::unique_ptr<EditControl>>;
+
+// Never destroyed: windows may still be destroyed by exit handlers that run
+// after the library's static objects are gone.
+ControlTable& controls() {
+    static ControlTable* table = new ControlTable;
+    return *table;
+}
+
+EditControl* find_control(WindowHandle window) {
+    ControlTable& table = controls();
+    const auto found = table.find(window);
+    if (found == table.end() || is_window(window) == 0) {
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+uint32_t next_column(uint32_t column, char byte) {
+    return byte == '\t' ? (column / kTabWidth + 1) * kTabWidth : column + 1;
+}
+
+uint32_t line_width(const char* bytes, uint32_t length) {
+    uint32_t column = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        column = next_column(column, bytes[i]);
+    }
+    return column;
+}
+
+std::vector<Line> split_lines(const std::string& text) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t line_feed = text.find('\n', start);
+        const size_t end = line_feed == std::string::npos ? text.size() : line_feed;
+        size_t length = end - start;
+        if (line_feed != std::string::npos && length > 0 && text[end - 1] == '\r') {
+            --length;  // CR LF ends the line; a CR anywhere else is text
+        }
+        const char* bytes = text.data() + start;
+        lines.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(length),
+                             line_width(bytes, static_cast<uint32_t>(length))});
+        start = line_feed == std::string::npos ? text.size() : line_feed + 1;
+    }
+    return lines;
+}
+
+// The text area and the bars, from the window's size and style.
+struct Layout {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool vertical_bar = false;
+    bool horizontal_bar = false;
+    uint32_t text_columns = 0;
+    uint32_t text_rows = 0;
+};
+
+Layout layout_of(WindowHandle window) {
+    Layout layout;
+    WindowRectangle rectangle{};
+    if (query_window_rectangle(window, &rectangle) != 0) {
+        layout.width = std::max(0, rectangle.right - rectangle.left);
+        layout.height = std::max(0, rectangle.top - rectangle.bottom);
+    }
+    const uint32_t style = query_window_style(window);
+    layout.vertical_bar = (style & ED_STYLE_VERT_SCROLL) != 0 && layout.width > 0;
+    layout.horizontal_bar = (style & ED_STYLE_HORZ_SCROLL) != 0 && layout.height > 0;
+    layout.text_columns = static_cast<uint32_t>(layout.width - (layout.vertical_bar ? 1 : 0));
+    layout.text_rows = static_cast<uint32_t>(layout.height - (layout.horizontal_bar ? 1 : 0));
+    return layout;
+}
+
+// The view never goes past the point where the last line stands in the last
+// row, or the longest line's end in the last column. A window with no room
+// for text still keeps the view on a line and a column that exist.
+uint32_t last_start(uint32_t total, uint32_t visible) {
+    const uint32_t shown = std::max<uint32_t>(visible, 1);
+    return total > shown ? total - shown : 0;
+}
+
+uint32_t max_top_line(const EditControl& control, const Layout& layout) {
+    return last_start(static_cast<uint32_t>(control.lines.size()), layout.text_rows);
+}
+
+uint32_t max_first_column(const EditControl& control, const Layout& layout) {
+    return last_start(control.longest, layout.text_columns);
+}
+
+// Clamps the view; answers whether it moved.
+bool keep_view_valid(EditControl& control, const Layout& layout) {
+    const uint32_t top = std::min(control.top_line, max_top_line(control, layout));
+    const uint32_t column = std::min(control.first_column, max_first_column(control, layout));
+    const bool moved = top != control.top_line || column != control.first_column;
+    control.top_line = top;
+    control.first_column = column;
+    return moved;
+}
+
+// The columns [first, first + count) of a line, TABs as blanks, padded with
+// blanks to `count`.
+std::string visible_part(const EditControl& control, const Line& line, uint32_t first,
+                         uint32_t count) {
+    std::string row(count, ' ');
+    const char* bytes = control.text.data() + line.offset;
+    uint32_t column = 0;
+    for (uint32_t i = 0; i < line.length && column < first + count; ++i) {
+        const uint32_t next = next_column(column, bytes[i]);
+        if (bytes[i] != '\t' && column >= first) {
+            row[column - first] = bytes[i];
+        }
+        column = next;
+    }
+    return row;
+}
+
+struct Thumb {
+    uint32_t start;
+    uint32_t size;
+};
+
+Thumb thumb_of(uint32_t track, uint32_t total, uint32_t visible, uint32_t position) {
+    if (total <= visible) {
+        return Thumb{0, track};
+    }
+    const uint64_t size =
+        std::max<uint64_t>(1, static_cast<uint64_t>(track) * visible / total);
+    const uint64_t thumb = std::min<uint64_t>(size, track);
+    const uint64_t range = total - visible;
+    const uint64_t start = ((track - thumb) * static_cast<uint64_t>(position) + range / 2) / range;
+    return Thumb{static_cast<uint32_t>(std::min<uint64_t>(start, track - thumb)),
+                 static_cast<uint32_t>(thumb)};
+}
+
+// One bar's cells, from its start (top or left) to its end: arrows at both
+// ends when there is room for them, the track between with its thumb.
+std::vector<uint32_t> bar_cells(uint32_t length, uint32_t first_arrow, uint32_t last_arrow,
+                                uint32_t track_glyph, uint32_t thumb_glyph, uint32_t total,
+                                uint32_t visible, uint32_t position) {
+    std::vector<uint32_t> cells(length, track_glyph);
+    uint32_t track_start = 0;
+    uint32_t track = length;
+    if (length >= 2) {
+        cells.front() = first_arrow;
+        cells.back() = last_arrow;
+        track_start = 1;
+        track = length - 2;
+    }
+    const Thumb thumb = thumb_of(track, total, visible, position);
+    for (uint32_t i = 0; i < thumb.size; ++i) {
+        cells[track_start + thumb.start + i] = thumb_glyph;
+    }
+    return cells;
+}
+
+void paint(WindowHandle window, const EditControl& control) {
+    const Layout layout = layout_of(window);
+    WindowRectangle area{};
+    const PresentationSpace space = begin_paint(window, 0, &area);
+    const int32_t fg = control.text_color;
+    const int32_t bg = control.back_color;
+    const WindowRectangle whole{0, 0, layout.width, layout.height};
+    fill_rectangle(space, &whole, bg);
+
+    // Rows are counted from the top of the text; window coordinates from the
+    // bottom, so text row r stands at y = height - 1 - r.
+    std::string first_row;
+    for (uint32_t r = 0; r < layout.text_rows; ++r) {
+        const int32_t y = layout.height - 1 - static_cast<int32_t>(r);
+        const size_t index = static_cast<size_t>(control.top_line) + r;
+        std::string row = index < control.lines.size()
+                              ? visible_part(control, control.lines[index], control.first_column,
+                                             layout.text_columns)
+                              : std::string(layout.text_columns, ' ');
+        draw_text(space, 0, y, row.data(), static_cast<uint32_t>(row.size()), fg, bg);
+        if (r == 0) {
+            first_row = std::move(row);
+        }
+    }
+
+    if (layout.vertical_bar) {
+        const std::vector<uint32_t> cells = bar_cells(
+            layout.text_rows, SURFACE_GLYPH_ARROW_UP, SURFACE_GLYPH_ARROW_DOWN,
+            SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, SURFACE_GLYPH_SCROLL_THUMB_VERTICAL,
+            static_cast<uint32_t>(control.lines.size()), layout.text_rows, control.top_line);
+        for (uint32_t r = 0; r < cells.size(); ++r) {
+            draw_glyph(space, layout.width - 1, layout.height - 1 - static_cast<int32_t>(r),
+                       cells[r], fg, bg, 0);
+        }
+    }
+    if (layout.horizontal_bar) {
+        const std::vector<uint32_t> cells = bar_cells(
+            layout.text_columns, SURFACE_GLYPH_ARROW_LEFT, SURFACE_GLYPH_ARROW_RIGHT,
+            SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL,
+            control.longest, layout.text_columns, control.first_column);
+        for (uint32_t x = 0; x < cells.size(); ++x) {
+            draw_glyph(space, static_cast<int32_t>(x), 0, cells[x], fg, bg, 0);
+        }
+    }
+    if (layout.vertical_bar && layout.horizontal_bar) {
+        draw_glyph(space, layout.width - 1, 0, SURFACE_GLYPH_SCROLL_CORNER, fg, bg, 0);
+    }
+
+    // The focused control shows its caret in the top left text cell.
+    if (control.focused && layout.text_rows > 0 && layout.text_columns > 0) {
+        draw_glyph(space, 0, layout.height - 1, static_cast<unsigned char>(first_row[0]), fg, bg,
+                   CELL_CURSOR);
+    }
+    end_paint(space);
+}
+
+MessageResult import(WindowHandle window, EditControl& control, MessageParam point_address,
+                     MessageParam count) {
+    auto* point = reinterpret_cast<uint32_t*>(point_address);
+    if (control.transfer == nullptr || point == nullptr) {
+        return 0;
+    }
+    const size_t room = kTextLimit - std::min(kTextLimit, control.text.size());
+    const size_t inserted = std::min({static_cast<size_t>(count), control.transfer_size, room});
+    const size_t at = std::min<size_t>(*point, control.text.size());
+
+    // Built aside and swapped in, so that a failed allocation changes nothing.
+    std::string text = control.text;
+    text.insert(at, control.transfer, inserted);
+    std::vector<Line> lines = split_lines(text);
+    uint32_t longest = 0;
+    for (const Line& line : lines) {
+        longest = std::max(longest, line.width);
+    }
+    control.text.swap(text);
+    control.lines.swap(lines);
+    control.longest = longest;
+
+    *point = static_cast<uint32_t>(at + inserted);
+    if (inserted > 0) {
+        control.changed = true;
+        control.undo_reset = false;  // the import could be undone
+        keep_view_valid(control, layout_of(window));
+        invalidate_window(window);
+    }
+    return inserted;
+}
+
+// Scrolls by one key; answers whether the key is one of the control's.
+bool scroll(WindowHandle window, EditControl& control, uint32_t key) {
+    const Layout layout = layout_of(window);
+    const uint32_t page = std::max<uint32_t>(layout.text_rows, 1);
+    const uint32_t max_top = max_top_line(control, layout);
+    const uint32_t max_column = max_first_column(control, layout);
+    uint32_t top = control.top_line;
+    uint32_t column = control.first_column;
+    switch (key) {
+        case VIRTUAL_KEY_UP:
+            top = top > 0 ? top - 1 : 0;
+            break;
+        case VIRTUAL_KEY_DOWN:
+            top = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{top} + 1, max_top));
+            break;
+        case VIRTUAL_KEY_LEFT:
+            column = column > 0 ? column - 1 : 0;
+            break;
+        case VIRTUAL_KEY_RIGHT:
+            column = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{column} + 1, max_column));
+            break;
+        case VIRTUAL_KEY_PAGE_UP:
+            top = top > page ? top - page : 0;
+            break;
+        case VIRTUAL_KEY_PAGE_DOWN:
+            top = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{top} + page, max_top));
+            break;
+        case VIRTUAL_KEY_HOME:
+            top = 0;
+            break;
+        case VIRTUAL_KEY_END:
+            top = max_top;
+            break;
+        default:
+            return false;
+    }
+    if (top != control.top_line || column != control.first_column) {
+        control.top_line = top;
+        control.first_column = column;
+        invalidate_window(window);
+    }
+    return true;
+}
+
+int32_t colour_of(MessageParam param) {
+    return static_cast<int32_t>(static_cast<uint32_t>(param & 0xFFFFFFFFu));
+}
+
+MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
+                     MessageParam param2) {
+    const uint32_t number = message & 0xFFFFu;
+    if (number == WN_CREATE) {
+        controls()[window] = std::make_unique<EditControl>();
+        return 0;
+    }
+    EditControl* control = find_control(window);
+    if (control == nullptr) {
+        return default_window_procedure(window, number, param1, param2);
+    }
+    switch (number) {
+        case WN_DESTROY:
+            controls().erase(window);
+            return 0;
+        case WN_PAINT:
+            paint(window, *control);
+            return 0;
+        case WN_SIZE:
+            keep_view_valid(*control, layout_of(window));
+            invalidate_window(window);
+            return 0;
+        case WN_SETFOCUS:
+            control->focused = (param1 & 0xFFFFu) != 0;
+            invalidate_window(window);
+            return 0;
+        case WN_KEY:
+            if (scroll(window, *control, static_cast<uint32_t>(param1))) {
+                return 1;
+            }
+            break;
+        case ED_SET_TEXT_COLOR:
+            control->text_color = colour_of(param1);
+            invalidate_window(window);
+            return 1;
+        case ED_SET_BACK_COLOR:
+            control->back_color = colour_of(param1);
+            invalidate_window(window);
+            return 1;
+        case ED_RESET_UNDO:
+            control->undo_reset = true;
+            return 1;
+        case ED_SET_TRANSFER_BUFFER:
+            // Remembered, not copied: the owner keeps the bytes until the import.
+            control->transfer = reinterpret_cast<const char*>(param1);
+            control->transfer_size = control->transfer != nullptr ? param2 : 0;
+            return 1;
+        case ED_IMPORT:
+            return import(window, *control, param1, param2);
+        case ED_SET_CHANGED:
+            control->changed = (param1 & 0xFFFFFFFFu) != 0;
+            invalidate_window(window);
+            return 1;
+        default:
+            break;
+    }
+    return default_window_procedure(window, number, param1, param2);
+}
+
+}  // namespace
+
+extern "C" MessageResult edit_control_procedure(WindowHandle window, uint32_t message,
+                                                MessageParam param1, MessageParam param2) {
+    // Nothing may leave the procedure as an exception; a control that cannot
+    // get its memory fails its creation, and any other message does nothing.
+    try {
+        return handle(window, message, param1, param2);
+    } catch (const std::bad_alloc&) {
+        return (message & 0xFFFFu) == WN_CREATE ? 1 : 0;
+    }
+}
+
+extern "C" void edit_control_reset_all(void) { controls().clear(); }
+
+extern "C" PLATFORM_API uint32_t edit_query_text(WindowHandle editor, const char** bytes,
+                                                 uint32_t* length) {
+    const EditControl* control = find_control(editor);
+    if (control == nullptr) {
+        return 0;
+    }
+    if (bytes != nullptr) {
+        *bytes = control->text.data();
+    }
+    if (length != nullptr) {
+        *length = static_cast<uint32_t>(control->text.size());
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_line_count(WindowHandle editor) {
+    const EditControl* control = find_control(editor);
+    return control != nullptr ? static_cast<uint32_t>(control->lines.size()) : 0;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_line(WindowHandle editor, uint32_t index,
+                                                 const char** bytes, uint32_t* length) {
+    const EditControl* control = find_control(editor);
+    if (control == nullptr || index >= control->lines.size()) {
+        return 0;
+    }
+    const Line& line = control->lines[index];
+    if (bytes != nullptr) {
+        *bytes = control->text.data() + line.offset;
+    }
+    if (length != nullptr) {
+        *length = line.length;
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_changed(WindowHandle editor) {
+    const EditControl* control = find_control(editor);
+    return control != nullptr && control->changed ? 1 : 0;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_colors(WindowHandle editor, int32_t* text,
+                                                   int32_t* background) {
+    const EditControl* control = find_control(editor);
+    if (control == nullptr) {
+        return 0;
+    }
+    if (text != nullptr) {
+        *text = control->text_color;
+    }
+    if (background != nullptr) {
+        *background = control->back_color;
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_view(WindowHandle editor, uint32_t* top_line,
+                                                 uint32_t* first_column) {
+    const EditControl* control = find_control(editor);
+    if (control == nullptr) {
+        return 0;
+    }
+    if (top_line != nullptr) {
+        *top_line = control->top_line;
+    }
+    if (first_column != nullptr) {
+        *first_column = control->first_column;
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API uint32_t edit_query_undo_reset(WindowHandle editor) {
+    const EditControl* control = find_control(editor);
+    return control != nullptr && control->undo_reset ? 1 : 0;
+}
