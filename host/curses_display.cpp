@@ -1,0 +1,119 @@
+#include "host/curses_display.h"
+
+// After the platform's headers (through curses_display.h): both name colours
+// COLOR_BLACK and COLOR_WHITE, and from here on the terminal library's are
+// meant; the platform's colour indices are written as numbers below.
+#include <curses.h>
+
+namespace {
+
+// The terminal colour of a colour index: -1 black, -2 white, -20 the window
+// background; indices 0 to 7 are the terminal's own colours; anything else
+// is the terminal's default (-1 for ncurses).
+short terminal_colour(int index) {
+    switch (index) {
+    case -1: return COLOR_BLACK;
+    case -2: return COLOR_WHITE;
+    case -20: return COLOR_CYAN;
+    default: return index >= 0 && index <= 7 ? static_cast<short>(index) : -1;
+    }
+}
+
+chtype shape_character(const PicturedCell& cell) {
+    switch (cell.shape) {
+    case CellShape::ArrowUp: return ACS_UARROW;
+    case CellShape::ArrowDown: return ACS_DARROW;
+    case CellShape::ArrowLeft: return ACS_LARROW;
+    case CellShape::ArrowRight: return ACS_RARROW;
+    case CellShape::TrackVertical:
+    case CellShape::TrackHorizontal: return ACS_CKBOARD;
+    case CellShape::ThumbVertical:
+    case CellShape::ThumbHorizontal: return ACS_BLOCK;
+    case CellShape::BoxHorizontal: return ACS_HLINE;
+    case CellShape::BoxVertical: return ACS_VLINE;
+    case CellShape::BoxTopLeft: return ACS_ULCORNER;
+    case CellShape::BoxTopRight: return ACS_URCORNER;
+    case CellShape::BoxBottomLeft: return ACS_LLCORNER;
+    case CellShape::BoxBottomRight: return ACS_LRCORNER;
+    case CellShape::ScrollCorner: return ' ';
+    case CellShape::Text:
+    case CellShape::Unprintable: break;
+    }
+    return static_cast<unsigned char>(cell.text);
+}
+
+}  // namespace
+
+CursesDisplay::CursesDisplay(bool colour) : colour_(colour) {}
+
+DisplaySize CursesDisplay::size() const {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    return {static_cast<std::uint32_t>(columns < 0 ? 0 : columns),
+            static_cast<std::uint32_t>(rows < 0 ? 0 : rows)};
+}
+
+short CursesDisplay::colour_pair(int foreground, int background) {
+    const std::pair<short, short> colours{terminal_colour(foreground),
+                                          terminal_colour(background)};
+    const auto found = pairs_.find(colours);
+    if (found != pairs_.end()) return found->second;
+    const auto next = static_cast<short>(pairs_.size() + 1);
+    if (next >= COLOR_PAIRS) return 0;
+    init_pair(next, colours.first, colours.second);
+    pairs_.emplace(colours, next);
+    return next;
+}
+
+void CursesDisplay::show(const ScreenPicture& picture) {
+    last_ = picture;
+    const DisplaySize room = size();
+    bool has_cursor = false;
+    int cursor_row = 0;
+    int cursor_column = 0;
+    erase();
+    for (std::uint32_t row = 0; row < room.rows && row < picture.rows; ++row) {
+        for (std::uint32_t column = 0; column < room.columns && column < picture.columns;
+             ++column) {
+            const PicturedCell& cell = picture.at(column, row);
+            chtype character = shape_character(cell);
+            if (cell.reverse) character |= A_REVERSE;
+            if (colour_) character |= COLOR_PAIR(colour_pair(cell.foreground, cell.background));
+            // The bottom right cell of the terminal may scroll it; ncurses
+            // reports that as an error, which does not matter here.
+            mvaddch(static_cast<int>(row), static_cast<int>(column), character);
+            if (cell.cursor && !has_cursor) {
+                has_cursor = true;
+                cursor_row = static_cast<int>(row);
+                cursor_column = static_cast<int>(column);
+            }
+        }
+    }
+    if (has_cursor) {
+        move(cursor_row, cursor_column);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+void CursesDisplay::redraw() {
+    clearok(curscr, TRUE);
+    show(last_);
+}
+
+void CursesDisplay::bell() {
+    // The terminal's own bell, as ncurses' beep() would ring it: that name
+    // belongs to the platform's tone in this program (and the module's tone
+    // reaches the bell through the presenter), so the capability is sent
+    // directly.
+    const char* bell = tigetstr("bel");
+    if (bell != nullptr && bell != reinterpret_cast<char*>(-1)) {
+        putp(bell);
+        refresh();
+    } else {
+        flash();
+    }
+}

@@ -1,0 +1,138 @@
+// errtxt view [--size COLSxROWS] [--] KEY
+//
+// The help viewer host in the terminal: the help window fills the terminal,
+// the module's viewport inside it, keys as in less, message boxes drawn
+// modally, the tone on the terminal's bell, terminal resizes followed.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/command_registry.h"
+#include "host/curses_display.h"
+#include "host/exit_status.h"
+#include "host/size_option.h"
+#include "host/viewer_session.h"
+#include "host/viewport_host.h"
+
+// After the platform's headers: both name colours COLOR_BLACK and
+// COLOR_WHITE, and from here on the terminal library's are meant.
+#include <curses.h>
+
+namespace {
+
+struct ViewOptions {
+    std::string size;
+    std::string key;
+};
+
+// Keys from the terminal. A read that a signal interrupted is tried again;
+// ncurses turns the resize signal into KEY_RESIZE itself.
+class TerminalKeys : public KeySource {
+public:
+    int next_key() override {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            errno = 0;
+            const int key = getch();
+            if (key != ERR || errno != EINTR) return key;
+        }
+        return ERR;
+    }
+};
+
+bool terminal_started = false;
+
+// Runs at every exit, also when the module ends the process from inside a
+// message: the terminal is given back before standard output is flushed,
+// so what the module wrote there can be read afterwards.
+void restore_terminal() {
+    if (!terminal_started) return;
+    terminal_started = false;
+    endwin();
+}
+
+bool colour_wanted() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
+}
+
+void start_terminal() {
+    static bool handler_registered = false;
+    if (!handler_registered) {
+        handler_registered = true;
+        std::atexit(restore_terminal);
+    }
+    initscr();
+    terminal_started = true;
+    cbreak();
+    noecho();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(0);
+}
+
+int run_view(const ViewOptions& options) {
+    std::optional<ViewportSize> cap;
+    std::string message;
+    if (!options.size.empty()) {
+        ViewportSize size;
+        if (!parse_viewport_size(options.size, size, message)) {
+            std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+            return EXIT_USAGE_OR_FAILURE;
+        }
+        cap = size;
+    }
+    if (!isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "errtxt: view needs a terminal on standard output; use errtxt show\n");
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    // What the module writes to standard output waits in the buffer until
+    // the exit, after the terminal has been restored; line buffering would
+    // write it onto the full-screen display, where nobody could read it.
+    static char output_buffer[1 << 16];
+    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+
+    ViewportHost host;
+    if (!host.load(message)) {
+        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        return EXIT_USAGE_OR_FAILURE;
+    }
+
+    start_terminal();
+    const bool colour = colour_wanted();
+    if (colour) {
+        start_color();
+        use_default_colors();
+    }
+    int status = EXIT_USAGE_OR_FAILURE;
+    {
+        CursesDisplay display(colour);
+        TerminalKeys keys;
+        ViewerSession session(host, display, keys, cap);
+        status = session.run(options.key, message);
+    }
+    restore_terminal();
+    if (status == EXIT_USAGE_OR_FAILURE && !message.empty())
+        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+    return status;
+}
+
+void add_view_command(CLI::App& app, CommandRunner& run) {
+    auto options = std::make_shared<ViewOptions>();
+    CLI::App* view = app.add_subcommand(
+        "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
+    view->add_option("--size", options->size, "The largest size of the viewport")
+        ->type_name("COLSxROWS");
+    view->add_option("KEY", options->key, "Key of the entry")->required();
+    view->callback([options, &run] { run = [options] { return run_view(*options); }; });
+}
+
+const CommandRegistration registration{20, add_view_command};
+
+}  // namespace
