@@ -1,0 +1,587 @@
+// Tests of the edit control through the real window system: imports and
+// their line ends, the insertion point, the changed flag, colours, scroll
+// limits, resizing, focus, and the surface it paints, scroll bars included.
+#include "platform/edit_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/test_controls.h"
+#include "platform/window_host.h"
+#include "platform/window_system.h"
+
+namespace {
+
+constexpr const char* kParentClass = "EditControlTestParent";
+constexpr int32_t kParentX = 3;  // the parent's lower left corner on the desktop
+constexpr int32_t kParentY = 2;
+constexpr int32_t kEditorX = 1;  // the editor's lower left corner in the parent
+constexpr int32_t kEditorY = 1;
+constexpr uint32_t kBothBars = ED_STYLE_VERT_SCROLL | ED_STYLE_HORZ_SCROLL;
+
+MessageResult parent_procedure(WindowHandle window, uint32_t message, MessageParam param1,
+                               MessageParam param2) {
+    return default_window_procedure(window, message, param1, param2);
+}
+
+// One character per surface cell, for pictures compared as text.
+char picture_char(uint32_t glyph) {
+    switch (glyph) {
+        case SURFACE_GLYPH_SCROLL_TRACK_VERTICAL: return '|';
+        case SURFACE_GLYPH_SCROLL_THUMB_VERTICAL: return '#';
+        case SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL: return '-';
+        case SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL: return '=';
+        case SURFACE_GLYPH_ARROW_UP: return '^';
+        case SURFACE_GLYPH_ARROW_DOWN: return 'v';
+        case SURFACE_GLYPH_ARROW_LEFT: return '<';
+        case SURFACE_GLYPH_ARROW_RIGHT: return '>';
+        case SURFACE_GLYPH_SCROLL_CORNER: return '+';
+        default: return glyph >= 0x20 && glyph < 0x7F ? static_cast<char>(glyph) : '?';
+    }
+}
+
+std::string describe(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += "[" + row + "]\n";
+    }
+    return text;
+}
+
+std::string printable(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            text += static_cast<char>(c);
+        } else {
+            static const char* digits = "0123456789ABCDEF";
+            text += std::string("\\x") + digits[c >> 4] + digits[c & 0xF];
+        }
+    }
+    return text;
+}
+
+class EditControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_reset();
+        ASSERT_NE(register_window_class(0, kParentClass, parent_procedure, 0, 0), 0u);
+        parent_ = create_child_window(WINDOW_DESKTOP, kParentClass, nullptr, WN_STYLE_VISIBLE,
+                                      kParentX, kParentY, 40, 16, WINDOW_DESKTOP, WINDOW_TOP, 1,
+                                      nullptr, nullptr);
+        ASSERT_NE(parent_, WINDOW_NONE);
+    }
+
+    void TearDown() override { platform_reset(); }
+
+    WindowHandle make_editor(uint32_t style, int32_t width, int32_t height) {
+        const WindowHandle editor = create_child_window(
+            parent_, ED_CLASS, nullptr, WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | style, kEditorX,
+            kEditorY, width, height, parent_, WINDOW_TOP, 1002, nullptr, nullptr);
+        EXPECT_NE(editor, WINDOW_NONE);
+        return editor;
+    }
+
+    // One import of all the bytes at the insertion point 0; answers the
+    // control's answer.
+    static MessageResult import_text(WindowHandle editor, const std::string& bytes) {
+        send_message(editor, ED_SET_TRANSFER_BUFFER, reinterpret_cast<MessageParam>(bytes.data()),
+                     bytes.size());
+        uint32_t point = 0;
+        return send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point),
+                            bytes.size());
+    }
+
+    static std::string text_of(WindowHandle editor) {
+        const char* bytes = nullptr;
+        uint32_t length = 0;
+        if (edit_query_text(editor, &bytes, &length) == 0) {
+            return "(no control)";
+        }
+        return std::string(bytes, length);
+    }
+
+    static std::vector<std::string> lines_of(WindowHandle editor) {
+        std::vector<std::string> lines;
+        const uint32_t count = edit_query_line_count(editor);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* bytes = nullptr;
+            uint32_t length = 0;
+            EXPECT_EQ(edit_query_line(editor, i, &bytes, &length), 1u);
+            lines.emplace_back(bytes, length);
+        }
+        const char* bytes = nullptr;
+        uint32_t length = 0;
+        EXPECT_EQ(edit_query_line(editor, count, &bytes, &length), 0u);
+        return lines;
+    }
+
+    static void press(WindowHandle editor, uint32_t key) {
+        send_message(editor, WN_KEY, key, 0);
+    }
+
+    static std::pair<uint32_t, uint32_t> view_of(WindowHandle editor) {
+        uint32_t top = 99999;
+        uint32_t column = 99999;
+        EXPECT_EQ(edit_query_view(editor, &top, &column), 1u);
+        return {top, column};
+    }
+
+    // Paints what needs it, then answers the editor's cells, top row first.
+    std::vector<std::string> picture(WindowHandle editor) {
+        run_until_idle();
+        update_windows();
+        WindowRectangle size{};
+        EXPECT_NE(query_window_rectangle(editor, &size), 0u);
+        uint32_t columns = 0;
+        uint32_t rows = 0;
+        const SurfaceCell* cells = query_surface(&columns, &rows);
+        std::vector<std::string> picture;
+        for (int32_t y = size.top - 1; y >= 0; --y) {
+            const int32_t row = static_cast<int32_t>(rows) - 1 - (kParentY + kEditorY + y);
+            std::string line;
+            for (int32_t x = 0; x < size.right; ++x) {
+                const int32_t column = kParentX + kEditorX + x;
+                line += picture_char(cells[row * static_cast<int32_t>(columns) + column].glyph);
+            }
+            picture.push_back(line);
+        }
+        return picture;
+    }
+
+    // The surface cell at the editor's window coordinates x, y.
+    static const SurfaceCell& cell_at(int32_t x, int32_t y) {
+        uint32_t columns = 0;
+        uint32_t rows = 0;
+        const SurfaceCell* cells = query_surface(&columns, &rows);
+        const int32_t row = static_cast<int32_t>(rows) - 1 - (kParentY + kEditorY + y);
+        return cells[row * static_cast<int32_t>(columns) + kParentX + kEditorX + x];
+    }
+
+    WindowHandle parent_ = WINDOW_NONE;
+};
+
+// The bytes stay exactly as imported; the lines split at LF, with a CR right
+// before it belonging to the line end, and every other CR being text.
+TEST_F(EditControlTest, LinesFollowTheLineEnds) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\n", {"one"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\rtwo\n", {"one\rtwo"}},
+        {"one\r", {"one\r"}},
+        {"\r", {"\r"}},
+        {"one\r\r\n", {"one\r"}},
+        {"\n\n", {"", ""}},
+        {"\r\n", {""}},
+        {"first\n\r\nthird\n", {"first", "", "third"}},
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"tab\there\n", {"tab\there"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bytes \"" + printable(c.bytes) + "\"");
+        const WindowHandle editor = make_editor(kBothBars, 12, 6);
+        EXPECT_EQ(import_text(editor, c.bytes), c.bytes.size());
+        EXPECT_EQ(text_of(editor), c.bytes);
+        EXPECT_EQ(lines_of(editor), c.lines);
+        destroy_window(editor);
+    }
+}
+
+TEST_F(EditControlTest, ImportMovesTheInsertionPoint) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const std::string first = "abc";
+    const std::string second = "XYZ";
+    struct Step {
+        const std::string* buffer;
+        uint32_t buffer_size;  // told to the control
+        uint32_t point;        // before the import
+        uint32_t count;
+        MessageResult inserted;
+        uint32_t point_after;
+        std::string text;
+    };
+    const Step steps[] = {
+        {&first, 3, 0, 3, 3, 3, "abc"},
+        {&second, 3, 1, 3, 3, 4, "aXYZbc"},
+        {&second, 3, 6, 2, 2, 8, "aXYZbcXY"},        // count below the buffer's size
+        {&second, 2, 0, 3, 2, 2, "XYaXYZbcXY"},      // count above it: the buffer's size
+        {&first, 3, 1000, 1, 1, 11, "XYaXYZbcXYa"},  // a point past the end is the end
+        {&first, 3, 5, 0, 0, 5, "XYaXYZbcXYa"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("import of " + std::to_string(s.count) + " at " + std::to_string(s.point));
+        send_message(editor, ED_SET_TRANSFER_BUFFER,
+                     reinterpret_cast<MessageParam>(s.buffer->data()), s.buffer_size);
+        uint32_t point = s.point;
+        EXPECT_EQ(send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point), s.count),
+                  s.inserted);
+        EXPECT_EQ(point, s.point_after);
+        EXPECT_EQ(text_of(editor), s.text);
+    }
+}
+
+// The transfer buffer is remembered, not copied: the import reads the bytes
+// the buffer holds at that moment.
+TEST_F(EditControlTest, TransferBufferIsReadAtTheImport) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    char buffer[] = "before";
+    send_message(editor, ED_SET_TRANSFER_BUFFER, reinterpret_cast<MessageParam>(buffer), 6);
+    std::memcpy(buffer, "after!", 6);
+    uint32_t point = 0;
+    EXPECT_EQ(send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point), 6), 6u);
+    EXPECT_EQ(text_of(editor), "after!");
+}
+
+TEST_F(EditControlTest, ImportWithoutTransferBufferChangesNothing) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    uint32_t point = 7;
+    EXPECT_EQ(send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point), 5), 0u);
+    EXPECT_EQ(point, 7u);
+    // A transfer buffer at address 0 is none either.
+    send_message(editor, ED_SET_TRANSFER_BUFFER, 0, 100);
+    EXPECT_EQ(send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point), 5), 0u);
+    // Nor is an import without an insertion point.
+    const std::string bytes = "abc";
+    send_message(editor, ED_SET_TRANSFER_BUFFER, reinterpret_cast<MessageParam>(bytes.data()), 3);
+    EXPECT_EQ(send_message(editor, ED_IMPORT, 0, 3), 0u);
+    EXPECT_EQ(text_of(editor), "");
+    EXPECT_EQ(edit_query_line_count(editor), 0u);
+    EXPECT_EQ(edit_query_changed(editor), 0u);
+    EXPECT_EQ(edit_query_undo_reset(editor), 1u);
+}
+
+TEST_F(EditControlTest, ChangedFlagAndUndo) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    EXPECT_EQ(edit_query_changed(editor), 0u);
+    EXPECT_EQ(edit_query_undo_reset(editor), 1u);
+
+    import_text(editor, "");  // nothing inserted, nothing changed
+    EXPECT_EQ(edit_query_changed(editor), 0u);
+    import_text(editor, "text\n");
+    EXPECT_EQ(edit_query_changed(editor), 1u);
+    EXPECT_EQ(edit_query_undo_reset(editor), 0u);
+
+    send_message(editor, ED_SET_CHANGED, 0, 0);
+    EXPECT_EQ(edit_query_changed(editor), 0u);
+    send_message(editor, ED_SET_CHANGED, 1, 0);
+    EXPECT_EQ(edit_query_changed(editor), 1u);
+    send_message(editor, ED_RESET_UNDO, 0, 0);
+    EXPECT_EQ(edit_query_undo_reset(editor), 1u);
+    EXPECT_EQ(text_of(editor), "text\n");  // neither touches the text
+}
+
+TEST_F(EditControlTest, ColoursArePaintedAsSet) {
+    const WindowHandle editor = make_editor(0, 6, 2);
+    int32_t text = 0;
+    int32_t back = 0;
+    ASSERT_EQ(edit_query_colors(editor, &text, &back), 1u);
+    EXPECT_EQ(text, COLOR_BLACK);
+    EXPECT_EQ(back, COLOR_WHITE);
+
+    // Colour indices travel as 32-bit values, as a module passes them.
+    send_message(editor, ED_SET_TEXT_COLOR, static_cast<uint32_t>(-7), 0);
+    send_message(editor, ED_SET_BACK_COLOR, static_cast<MessageParam>(-3), 0);
+    import_text(editor, "ab\n");
+    ASSERT_EQ(edit_query_colors(editor, &text, &back), 1u);
+    EXPECT_EQ(text, -7);
+    EXPECT_EQ(back, -3);
+
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{"ab    ", "      "}));
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 6; ++x) {
+            SCOPED_TRACE("cell " + std::to_string(x) + ", " + std::to_string(y));
+            EXPECT_EQ(cell_at(x, y).foreground, -7);
+            EXPECT_EQ(cell_at(x, y).background, -3);
+        }
+    }
+}
+
+// Ten lines, the longest of 30 columns, in a control of 12 by 6 with both
+// bars: a text area of 11 columns and 5 rows. The view stops at line 5
+// (lines 5 to 9 shown) and at column 19 (columns 19 to 29 shown).
+TEST_F(EditControlTest, ScrollingStopsAtTheLimits) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        text += i == 4 ? std::string(30, 'w') : "line " + std::to_string(i);
+        text += "\r\n";
+    }
+    import_text(editor, text);
+
+    struct Step {
+        uint32_t key;
+        uint32_t top;
+        uint32_t column;
+    };
+    const Step steps[] = {
+        {VIRTUAL_KEY_UP, 0, 0},         {VIRTUAL_KEY_LEFT, 0, 0},
+        {VIRTUAL_KEY_DOWN, 1, 0},       {VIRTUAL_KEY_PAGE_DOWN, 5, 0},
+        {VIRTUAL_KEY_DOWN, 5, 0},       {VIRTUAL_KEY_PAGE_DOWN, 5, 0},
+        {VIRTUAL_KEY_UP, 4, 0},         {VIRTUAL_KEY_PAGE_UP, 0, 0},
+        {VIRTUAL_KEY_END, 5, 0},        {VIRTUAL_KEY_END, 5, 0},
+        {VIRTUAL_KEY_HOME, 0, 0},       {VIRTUAL_KEY_DOWN, 1, 0},
+        {VIRTUAL_KEY_DOWN, 2, 0},       {VIRTUAL_KEY_PAGE_UP, 0, 0},
+        {VIRTUAL_KEY_RIGHT, 0, 1},      {VIRTUAL_KEY_RIGHT, 0, 2},
+        {VIRTUAL_KEY_LEFT, 0, 1},       {VIRTUAL_KEY_PAGE_DOWN, 5, 1},
+        {VIRTUAL_KEY_HOME, 0, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("key " + std::to_string(s.key));
+        press(editor, s.key);
+        EXPECT_EQ(view_of(editor), std::make_pair(s.top, s.column));
+    }
+    for (int i = 0; i < 40; ++i) {
+        press(editor, VIRTUAL_KEY_RIGHT);
+    }
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 19u));
+    for (int i = 0; i < 40; ++i) {
+        press(editor, VIRTUAL_KEY_LEFT);
+    }
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
+    // Keys that are not the control's go to default processing.
+    EXPECT_EQ(send_message(editor, WN_KEY, 999, 0), 0u);
+    EXPECT_EQ(send_message(editor, WN_KEY, VIRTUAL_KEY_DOWN, 0), 1u);
+}
+
+TEST_F(EditControlTest, TextThatFitsDoesNotScroll) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    import_text(editor, "short\nlines\n\n");
+    for (uint32_t key : {VIRTUAL_KEY_DOWN, VIRTUAL_KEY_PAGE_DOWN, VIRTUAL_KEY_END,
+                         VIRTUAL_KEY_RIGHT}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        press(editor, key);
+        EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
+    }
+}
+
+// A size change keeps the view inside the limits of the new size; growing
+// shows more of the text's end, shrinking keeps the place.
+TEST_F(EditControlTest, ResizingKeepsTheViewValid) {
+    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        text += std::string(static_cast<size_t>(i) * 3 + 3, static_cast<char>('a' + i)) + "\n";
+    }
+    import_text(editor, text);  // lines of 3 to 30 columns
+    press(editor, VIRTUAL_KEY_END);
+    for (int i = 0; i < 40; ++i) {
+        press(editor, VIRTUAL_KEY_RIGHT);
+    }
+    ASSERT_EQ(view_of(editor), std::make_pair(5u, 19u));
+
+    struct Case {
+        int32_t width;
+        int32_t height;
+        uint32_t top;
+        uint32_t column;
+    };
+    const Case cases[] = {
+        {12, 9, 2, 19},   // 8 rows: lines 2 to 9
+        {21, 9, 2, 10},   // 20 columns: 10 to 29
+        {12, 4, 2, 10},   // smaller: the place is kept
+        {40, 16, 0, 0},   // everything fits
+        {1, 1, 0, 0},     // no room for text at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.width) + " by " + std::to_string(c.height));
+        ASSERT_NE(set_window_size(editor, WINDOW_TOP, 0, 0, c.width, c.height, WINDOW_POS_SIZE),
+                  0u);
+        WindowRectangle size{};
+        ASSERT_NE(query_window_rectangle(editor, &size), 0u);
+        EXPECT_EQ(size.right, c.width);
+        EXPECT_EQ(size.top, c.height);
+        EXPECT_EQ(view_of(editor), std::make_pair(c.top, c.column));
+    }
+    // With no room for text the view still stays on the last line and column.
+    press(editor, VIRTUAL_KEY_END);
+    for (int i = 0; i < 40; ++i) {
+        press(editor, VIRTUAL_KEY_RIGHT);
+    }
+    EXPECT_EQ(view_of(editor), std::make_pair(9u, 29u));
+}
+
+// What the surface shows: the text from the top row down, TABs to the next
+// multiple of 8, the vertical bar in the rightmost column and the horizontal
+// one in the bottom row, the corner where they meet, thumbs that follow the
+// view. Eight lines in a text area of 9 by 4: the vertical track of 2 cells
+// has a thumb of 1 (2 * 4 / 8); the longest line has 18 columns, so the
+// horizontal track of 7 cells has a thumb of 3 (7 * 9 / 18).
+TEST_F(EditControlTest, SurfaceShowsTextAndScrollBars) {
+    const WindowHandle editor = make_editor(kBothBars, 10, 5);
+    import_text(editor,
+                "one\r\n"
+                "a\tb\n"
+                "lone\rcr\n"
+                "\r\n"
+                "123456789abcdefghi\n"
+                "six\n"
+                "seven\n"
+                "eight");
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{
+                                   "one      ^",
+                                   "a       b#",
+                                   "lone?cr  |",
+                                   "         v",
+                                   "<===---->+",
+                               }))
+        << describe(picture(editor));
+
+    press(editor, VIRTUAL_KEY_END);
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{
+                                   "123456789^",
+                                   "six      |",
+                                   "seven    #",
+                                   "eight    v",
+                                   "<===---->+",
+                               }))
+        << describe(picture(editor));
+
+    for (int i = 0; i < 20; ++i) {
+        press(editor, VIRTUAL_KEY_RIGHT);
+    }
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{
+                                   "abcdefghi^",
+                                   "         |",
+                                   "         #",
+                                   "         v",
+                                   "<----===>+",
+                               }))
+        << describe(picture(editor));
+
+    // Halfway: column 4 puts the thumb 2 cells into the track (4 * 4 / 9,
+    // rounded), line 2 the vertical one 1 cell (1 * 2 / 4, rounded).
+    press(editor, VIRTUAL_KEY_HOME);
+    press(editor, VIRTUAL_KEY_DOWN);
+    press(editor, VIRTUAL_KEY_DOWN);
+    for (int i = 0; i < 5; ++i) {
+        press(editor, VIRTUAL_KEY_LEFT);
+    }
+    ASSERT_EQ(view_of(editor), std::make_pair(2u, 4u));
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{
+                                   "?cr      ^",
+                                   "         |",
+                                   "56789abcd#",
+                                   "         v",
+                                   "<--===-->+",
+                               }))
+        << describe(picture(editor));
+}
+
+TEST_F(EditControlTest, BarsOnlyWithTheirStyles) {
+    struct Case {
+        uint32_t style;
+        std::vector<std::string> picture;
+    };
+    const std::string text = "1\n2\n3\n4\n5\n6 long line\n";
+    const Case cases[] = {
+        {0, {"1     ", "2     ", "3     "}},
+        {ED_STYLE_VERT_SCROLL, {"1    ^", "2    #", "3    v"}},
+        {ED_STYLE_HORZ_SCROLL, {"1     ", "2     ", "<==-->"}},  // 4 * 6 / 11
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style));
+        const WindowHandle editor = make_editor(c.style, 6, 3);
+        import_text(editor, text);
+        EXPECT_EQ(picture(editor), c.picture) << describe(picture(editor));
+        destroy_window(editor);
+    }
+}
+
+// An empty control, or one whose text fits, shows thumbs that fill their
+// tracks.
+TEST_F(EditControlTest, ThumbFillsTheTrackWhenAllIsShown) {
+    const WindowHandle editor = make_editor(kBothBars, 8, 5);
+    EXPECT_EQ(picture(editor), (std::vector<std::string>{
+                                   "       ^",
+                                   "       #",
+                                   "       #",
+                                   "       v",
+                                   "<=====>+",
+                               }))
+        << describe(picture(editor));
+    import_text(editor, "fits\n");
+    EXPECT_EQ(picture(editor)[0], "fits   ^");
+    EXPECT_EQ(picture(editor)[4], "<=====>+");
+}
+
+// The focused control shows its caret in the top left text cell, and only
+// there; losing the focus takes it away.
+TEST_F(EditControlTest, FocusShowsTheCaret) {
+    const WindowHandle editor = make_editor(kBothBars, 8, 4);
+    import_text(editor, "xy\nz\n");
+    auto caret_cells = [&]() {
+        picture(editor);
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 8; ++x) {
+                if ((cell_at(x, y).flags & CELL_CURSOR) != 0) {
+                    found.emplace_back(x, y);
+                }
+            }
+        }
+        return found;
+    };
+    EXPECT_TRUE(caret_cells().empty());
+
+    ASSERT_NE(set_focus(WINDOW_DESKTOP, editor), 0u);
+    EXPECT_EQ(caret_cells(), (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+    EXPECT_EQ(cell_at(0, 3).glyph, static_cast<uint32_t>('x'));
+
+    ASSERT_NE(set_focus(WINDOW_DESKTOP, parent_), 0u);
+    EXPECT_TRUE(caret_cells().empty());
+    EXPECT_EQ(cell_at(0, 3).glyph, static_cast<uint32_t>('x'));
+
+    // WN_SETFOCUS counts only its low 16 bits.
+    send_message(editor, WN_SETFOCUS, 0x10000u, 0);
+    EXPECT_TRUE(caret_cells().empty());
+    send_message(editor, WN_SETFOCUS, 0x10001u, 0);
+    EXPECT_EQ(caret_cells().size(), 1u);
+}
+
+// The host's queries answer 0 for anything that is not a live edit control,
+// and the control's state goes with its window.
+TEST_F(EditControlTest, QueriesNeedALiveControl) {
+    const WindowHandle editor = make_editor(kBothBars, 8, 4);
+    import_text(editor, "kept\n");
+    ASSERT_EQ(edit_query_line_count(editor), 1u);
+    send_message(editor, ED_SET_CHANGED, 1, 0);
+    ASSERT_NE(destroy_window(editor), 0u);
+
+    for (WindowHandle window : {editor, parent_, WINDOW_NONE, WINDOW_DESKTOP}) {
+        SCOPED_TRACE("window " + std::to_string(window));
+        const char* bytes = nullptr;
+        uint32_t length = 0;
+        int32_t text = 0;
+        int32_t back = 0;
+        uint32_t top = 0;
+        uint32_t column = 0;
+        EXPECT_EQ(edit_query_text(window, &bytes, &length), 0u);
+        EXPECT_EQ(edit_query_line_count(window), 0u);
+        EXPECT_EQ(edit_query_line(window, 0, &bytes, &length), 0u);
+        EXPECT_EQ(edit_query_changed(window), 0u);
+        EXPECT_EQ(edit_query_colors(window, &text, &back), 0u);
+        EXPECT_EQ(edit_query_view(window, &top, &column), 0u);
+        EXPECT_EQ(edit_query_undo_reset(window), 0u);
+    }
+
+    // A new control starts afresh, also after a reset of the whole system.
+    const WindowHandle next = make_editor(kBothBars, 8, 4);
+    EXPECT_EQ(text_of(next), "");
+    EXPECT_EQ(edit_query_changed(next), 0u);
+    import_text(next, "gone after the reset\n");
+    platform_reset();
+    EXPECT_EQ(edit_query_line_count(next), 0u);
+}
+
+}  // namespace
