@@ -1,0 +1,67 @@
+// errtxt list [--json] [FILE]
+//
+// One row per entry of an error text file: its line, key, the length of the
+// text a viewport shows for the key, marks for cut, shadowed and unreachable
+// entries, and its title. With no FILE it lists the ERROR.TXT that the module
+// would find. Exit status: 0 listed, 2 the file cannot be read.
+#ifdef ERRTXT_HAVE_TOOLS
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/command_registry.h"
+#include "host/exit_status.h"
+#include "tools/entry_analysis.h"
+#include "tools/entry_listing.h"
+#include "tools/error_file.h"
+
+namespace {
+
+struct ListOptions {
+    bool json = false;
+    std::string file;
+};
+
+int run_list(const ListOptions& options) {
+    std::string path = options.file;
+    if (path.empty()) {
+        std::string reason;
+        if (!locate_error_file(path, reason)) {
+            std::fprintf(stderr, "errtxt: %s\n", reason.c_str());
+            return EXIT_USAGE_OR_FAILURE;
+        }
+    }
+    std::string bytes;
+    if (int error = read_file_bytes(path, bytes); error != 0) {
+        std::fprintf(stderr, "errtxt: %s: %s\n", path.c_str(), std::strerror(error));
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    const FileAnalysis analysis = analyse_error_file(bytes);
+    const std::string out = options.json ? entry_json(analysis) : entry_table(analysis);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return EXIT_SHOWN;
+}
+
+void add_list_command(CLI::App& app, CommandRunner& run) {
+    CLI::App* command =
+        app.add_subcommand("list", "List the entries of an error text file and what a viewport shows of each");
+    auto options = std::make_shared<ListOptions>();
+    command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
+    command->add_option("FILE", options->file,
+                        "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
+    command->footer(
+        "Columns: LINE of the entry line, KEY, LENGTH of the text a viewport shows for the key,\n"
+        "MARKS (cut: text shortened; shadowed: the key finds another line; unreachable: no viewport\n"
+        "shows the entry), TITLE (the rest of the entry line).");
+    command->callback([&run, options] { run = [options] { return run_list(*options); }; });
+}
+
+const CommandRegistration registration{50, add_list_command};
+
+}  // namespace
+
+#endif

@@ -1,0 +1,19 @@
+// Finding and reading the error text file for the author tools.
+#pragma once
+
+#include <string>
+
+// The name the module looks for, and the variable listing where.
+inline constexpr char ERROR_FILE_NAME[] = "ERROR.TXT";
+inline constexpr char ERROR_FILE_PATH_VARIABLE[] = "DPATH";
+
+// Locates the ERROR.TXT the module would open, by the module's own search:
+// the current directory, then each directory that DPATH lists, in order, and
+// a path that fits with its NUL into the module's 128-byte field. Returns
+// true and sets `path`; else false and sets `reason`, a message that names
+// the file ("ERROR.TXT: ...").
+bool locate_error_file(std::string& path, std::string& reason);
+
+// Reads all bytes of the file at `path` into `bytes`. Returns 0, or an errno
+// value (EISDIR for a directory) when it cannot be opened or read.
+int read_file_bytes(const std::string& path, std::string& bytes);

@@ -1,0 +1,301 @@
+#include "tools/file_check.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "lookup/entry_lookup.h"
+#include "tools/text_escape.h"
+
+// Which findings are errors and which warnings. An error is a trap where a
+// viewport shows the wrong entry, or none, or loses text the author wrote; a
+// warning is one where a viewport shows something the author likely did not
+// mean, but nothing is lost.
+//
+//   finding                                          severity
+//   key finds another line first (duplicate, prefix,  error    wrong entry shown
+//     body line, piece of a long line), or nothing
+//   key longer than 15 bytes                          error    no viewport shows it
+//   text cut at the size limit                        error    text lost
+//   piece of a long line taken as a separator         error    text lost
+//   last line without a line end, bytes lost          error    text lost
+//   NUL byte in a line                                error    text lost
+//   last line without a line end, nothing lost        warning
+//   line end shown as an extra empty line             warning
+//   line that looks like a separator and is not       warning  shown as text
+//   lone CR, 0x1A before the file's end               warning  shown as text
+//   file without any entry                            warning
+
+namespace {
+
+constexpr std::size_t MIN_LOOK_ALIKE_HYPHENS = 5;   // "--" and "----" are ordinary text
+
+std::string quoted(std::string_view key) { return "'" + printable_text(key) + "'"; }
+
+std::string count_of(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string bytes_count(std::size_t count) { return count_of(count, "byte", "bytes"); }
+
+std::string byte_number(std::size_t column) { return "byte " + std::to_string(column + 1); }
+
+class Checker {
+public:
+    explicit Checker(const FileAnalysis& analysis) : analysis_(analysis) {}
+
+    std::vector<Finding> run() {
+        if (analysis_.entries.empty())
+            add(1, Severity::warning, FindingKind::no_entry,
+                analysis_.lines.empty() ? "the file is empty: it holds no entry" : "the file holds no entry");
+        for (const EntryInfo& entry : analysis_.entries) check_entry(entry);
+        for (std::size_t i = 0; i < analysis_.lines.size(); ++i) check_line(static_cast<int>(i) + 1);
+        check_raw_marks();
+        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+            return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+        });
+        return std::move(findings_);
+    }
+
+private:
+    void add(int line, Severity severity, FindingKind kind, std::string text) {
+        findings_.push_back({line, severity, kind, std::move(text)});
+    }
+
+    const FileLine& line_at(int line) const { return analysis_.lines[static_cast<std::size_t>(line - 1)]; }
+
+    bool begins_with_blank(int line) const {
+        const std::string& text = line_at(line).text;
+        return !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\r');
+    }
+
+    const EntryInfo* entry_at(int line) const {
+        for (const EntryInfo& entry : analysis_.entries)
+            if (entry.line == line) return &entry;
+        return nullptr;
+    }
+
+    void check_entry(const EntryInfo& entry) {
+        const std::string key = quoted(entry.key);
+        if (entry.key_too_long) {
+            add(entry.line, Severity::error, FindingKind::key_too_long,
+                "key " + key + " is " + bytes_count(entry.key.size()) + " long: a viewport's key holds at most " +
+                    std::to_string(MAX_KEY_LENGTH) + " bytes, so no viewport shows this entry");
+            return;
+        }
+        if (entry.found_line == 0) {
+            std::string why;
+            if (begins_with_blank(entry.line))
+                why = ": this line begins with a blank, and a key is compared from a line's first byte";
+            else if (!line_at(entry.line).has_line_end)
+                why = ": this is the last line, it has no line end and it is shorter than " +
+                      std::to_string(SEARCH_READ_LIMIT - 1) + " bytes, so the search never uses it";
+            add(entry.line, Severity::error, FindingKind::key_not_found, "key " + key + " finds nothing" + why);
+            return;
+        }
+        if (!entry.shown) {
+            add(entry.line, Severity::error, FindingKind::key_shadowed, shadow_text(entry, key));
+            return;
+        }
+        if (entry.text_end == TextEnd::size_limit)
+            add(entry.line, Severity::error, FindingKind::text_cut,
+                "entry " + key + " is cut at the size limit: a viewport shows " +
+                    bytes_count(entry.shown_text.size()) + ", line " + std::to_string(entry.last_shown_line) +
+                    " is the last one shown" + (entry.last_shown_in_part ? " (in part)" : "") + ", and " +
+                    bytes_count(entry.lost_bytes) + " of the entry are lost");
+        if (entry.text_end == TextEnd::piece_separator)
+            add(entry.end_line, Severity::error, FindingKind::text_ended_by_piece,
+                "from " + byte_number(entry.end_column) +
+                    ", this line is read as a piece of its own that begins with nine hyphens, which ends "
+                    "the text of entry " +
+                    key + " (line " + std::to_string(entry.line) + "): " + bytes_count(entry.lost_bytes) +
+                    " of the entry are lost");
+    }
+
+    std::string shadow_text(const EntryInfo& entry, const std::string& key) const {
+        const std::string found = "line " + std::to_string(entry.found_line);
+        if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0)) {
+            std::string text = "key " + key + " finds " + found + " instead";
+            if (begins_with_blank(entry.line))
+                text += ": this line begins with a blank, and a key is compared from a line's first byte";
+            return text;
+        }
+        if (entry.found_column > 0)
+            return "key " + key + " finds " + found + " first: from " + byte_number(entry.found_column) +
+                   ", that line is read as a piece of its own, which begins with the key, so a viewport "
+                   "shows the text from there instead";
+        if (const EntryInfo* other = entry_at(entry.found_line)) {
+            if (other->key == entry.key)
+                return "duplicate key " + key + ": " + found + " has it first, so no viewport shows this entry";
+            return "key " + key + " finds " + found + " first, whose key " + quoted(other->key) +
+                   " begins with it, so a viewport shows that entry instead";
+        }
+        return "key " + key + " finds " + found + " first, which begins with it, so a viewport shows the text from " +
+               found + " instead";
+    }
+
+    // The piece of `line`, as a viewport reads it, that holds `column`.
+    const Piece* piece_holding(int line, std::size_t column) const {
+        const std::size_t index = static_cast<std::size_t>(line - 1);
+        for (const std::vector<Piece>* pieces : {&analysis_.line_pieces[index], &search_pieces_of(line)})
+            for (const Piece& piece : *pieces)
+                if (piece.column <= column && column < piece.column + piece.bytes.size()) return &piece;
+        return nullptr;
+    }
+
+    const std::vector<Piece>& search_pieces_of(int line) const {
+        search_line_.clear();
+        for (const Piece& piece : analysis_.search_pieces)
+            if (piece.line == line) search_line_.push_back(piece);
+        return search_line_;
+    }
+
+    void check_line(int number) {
+        const std::string& text = line_at(number).text;
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+
+        if (!is_separator_line(text)) {
+            std::size_t blanks = 0;
+            while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
+            std::size_t hyphens = 0;
+            while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
+            if (blanks == 0 && hyphens >= MIN_LOOK_ALIKE_HYPHENS)
+                add(number, Severity::warning, FindingKind::separator_look_alike,
+                    "this line of " + std::to_string(hyphens) +
+                        " hyphens is text, not a separator line: a separator line begins with nine");
+            else if (blanks > 0 && hyphens >= ENTRY_SEPARATOR_LENGTH)
+                add(number, Severity::warning, FindingKind::separator_look_alike,
+                    "this line is text, not a separator line: a separator line's hyphens begin the line");
+        }
+
+        // A line end left alone by a long line's whole pieces: the body
+        // reads it as an empty piece, which the text holds as CR LF.
+        if (analysis_.text_owner[index] >= 0) {
+            for (const Piece& piece : analysis_.line_pieces[index]) {
+                if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.bytes == "\n") {
+                    add(number, Severity::warning, FindingKind::extra_empty_line,
+                        "this line of " + bytes_count(text.size()) +
+                            " fills whole read pieces, so its line end is read as a piece of its own and "
+                            "shows as an extra empty line");
+                    break;
+                }
+            }
+        }
+    }
+
+    void check_raw_marks() {
+        const RawFacts& raw = analysis_.raw;
+        report_marks(raw.lone_crs, FindingKind::lone_cr, "a CR not followed by LF", "CRs not followed by LF",
+                     "shown as text");
+        report_marks(raw.inner_end_marks, FindingKind::inner_end_mark, "a 0x1A byte", "0x1A bytes",
+                     "shown as text: only a 0x1A that is the file's last byte ends the file");
+
+        int last_nul_line = 0;
+        for (const ByteMark& nul : raw.nuls) {
+            if (nul.line == last_nul_line) continue;   // the first NUL of a line tells what it loses
+            last_nul_line = nul.line;
+            check_nul(nul);
+        }
+
+        if (raw.last_line_unended && raw.line_count > 0) check_unended_last_line(raw.line_count);
+    }
+
+    void report_marks(const std::vector<ByteMark>& marks, FindingKind kind, const char* one, const char* many,
+                      const std::string& consequence) {
+        for (std::size_t i = 0; i < marks.size();) {
+            std::size_t j = i;
+            while (j < marks.size() && marks[j].line == marks[i].line) ++j;
+            const std::size_t count = j - i;
+            const std::string text =
+                count == 1 ? std::string(one) + " at " + byte_number(marks[i].column) + " is " + consequence
+                           : std::to_string(count) + " " + many + ", the first at " + byte_number(marks[i].column) +
+                                 ", are " + consequence;
+            add(marks[i].line, Severity::warning, kind, text);
+            i = j;
+        }
+    }
+
+    void check_nul(const ByteMark& nul) {
+        const Piece* piece = piece_holding(nul.line, nul.column);
+        if (piece == nullptr) return;   // not reached by any read: nothing to tell
+        const std::size_t offset = nul.column - piece->column;
+        const std::size_t content = piece->bytes.size() - (piece->ends_line() ? 1 : 0);
+        const std::string at = "a NUL byte at " + byte_number(nul.column);
+        std::string text;
+        if (piece->limit == BODY_READ_LIMIT && offset < 2) {
+            // The piece is shorter than two bytes before its NUL: the body
+            // puts CR LF in its place.
+            text = at + " makes a viewport show " + (piece->column == 0 ? "this line" : "this piece of the line") +
+                   " as an empty line: its " + bytes_count(content) + " are lost";
+        } else if (piece->ends_line()) {
+            const std::size_t after = content - offset - 1;
+            text = at + " ends this line for a viewport: " +
+                   (after > 0 ? "the " + bytes_count(after) + " after it and the line end are lost"
+                              : std::string("the line end is lost"));
+        } else {
+            text = at + " cuts this line's piece short: the " + bytes_count(content - offset - 1) +
+                   " after it, to " + byte_number(piece->column + content - 1) + ", are lost";
+        }
+        add(nul.line, Severity::error, FindingKind::nul_byte, text);
+    }
+
+    void check_unended_last_line(int number) {
+        const std::string& text = line_at(number).text;
+        // What the read that meets the file's end stores is lost. When the
+        // text holding the line stopped before that read (cut at the limit),
+        // the line is told about as the search reads it.
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+        const int owner = analysis_.text_owner[index];
+        const bool read_to_end =
+            owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::end_of_file;
+        std::size_t lost = 0;
+        for (const Piece& piece : read_to_end ? analysis_.line_pieces[index] : search_pieces_of(number))
+            if (piece.at_end) lost = piece.bytes.size();
+
+        const bool text_line = !is_separator_line(text) &&
+                               text.find_first_not_of(" \t\r") != std::string::npos;
+        if (!text_line) {
+            add(number, Severity::warning, FindingKind::unended_last_line, "the last line has no line end");
+        } else if (lost == 0) {
+            add(number, Severity::warning, FindingKind::unended_last_line,
+                "the last line has no line end (nothing of it is lost, as it fills whole read pieces)");
+        } else {
+            add(number, Severity::error, FindingKind::unended_last_line,
+                "the last line has no line end, so " +
+                    (lost == text.size() ? "all its " + bytes_count(lost) : "its last " + bytes_count(lost)) +
+                    " are lost");
+        }
+    }
+
+    const FileAnalysis& analysis_;
+    std::vector<Finding> findings_;
+    mutable std::vector<Piece> search_line_;
+};
+
+}  // namespace
+
+std::vector<Finding> check_error_file(const FileAnalysis& analysis) { return Checker(analysis).run(); }
+
+std::string format_findings(std::string_view file_name, const std::vector<Finding>& findings) {
+    std::string out;
+    std::size_t errors = 0, warnings = 0;
+    for (const Finding& finding : findings) {
+        const bool error = finding.severity == Severity::error;
+        (error ? errors : warnings) += 1;
+        out.append(file_name);
+        out.append(":" + std::to_string(finding.line) + (error ? ": error: " : ": warning: "));
+        out.append(finding.text);
+        out.push_back('\n');
+    }
+    out.append(file_name);
+    out.append(": ");
+    if (errors == 0 && warnings == 0) {
+        out.append("no findings");
+    } else {
+        std::string counts;
+        if (errors > 0) counts = count_of(errors, "error", "errors");
+        if (warnings > 0) counts += (counts.empty() ? "" : ", ") + count_of(warnings, "warning", "warnings");
+        out.append(counts);
+    }
+    out.push_back('\n');
+    return out;
+}

@@ -1,0 +1,31 @@
+#include "tools/raw_scan.h"
+
+// This scan reads the raw bytes once, apart from the text stream, because
+// the pieces the stream delivers carry no mark of what these facts are about:
+// a lone CR or a 0x1A inside the file arrives as an ordinary byte of its line,
+// a dropped final 0x1A leaves no trace, and a NUL looks like the end of the
+// piece. What each of them costs a viewport is still taken from the pieces.
+RawFacts scan_raw_bytes(std::string_view bytes) {
+    RawFacts facts;
+    // A 0x1A that is the file's last byte ends the file before it.
+    const std::size_t end = !bytes.empty() && bytes.back() == '\x1a' ? bytes.size() - 1 : bytes.size();
+    int line = 1;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        const char byte = bytes[i];
+        if (byte == '\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        if (byte == '\r' && i + 1 < end && bytes[i + 1] == '\n') continue;  // part of a CR LF
+        if (byte == '\r') facts.lone_crs.push_back({line, column});
+        if (byte == '\x1a') facts.inner_end_marks.push_back({line, column});
+        if (byte == '\0') facts.nuls.push_back({line, column});
+        ++column;
+    }
+    facts.line_count = column > 0 ? line : line - 1;
+    facts.last_line_unended = column > 0;
+    facts.last_line_length = column;
+    return facts;
+}

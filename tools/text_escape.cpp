@@ -1,0 +1,86 @@
+#include "tools/text_escape.h"
+
+#include <cstddef>
+#include <cstdio>
+
+namespace {
+
+bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+void append_hex(std::string& out, const char* format, unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, format, byte);
+    out.append(text);
+}
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at `at`, or 0 when none begins there.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;   // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;         // no overlong forms
+        if (lead == 0xED) high = 0x9F;        // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;         // no overlong forms
+        if (lead == 0xF4) high = 0x8F;        // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!is_continuation(byte(i))) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable_text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            out.append("\\\\");
+        else if (is_control(byte))
+            append_hex(out, "\\x%02X", byte);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string json_string_text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '"' || byte == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(byte));
+            ++at;
+        } else if (is_control(byte)) {
+            append_hex(out, "\\u%04X", byte);
+            ++at;
+        } else if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+            ++at;
+        } else if (std::size_t length = utf8_sequence_length(bytes, at); length > 0) {
+            out.append(bytes.substr(at, length));
+            at += length;
+        } else {
+            append_hex(out, "\\u%04X", byte);
+            ++at;
+        }
+    }
+    return out;
+}
