@@ -138,9 +138,12 @@ bool is_regular_file(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The first NAME.so on the module path, or the empty string.
-std::string find_module_file(std::string_view name) {
+// The first NAME.so on the module path, or the empty string; `searched`
+// gets the folders looked in, for the caller's message.
+std::string find_module_file(std::string_view name, std::string& searched) {
     for (std::string& folder : module_folders()) {
+        searched += searched.empty() ? "" : ", ";
+        searched += folder;
         if (folder.back() != '/') {
             folder.push_back('/');
         }
@@ -220,11 +223,11 @@ extern "C" PLATFORM_API uint32_t load_module(const char* name, ModuleHandle* out
         }
     }
 
-    const std::string path = find_module_file(name);
+    std::string searched;
+    const std::string path = find_module_file(name, searched);
     if (path.empty()) {
-        report(message, message_length,
-               "module %s: no %s.so in the program's module folder or in %s", name, name,
-               MODULE_PATH_VARIABLE);
+        report(message, message_length, "module %s: no %s.so in %s", name, name,
+               searched.empty() ? "any folder (no module path)" : searched.c_str());
         return MODULE_NOT_FOUND;
     }
 

@@ -215,10 +215,13 @@ TEST_F(ModuleLoaderTest, RefusesWhatIsNoModule) {
         {"no_record_module", MODULE_BAD_FORMAT, MODULE_DEFINITION_SYMBOL,
          kModuleDir + "/no_record_module.so"},
         {"wrong_version_module", MODULE_BAD_FORMAT, "version 7", kModuleDir + "/wrong_version_module.so"},
+        {"nameless_module", MODULE_BAD_FORMAT, "without a name", kModuleDir + "/nameless_module.so"},
+        {"no_procedure_module", MODULE_BAD_FORMAT, "export 2", kModuleDir + "/no_procedure_module.so"},
         {"not_a_module", MODULE_BAD_FORMAT, "cannot be loaded", (scratch_ / "not_a_module.so").string()},
         {"empty_module", MODULE_BAD_FORMAT, "cannot be loaded", (scratch_ / "empty_module.so").string()},
         {"folder_module", MODULE_NOT_FOUND, "folder_module.so", ""},
         {"missing_module", MODULE_NOT_FOUND, "missing_module.so", ""},
+        {"missing_module", MODULE_NOT_FOUND, scratch_.c_str(), ""},  // the folders searched
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
