@@ -142,9 +142,11 @@ public:
     std::vector<TraceEvent> events;
 
     /* Texts of the events of messages from WN_USER up (so that painting and
-     * the like stay out of the comparison). */
+     * the like stay out of the comparison), sequences counted from 1 at the
+     * first event logged. */
     std::vector<std::string> user_lines() const {
         std::vector<std::string> lines;
+        const uint64_t first = events.empty() ? 0 : events.front().sequence - 1;
         for (const TraceEvent& e : events) {
             if ((e.message & 0xFFFFu) < WN_USER) {
                 continue;
@@ -152,7 +154,7 @@ public:
             static const char* const kinds[] = {"?", "SENT", "POSTED", "DISPATCHED"};
             std::string line = std::string(kinds[e.kind <= 3 ? e.kind : 0]) +
                                (e.phase == TRACE_BEGIN ? " BEGIN " : " END ") +
-                               std::to_string(e.depth) + " #" + std::to_string(e.sequence) + " " +
+                               std::to_string(e.depth) + " #" + std::to_string(e.sequence - first) + " " +
                                message_name(e.message);
             if (e.phase == TRACE_END) {
                 line += " = " + std::to_string(e.result) + (e.delivered ? "" : " undelivered");
