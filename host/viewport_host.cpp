@@ -129,8 +129,10 @@ void ViewportHost::ensure_help_window(std::uint32_t width, std::uint32_t height)
         return;
     }
     const HelpViewerPage page{HOST_PAGE_TITLE, HOST_PAGE_TEXT_ABOVE, HOST_PAGE_TEXT_BELOW};
+    creating_help_window_ = true;
     help_window_ =
         create_help_viewer_window(WINDOW_DESKTOP, 0, 0, to_int(width), to_int(height), &page);
+    creating_help_window_ = false;
     WindowRectangle room{};
     if (help_window_ != WINDOW_NONE && help_viewer_query_viewport(help_window_, &room)) {
         // The border and the page text take the same room at every size.
@@ -288,11 +290,12 @@ std::string ViewportHost::describe_window(WindowHandle window) const {
     if (!is_window(window)) return "no such window";
     if (has_class(window, ED_CLASS)) return "edit control";
     if (has_class(window, CLIENT_CLASS_NAME)) return "CLASS_ZOR client";
-    if (window == frame_) return "frame";
-    for (WindowHandle child = query_first_child(window); child != WINDOW_NONE;
-         child = query_next_sibling(child)) {
-        if (has_class(child, CLIENT_CLASS_NAME)) return "frame";
-    }
+    // Messages to the help viewer window while it is being made come before
+    // its handle is known.
+    if (creating_help_window_) return "help viewer";
+    // The module's frame is the one child of the help viewer window.
+    if (window == frame_ || query_parent_window(window, WINDOW_RELATION_PARENT) == help_window_)
+        return "frame";
     const char* window_class = query_window_class(window);
     if (window_class == nullptr) return "window";
     if (is_system_class(window_class))

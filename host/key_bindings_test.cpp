@@ -1,0 +1,65 @@
+// The keys of errtxt view as a person used to less expects them.
+#include "host/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/window_system.h"
+
+#include <curses.h>
+
+namespace {
+
+struct KeyCase {
+    int key;
+    const char* name;
+    ViewerAction action;
+    std::uint32_t virtual_key;  // what the edit control gets, 0 none
+};
+
+const KeyCase KEY_CASES[] = {
+    {KEY_UP, "Up", ViewerAction::LineUp, VIRTUAL_KEY_UP},
+    {'k', "k", ViewerAction::LineUp, VIRTUAL_KEY_UP},
+    {'y', "y", ViewerAction::LineUp, VIRTUAL_KEY_UP},
+    {KEY_DOWN, "Down", ViewerAction::LineDown, VIRTUAL_KEY_DOWN},
+    {'j', "j", ViewerAction::LineDown, VIRTUAL_KEY_DOWN},
+    {'\n', "Enter", ViewerAction::LineDown, VIRTUAL_KEY_DOWN},
+    {KEY_LEFT, "Left", ViewerAction::ColumnLeft, VIRTUAL_KEY_LEFT},
+    {KEY_RIGHT, "Right", ViewerAction::ColumnRight, VIRTUAL_KEY_RIGHT},
+    {KEY_PPAGE, "PgUp", ViewerAction::PageUp, VIRTUAL_KEY_PAGE_UP},
+    {'b', "b", ViewerAction::PageUp, VIRTUAL_KEY_PAGE_UP},
+    {KEY_NPAGE, "PgDn", ViewerAction::PageDown, VIRTUAL_KEY_PAGE_DOWN},
+    {' ', "Space", ViewerAction::PageDown, VIRTUAL_KEY_PAGE_DOWN},
+    {'f', "f", ViewerAction::PageDown, VIRTUAL_KEY_PAGE_DOWN},
+    {KEY_HOME, "Home", ViewerAction::Top, VIRTUAL_KEY_HOME},
+    {'g', "g", ViewerAction::Top, VIRTUAL_KEY_HOME},
+    {KEY_END, "End", ViewerAction::Bottom, VIRTUAL_KEY_END},
+    {'G', "G", ViewerAction::Bottom, VIRTUAL_KEY_END},
+    {'q', "q", ViewerAction::Close, 0},
+    {27, "Esc", ViewerAction::Close, 0},
+    {ERR, "end of input", ViewerAction::Close, 0},
+    {'L' & 0x1F, "Ctrl-L", ViewerAction::Redraw, 0},
+    {KEY_RESIZE, "resize", ViewerAction::Resize, 0},
+    {'x', "x", ViewerAction::None, 0},
+    {KEY_F(1), "F1", ViewerAction::None, 0},
+};
+
+TEST(KeyBindings, KeysAsInLess) {
+    for (const KeyCase& c : KEY_CASES) {
+        EXPECT_EQ(viewer_action(c.key), c.action) << c.name;
+        EXPECT_EQ(virtual_key_for(viewer_action(c.key)), c.virtual_key) << c.name;
+    }
+}
+
+// Space pages down in the viewer but closes a message box; q does not.
+TEST(KeyBindings, MessageBoxClosesOnEnterSpaceOrEsc) {
+    EXPECT_TRUE(closes_message_box('\n'));
+    EXPECT_TRUE(closes_message_box('\r'));
+    EXPECT_TRUE(closes_message_box(KEY_ENTER));
+    EXPECT_TRUE(closes_message_box(' '));
+    EXPECT_TRUE(closes_message_box(27));
+    EXPECT_FALSE(closes_message_box('q'));
+    EXPECT_FALSE(closes_message_box('j'));
+    EXPECT_FALSE(closes_message_box(KEY_RESIZE));
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// errtxt show: the help viewer host run headless through the real module,
+// loaded by the real loader, on the real window system. Output bytes, exit
+// statuses and standard error are compared exactly.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/test_support/golden.h"
+#include "host/test_support/program_runner.h"
+#include "host/test_support/temp_directory.h"
+
+namespace {
+
+// Lines end with CR LF, as they do in files written on the help viewer's system.
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+const std::string SAMPLE = crlf({
+    "100 Printer out of paper",
+    "   Load paper into the printer.",
+    "---------",
+    "101 Disk not ready",
+    "   The drive holds no medium.",
+    "",
+    "   Insert a medium and try again.",
+    "---------",
+    "123456789012345 Fifteen bytes of key",
+    "   Found by all fifteen.",
+    "---------",
+});
+
+ProgramOptions options_in(const std::string& directory,
+                          std::optional<std::string> dpath = std::nullopt) {
+    ProgramOptions options;
+    options.directory = directory;
+    options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH", "NO_COLOR"};
+    options.set_env = {{"HOME", directory}, {"TERM", "dumb"}};
+    if (dpath) options.set_env.emplace_back("DPATH", *dpath);
+    return options;
+}
+
+ProgramRun show(const std::vector<std::string>& args, const ProgramOptions& options) {
+    std::vector<std::string> all{"show"};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program(ERRTXT_PROGRAM, all, options);
+}
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+TEST(ShowCommand, OutputAndStatusTable) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const std::vector<OutputCase> cases = {
+        {"found: its lines, each with a newline",
+         {"101"},
+         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
+         "",
+         0},
+        {"raw: the bytes the edit control holds; an empty line is CR LF",
+         {"--raw", "101"},
+         "101 Disk not ready\n   The drive holds no medium.\n\r\n   Insert a medium and try again.\n",
+         "",
+         0},
+        {"not found: nothing at all", {"999"}, "", "", 1},
+        {"a key finds the first line that begins with it", {"12"},
+         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n", "", 0},
+        {"an empty key finds the first line", {"--", ""},
+         "100 Printer out of paper\n   Load paper into the printer.\n", "", 0},
+        {"a key of 15 bytes", {"123456789012345"},
+         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n", "", 0},
+        {"a key of 16 bytes is refused by the module", {"1234567890123456"}, "",
+         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n", 2},
+        {"a key that looks like an option, after --", {"--", "-5"}, "", "", 1},
+        {"several keys, one viewport after the other", {"100", "101"},
+         "100 Printer out of paper\n   Load paper into the printer.\n"
+         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
+         "", 0},
+        {"several keys: a missing one prints nothing, the worst status wins",
+         {"100", "999", "101"},
+         "100 Printer out of paper\n   Load paper into the printer.\n"
+         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
+         "", 1},
+        {"several keys: a refused one is named, the others still shown",
+         {"--raw", "1234567890123456", "999", "100"},
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n", 2},
+    };
+    for (const OutputCase& c : cases) {
+        const ProgramRun run = show(c.args, options_in(dir.str()));
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
+    }
+}
+
+TEST(ShowCommand, UsageErrors) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const std::vector<std::vector<std::string>> cases = {
+        {},                         // no key
+        {"--raw", "--screen", "101"},  // one picture or the other
+        {"--size", "9x16", "101"},
+        {"--size", "76x201", "101"},
+        {"--size", "76", "101"},
+        {"--frobnicate", "101"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        const ProgramRun run = show(args, options_in(dir.str()));
+        EXPECT_EQ(run.status, 2) << joined;
+        EXPECT_EQ(run.out, "") << joined;
+        EXPECT_EQ(run.err.rfind("errtxt: ", 0), 0u) << joined << ": " << run.err;
+    }
+    EXPECT_EQ(show({"--size", "9x16", "101"}, options_in(dir.str())).err,
+              "errtxt: --size 9x16: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
+              "200 rows\n");
+}
+
+// The module looks in the current directory first, then in DPATH's
+// directories in their order; its search statuses reach the user as words.
+TEST(ShowCommand, FindsErrorTxtAsTheModuleSearches) {
+    TempDirectory dir;
+    dir.write("here/ERROR.TXT", "101 from the current directory\n");
+    dir.write("one/ERROR.TXT", "101 from one\n");
+    dir.write("two/ERROR.TXT", "101 from two\n");
+    std::filesystem::create_directories(dir.path() / "empty");
+    const std::string one = dir.str() + "/one";
+    const std::string two = dir.str() + "/two";
+    const std::string empty = dir.str() + "/empty";
+
+    struct SearchCase {
+        const char* name;
+        std::string directory;
+        std::optional<std::string> dpath;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const std::vector<SearchCase> cases = {
+        {"the current directory before DPATH", dir.str() + "/here", one + ":" + two,
+         "101 from the current directory\n", "", 0},
+        {"DPATH's first directory", empty, one + ":" + two, "101 from one\n", "", 0},
+        {"DPATH in its own order", empty, two + ":" + one, "101 from two\n", "", 0},
+        {"empty elements of DPATH skipped", empty, "::" + two + ":", "101 from two\n", "", 0},
+        {"a directory without the file skipped", empty, empty + ":" + one, "101 from one\n", "",
+         0},
+        {"nowhere", empty, empty,
+         "", "errtxt: 101: ZORMain answered 2: ERROR.TXT not found in the current directory or DPATH\n",
+         2},
+        {"no DPATH", empty, std::nullopt, "",
+         "errtxt: 101: ZORMain answered 3: ERROR.TXT not found in the current directory, and "
+         "DPATH is not set\n",
+         2},
+    };
+    for (const SearchCase& c : cases) {
+        const ProgramRun run = show({"101"}, options_in(c.directory, c.dpath));
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
+    }
+}
+
+// The module gives up on a file it cannot open and ends the process itself.
+// A file that another process holds locked for writing cannot be opened for
+// reading (the stream takes a shared lock), even by root.
+class LockedErrorFile {
+public:
+    explicit LockedErrorFile(const std::string& path) {
+        descriptor_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        locked_ = descriptor_ >= 0 && fcntl(descriptor_, F_OFD_SETLK, &lock) == 0;
+    }
+    ~LockedErrorFile() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int descriptor_ = -1;
+    bool locked_ = false;
+};
+
+TEST(ShowCommand, OpenFailureEndsTheProcessAsTheModuleSays) {
+    TempDirectory dir;
+    const std::string path = dir.write("ERROR.TXT", SAMPLE);
+    LockedErrorFile lock(path);
+    ASSERT_TRUE(lock.locked());
+
+    const ProgramRun run = show({"101"}, options_in(dir.str()));
+    EXPECT_EQ(run.out, "Error opening input file\nExiting");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ShowCommand, ModuleThatCannotBeLoaded) {
+    // A copy of the program whose own module folder is empty, with the
+    // platform library beside it but no errtxt.so anywhere on the module path.
+    TempDirectory dir;
+    const std::filesystem::path program(ERRTXT_PROGRAM);
+    const std::filesystem::path build_lib = program.parent_path().parent_path() / "lib";
+    std::filesystem::create_directories(dir.path() / "bin");
+    std::filesystem::create_directories(dir.path() / "lib" / "errtxt");
+    std::filesystem::copy_file(program, dir.path() / "bin" / "errtxt");
+    for (const auto& entry : std::filesystem::directory_iterator(build_lib)) {
+        if (entry.path().filename().string().rfind("liberrtxt-platform", 0) == 0)
+            std::filesystem::create_symlink(entry.path(),
+                                            dir.path() / "lib" / entry.path().filename());
+    }
+    dir.write("ERROR.TXT", SAMPLE);
+    const ProgramRun run = run_program((dir.path() / "bin" / "errtxt").string(), {"show", "101"},
+                                       options_in(dir.str()));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("errtxt: cannot load the module errtxt: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// --trace: one line per message, in the order the messages began.
+struct TracedMessage {
+    std::string kind;
+    std::string role;
+    std::string message;
+    std::size_t depth;
+    std::string answer;
+};
+
+std::vector<TracedMessage> parse_trace(const std::string& err, std::vector<std::string>& notes) {
+    static const std::regex line_pattern(
+        R"(^( *)(sent|posted|dispatched) 0x[0-9a-f]{8} \(([^)]*)\) (\S+) p1=0x[0-9a-f]+ p2=0x[0-9a-f]+ -> (.*)$)");
+    std::vector<TracedMessage> messages;
+    std::istringstream lines(err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, line_pattern)) {
+            messages.push_back({match[2], match[3], match[4],
+                                static_cast<std::size_t>(match[1].length()) / 2, match[5]});
+        } else {
+            notes.push_back(line);
+        }
+    }
+    return messages;
+}
+
+std::string describe(const std::vector<TracedMessage>& messages) {
+    std::string text;
+    for (const auto& m : messages)
+        text += std::string(m.depth * 2, ' ') + m.kind + " (" + m.role + ") " + m.message + "\n";
+    return text;
+}
+
+TEST(ShowCommand, TraceShowsTheConversationInOrder) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const ProgramRun run = show({"--trace", "101"}, options_in(dir.str()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n");
+
+    std::vector<std::string> notes;
+    const std::vector<TracedMessage> messages = parse_trace(run.err, notes);
+    EXPECT_EQ(notes, (std::vector<std::string>{"ZORMain \"101\"", "ZORMain -> 0"}));
+
+    // The messages that make up a viewport's life, in the order they began.
+    const std::vector<std::string> key_messages = {
+        "HV_SET_OBJECT_COMM_WINDOW", "HV_QUERY", "HV_UPDATE_OBJECT_COMM_CHAIN", "WN_LOAD_ENTRY",
+        "ED_SET_TRANSFER_BUFFER", "ED_IMPORT", "ED_SET_CHANGED", "WN_CLOSE", "WN_DESTROY"};
+    std::vector<TracedMessage> seen;
+    for (const auto& m : messages)
+        if (std::find(key_messages.begin(), key_messages.end(), m.message) != key_messages.end())
+            seen.push_back(m);
+    const std::string expected =
+        // ZORMain's join: the frame offered to the help viewer, then asked back.
+        "sent (help viewer) HV_SET_OBJECT_COMM_WINDOW\n"
+        "sent (help viewer) HV_QUERY\n"
+        // Exactly one load, posted by ZORMain and run later by the loop.
+        "posted (CLASS_ZOR client) WN_LOAD_ENTRY\n"
+        "dispatched (CLASS_ZOR client) WN_LOAD_ENTRY\n"
+        "  sent (edit control) ED_SET_TRANSFER_BUFFER\n"
+        "  sent (edit control) ED_IMPORT\n"
+        "  sent (edit control) ED_SET_CHANGED\n"
+        // The host closes the frame; the frame hands WN_CLOSE to its client,
+        // which destroys the frame: WN_DESTROY to the frame, then its children.
+        "sent (frame) WN_CLOSE\n"
+        "  sent (CLASS_ZOR client) WN_CLOSE\n"
+        "    sent (frame) WN_DESTROY\n"
+        "    sent (CLASS_ZOR client) WN_DESTROY\n"
+        // The client's leave: who is current? The question climbs through
+        // the frame to the help viewer; the update goes to the answer, the
+        // frame, which hands it to its client.
+        "      sent (CLASS_ZOR client) HV_QUERY\n"
+        "        sent (frame) HV_QUERY\n"
+        "          sent (help viewer) HV_QUERY\n"
+        "      sent (frame) HV_UPDATE_OBJECT_COMM_CHAIN\n"
+        "        sent (CLASS_ZOR client) HV_UPDATE_OBJECT_COMM_CHAIN\n"
+        "    sent (edit control) WN_DESTROY\n"
+        // The host's end.
+        "sent (help viewer) WN_DESTROY\n";
+    EXPECT_EQ(describe(seen), expected) << describe(messages);
+
+    std::size_t loads = 0;
+    for (const auto& m : messages)
+        if (m.message == "WN_LOAD_ENTRY" && m.kind == "posted") ++loads;
+    EXPECT_EQ(loads, 1u);
+
+    // Each line carries the answer: the HV_QUERY in the join answers the
+    // frame, which is what HV_SET_OBJECT_COMM_WINDOW was given.
+    const std::regex set_line(
+        R"(sent 0x[0-9a-f]{8} \(help viewer\) HV_SET_OBJECT_COMM_WINDOW p1=(0x[0-9a-f]+) p2=0x0 -> 0x0)");
+    const std::regex query_line(
+        R"(sent 0x[0-9a-f]{8} \(help viewer\) HV_QUERY p1=0x80000 p2=0x0 -> (0x[0-9a-f]+))");
+    std::smatch set_match;
+    std::smatch query_match;
+    ASSERT_TRUE(std::regex_search(run.err, set_match, set_line)) << run.err;
+    ASSERT_TRUE(std::regex_search(run.err, query_match, query_line)) << run.err;
+    EXPECT_EQ(set_match[1], query_match[1]);
+    EXPECT_NE(run.err.find(") WN_LOAD_ENTRY p1=0x0 p2=0x0 -> queued\n"), std::string::npos);
+}
+
+// When the module ends the process inside a message, the trace kept for the
+// unfinished call is still written, marked as not returned.
+TEST(ShowCommand, TraceOfAnOpenFailureEndsWithTheUnfinishedLoad) {
+    TempDirectory dir;
+    const std::string path = dir.write("ERROR.TXT", SAMPLE);
+    LockedErrorFile lock(path);
+    ASSERT_TRUE(lock.locked());
+    const ProgramRun run = show({"--trace", "101"}, options_in(dir.str()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Error opening input file\nExiting");
+    std::vector<std::string> notes;
+    const std::vector<TracedMessage> messages = parse_trace(run.err, notes);
+    ASSERT_FALSE(messages.empty()) << run.err;
+    EXPECT_EQ(messages.back().kind, "dispatched") << run.err;
+    EXPECT_EQ(messages.back().message, "WN_LOAD_ENTRY") << run.err;
+    EXPECT_EQ(messages.back().answer, "(did not return)") << run.err;
+}
+
+}  // namespace
