@@ -74,14 +74,16 @@ inline std::ostream& operator<<(std::ostream& out, const PieceRecord& record) {
     return out << (record.at_end ? " eof" : "") << (record.failed ? " error" : "");
 }
 
-
 // Bytes that no test input holds; the recorder fills the buffer with it to
 // see what a read wrote.
 inline constexpr char UNTOUCHED = '\xee';
 
-// Reads one piece with `limit`. Returns its record, or sets `overrun` when
-// the read wrote beyond limit bytes or left no NUL behind what it stored.
-inline PieceRecord read_recorded(TextStream& stream, std::size_t limit, bool& overrun) {
+// Reads one piece with `limit` from `stream` (a TextStream, or a model with
+// the same read_piece, at_end and failed). Returns its record, and sets
+// `overrun` when the read wrote beyond limit bytes or left no NUL behind
+// what it stored.
+template <class Stream>
+PieceRecord read_recorded(Stream& stream, std::size_t limit, bool& overrun) {
     std::vector<char> buffer(limit + 16, UNTOUCHED);
     stream.read_piece(buffer.data(), limit);
     PieceRecord record;

@@ -1,0 +1,113 @@
+// errtxt lookup [--raw] FILE [--] KEY
+//
+// The entry lookup alone, on a named error text file: the entry text
+// exactly as a viewport would get it. By default its lines, each ending with
+// a newline; with --raw the bytes themselves.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/command_registry.h"
+#include "host/exit_status.h"
+#include "lookup/entry_lookup.h"
+#include "lookup/text_stream.h"
+
+namespace {
+
+struct LookupOptions {
+    bool raw = false;
+    std::string file;
+    std::string key;
+};
+
+// The stream and the buffers are as large as a viewport's; keep them out of
+// the stack.
+TextStream errorFile;
+LineBuffer lineBuffer;
+TextBuffer textBuffer;
+
+std::string open_failure_reason(int error) {
+    if (error == EAGAIN) return "the file is locked for writing by another process";
+    return std::strerror(error);
+}
+
+bool write_bytes(const char* bytes, std::size_t count) {
+    return std::fwrite(bytes, 1, count, stdout) == count;
+}
+
+// Each line of the text with one newline; a CR directly before an LF belongs
+// to the line end, and a last line without an LF gets its newline too.
+bool write_lines(const char* text, std::size_t length) {
+    std::size_t start = 0;
+    while (start < length) {
+        const void* lf = std::memchr(text + start, '\n', length - start);
+        std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : length;
+        std::size_t line_end = end;
+        if (lf != nullptr && line_end > start && text[line_end - 1] == '\r') --line_end;
+        if (!write_bytes(text + start, line_end - start) || !write_bytes("\n", 1)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+int run_lookup(const LookupOptions& options) {
+    if (options.key.size() > MAX_KEY_LENGTH) {
+        std::fprintf(stderr, "errtxt: the key \"%s\" has %zu bytes; a key has at most %zu\n",
+                     options.key.c_str(), options.key.size(), MAX_KEY_LENGTH);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (options.key.find('\0') != std::string::npos) {
+        std::fprintf(stderr, "errtxt: a key cannot hold a NUL byte\n");
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    char entryKey[ENTRY_KEY_SIZE] = {};
+    std::memcpy(entryKey, options.key.data(), options.key.size());
+
+    int error = errorFile.open(options.file.c_str());
+    if (error != 0) {
+        std::fprintf(stderr, "errtxt: %s: %s\n", options.file.c_str(), open_failure_reason(error).c_str());
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    std::int32_t textLength = 0;
+    const bool found = lookup_entry(entryKey, errorFile, lineBuffer, textBuffer, textLength);
+    const bool read_failed = errorFile.failed();
+    const int read_error = errno;   // set by the read that failed
+    errorFile.close();
+    if (read_failed) {
+        // What was collected before the failure is not the whole entry.
+        std::fprintf(stderr, "errtxt: %s: %s\n", options.file.c_str(), std::strerror(read_error));
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (!found) return EXIT_NOT_FOUND;
+
+    const std::size_t length = static_cast<std::size_t>(textLength);
+    bool written = options.raw ? write_bytes(textBuffer, length) : write_lines(textBuffer, length);
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    return EXIT_SHOWN;
+}
+
+void add_lookup_command(CLI::App& app, CommandRunner& run) {
+    auto options = std::make_shared<LookupOptions>();
+    CLI::App* lookup = app.add_subcommand(
+        "lookup", "Look up the entry of KEY in an error text file and print its text");
+    lookup->add_flag("--raw", options->raw,
+                     "Print the entry text's bytes exactly, line ends as collected");
+    lookup->add_option("FILE", options->file, "The error text file")->required();
+    lookup->add_option("KEY", options->key,
+                       "The key: the entry is the first line that begins with it (at most 15 bytes; "
+                       "empty finds the first line)")
+        ->required();
+    lookup->callback([options, &run] { run = [options] { return run_lookup(*options); }; });
+}
+
+const CommandRegistration registration{30, add_lookup_command};
+
+}  // namespace

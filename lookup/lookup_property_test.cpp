@@ -1,0 +1,270 @@
+// The stream and the lookup against a plain model of both, written straight
+// from the rules a byte at a time, over generated files.
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lookup/entry_lookup.h"
+#include "lookup/string_source.h"
+#include "lookup/text_stream.h"
+
+namespace {
+
+// The model of the stream: one delivered byte at a time, looking at the raw
+// bytes only as far as the translation needs.
+class ModelStream {
+public:
+    ModelStream(std::string raw, std::optional<std::size_t> fail_at)
+        : raw_(std::move(raw)), fail_at_(fail_at) {}
+
+    void read_piece(char* buffer, std::size_t limit) {
+        if (failed_) return;   // after a failure every read stores nothing
+        std::size_t taken = 0;
+        while (taken < limit - 1) {
+            char c = 0;
+            Look look = next(c);
+            if (look == Look::FAILURE) {
+                failed_ = true;
+                if (taken > 0) buffer[taken] = '\0';
+                return;
+            }
+            if (look == Look::END) {
+                if (taken > 0) buffer[taken] = '\0';
+                at_end_ = true;
+                return;
+            }
+            buffer[taken++] = c;
+            if (c == '\n') break;
+        }
+        buffer[taken] = '\0';
+    }
+    bool at_end() const { return at_end_; }
+    bool failed() const { return failed_; }
+
+private:
+    enum class Look { BYTE, END, FAILURE };
+
+    // What is at raw position `at`: a byte, the end of the file, or a read
+    // failure (the source fails once it has handed out fail_at bytes).
+    Look look(std::size_t at) const {
+        if (fail_at_ && at >= *fail_at_) return Look::FAILURE;
+        if (at >= raw_.size()) return fail_at_ ? Look::FAILURE : Look::END;
+        return Look::BYTE;
+    }
+
+    Look next(char& c) {
+        Look here = look(position_);
+        if (here != Look::BYTE) return here;
+        char byte = raw_[position_];
+        if (byte == '\r' || byte == '\x1a') {
+            Look after = look(position_ + 1);
+            if (after == Look::FAILURE) return Look::FAILURE;
+            if (byte == '\r' && after == Look::BYTE && raw_[position_ + 1] == '\n') {
+                position_ += 2;   // CR LF is one LF
+                c = '\n';
+                return Look::BYTE;
+            }
+            if (byte == '\x1a' && after == Look::END) return Look::END;   // the file ends before it
+        }
+        ++position_;
+        c = byte;
+        return Look::BYTE;
+    }
+
+    std::string raw_;
+    std::optional<std::size_t> fail_at_;
+    std::size_t position_ = 0;
+    bool at_end_ = false;
+    bool failed_ = false;
+};
+
+std::size_t model_length(const char* bytes) {
+    std::size_t length = 0;
+    while (bytes[length] != '\0') ++length;
+    return length;
+}
+
+// The model of the lookup, step by step.
+bool model_lookup(const char* key, ModelStream& stream, char* lineBuffer, char* textBuffer,
+                  std::int32_t& textLength) {
+    textLength = 0;
+    for (std::size_t i = 0; i < 5000; ++i) textBuffer[i] = 0;
+    for (;;) {
+        for (std::size_t i = 0; i < 219; ++i) lineBuffer[i] = 0;
+        stream.read_piece(lineBuffer, 219);
+        if (stream.at_end() || stream.failed()) return false;
+        std::size_t n = model_length(key);
+        bool match = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (lineBuffer[i] != key[i]) {
+                match = false;
+                break;
+            }
+        }
+        if (match) break;
+    }
+    std::size_t length = model_length(lineBuffer);
+    for (std::size_t i = 0; i <= length; ++i) textBuffer[textLength + static_cast<std::int32_t>(i)] = lineBuffer[i];
+    textLength += static_cast<std::int32_t>(length);
+    for (;;) {
+        for (std::size_t i = 0; i < 219; ++i) lineBuffer[i] = 0;
+        stream.read_piece(lineBuffer, 217);
+        if (stream.at_end() || stream.failed()) break;
+        bool separator = true;
+        for (std::size_t i = 0; i < 9; ++i)
+            if (lineBuffer[i] != '-') separator = false;
+        if (separator) break;
+        if (textLength > 4781) break;
+        length = model_length(lineBuffer);
+        if (length < 2) {
+            textBuffer[textLength] = '\r';
+            textBuffer[textLength + 1] = '\n';
+            textBuffer[textLength + 2] = '\0';
+            textLength += 2;
+        } else {
+            for (std::size_t i = 0; i <= length; ++i)
+                textBuffer[textLength + static_cast<std::int32_t>(i)] = lineBuffer[i];
+            textLength += static_cast<std::int32_t>(length);
+        }
+    }
+    return true;
+}
+
+struct GeneratedFile {
+    std::string contents;
+    std::optional<std::size_t> fail_at;
+    const char* key;
+};
+
+// Files rich in what matters: line ends of every kind, CR, 0x1A, NUL,
+// hyphens, key bytes, and lines long enough to come in several pieces.
+GeneratedFile generate(std::mt19937& random) {
+    auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    static const char ALPHABET[] = {'\n', '\n', '\n', '\r', '\r', '\x1a', '\0', '-', '-', '1', '2', 'a', ' '};
+    static const char* const KEYS[] = {"", "1", "12", "2", "-", "a1", "121", "123456789012345"};
+
+    GeneratedFile file;
+    file.key = KEYS[below(sizeof KEYS / sizeof KEYS[0])];
+    const bool long_file = below(6) == 0;   // long enough to reach the fill limit
+    if (long_file) {
+        // Mostly plain lines and few separators, so that many entries grow
+        // to the fill limit.
+        if (below(2) == 0) file.contents = std::string(file.key) + " entry\n";
+        const std::size_t target = 4500 + below(4500);
+        while (file.contents.size() < target) {
+            std::size_t pick = below(100);
+            if (pick == 0) file.contents += "\n---------\n";
+            else if (pick == 1) file.contents += std::string(7 + below(4), '-');
+            else if (pick < 6) file.contents += std::string(200 + below(250), 'x');
+            else if (pick < 10) file.contents += "\r\n";
+            else if (pick < 20) file.contents += ALPHABET[below(sizeof ALPHABET)];
+            else file.contents += std::string(below(120), 'y') + "\n";
+        }
+    } else {
+        const std::size_t target = below(400);
+        while (file.contents.size() < target) {
+            switch (below(10)) {
+            case 0: file.contents += "\r\n"; break;
+            case 1: file.contents += std::string(7 + below(4), '-'); break;
+            case 2: file.contents += std::string(200 + below(250), 'x'); break;
+            case 3: file.contents += file.key; break;
+            case 4: file.contents += "\n---------\n"; break;
+            default: file.contents += ALPHABET[below(sizeof ALPHABET)]; break;
+            }
+        }
+    }
+    if (below(4) == 0) file.contents += '\x1a';
+    if (below(10) == 0) file.fail_at = below(file.contents.size() + 1);
+    return file;
+}
+
+const std::size_t BLOCK_SIZES[] = {1, 2, 3, 7, 64, TEXT_STREAM_BLOCK_SIZE};
+constexpr int FILE_COUNT = 3000;
+
+TEST(LookupPropertyTest, StreamMatchesModel) {
+    std::mt19937 random(20240601);
+    auto stream = std::make_unique<TextStream>();
+    static const std::size_t LIMITS[] = {2, 3, 4, 5, 9, 217, 219};
+    for (int round = 0; round < FILE_COUNT; ++round) {
+        GeneratedFile file = generate(random);
+        std::vector<std::size_t> limits;
+        for (int i = 0; i < 64; ++i) {
+            std::size_t pick = std::uniform_int_distribution<std::size_t>(0, 8)(random);
+            limits.push_back(pick < 7 ? LIMITS[pick] : std::uniform_int_distribution<std::size_t>(2, 300)(random));
+        }
+        for (std::size_t block_size : BLOCK_SIZES) {
+            StringSource source(file.contents, file.fail_at);
+            stream->open_source(source, block_size);
+            ModelStream model(file.contents, file.fail_at);
+            bool real_overrun = false, model_overrun = false;
+            std::size_t reads = 0;
+            int reads_after_end = 0;
+            while (reads_after_end < 2) {
+                std::size_t limit = limits[reads % limits.size()];
+                PieceRecord expected = read_recorded(model, limit, model_overrun);
+                PieceRecord actual = read_recorded(*stream, limit, real_overrun);
+                ASSERT_EQ(actual, expected)
+                    << "file " << round << " \"" << printable(file.contents) << "\" fail at "
+                    << (file.fail_at ? std::to_string(*file.fail_at) : "never") << " block size "
+                    << block_size << " read " << reads << " limit " << limit;
+                ASSERT_FALSE(real_overrun) << "file " << round << " read " << reads;
+                ++reads;
+                if (expected.at_end || expected.failed) ++reads_after_end;
+            }
+            stream->close();
+        }
+    }
+}
+
+TEST(LookupPropertyTest, LookupMatchesModel) {
+    std::mt19937 random(19870315);
+    auto stream = std::make_unique<TextStream>();
+    static LineBuffer lineBuffer, modelLine;
+    static TextBuffer textBuffer, modelText;
+    int found_count = 0, at_limit_count = 0;
+    for (int round = 0; round < FILE_COUNT; ++round) {
+        GeneratedFile file = generate(random);
+        ModelStream model(file.contents, file.fail_at);
+        std::int32_t modelLength = 0;
+        bool expected = model_lookup(file.key, model, modelLine, modelText, modelLength);
+        found_count += expected;
+        at_limit_count += modelLength > TEXT_FILL_LIMIT;
+        for (std::size_t block_size : BLOCK_SIZES) {
+            std::memset(lineBuffer, 'G', sizeof lineBuffer);
+            std::memset(textBuffer, 'G', sizeof textBuffer);
+            std::int32_t textLength = -7;
+            StringSource source(file.contents, file.fail_at);
+            stream->open_source(source, block_size);
+            bool found = lookup_entry(file.key, *stream, lineBuffer, textBuffer, textLength);
+            auto where = [&] {
+                return testing::Message() << "file " << round << " key \"" << file.key << "\" fail at "
+                                          << (file.fail_at ? std::to_string(*file.fail_at) : "never")
+                                          << " block size " << block_size << " contents \""
+                                          << printable(file.contents) << "\"";
+            };
+            ASSERT_EQ(found, expected) << where();
+            ASSERT_EQ(textLength, modelLength) << where();
+            ASSERT_EQ(std::memcmp(textBuffer, modelText, TEXT_BUFFER_SIZE), 0)
+                << where() << "\nexpected \"" << printable(std::string(modelText, static_cast<std::size_t>(modelLength)))
+                << "\"\nactual   \"" << printable(std::string(textBuffer, static_cast<std::size_t>(textLength))) << "\"";
+            ASSERT_EQ(std::memcmp(lineBuffer, modelLine, LINE_BUFFER_SIZE), 0) << where();
+            ASSERT_EQ(stream->at_end(), model.at_end()) << where();
+            ASSERT_EQ(stream->failed(), model.failed()) << where();
+            stream->close();
+        }
+    }
+    // The generator must reach the interesting places, or the comparison
+    // proves little.
+    EXPECT_GT(found_count, FILE_COUNT / 4);
+    EXPECT_LT(found_count, FILE_COUNT);
+    EXPECT_GT(at_limit_count, 40);
+}
+
+}  // namespace
