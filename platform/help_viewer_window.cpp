@@ -88,7 +88,11 @@ void forget_member(HelpViewerRecord& r, uint32_t index) {
 // members that have gone are forgotten.
 void prune(HelpViewerRecord& r) {
     for (uint32_t i = 0; i < r.member_count; ++i) {
-        r.members[i].predecessor = living(r, r.members[i].predecessor);
+        Member& m = r.members[i];
+        m.predecessor = living(r, m.predecessor);
+        if (m.predecessor == m.window) {
+            m.predecessor = WINDOW_NONE;  // a member that joined twice is not its own predecessor
+        }
     }
     r.current = living(r, r.current);
     uint32_t kept = 0;

@@ -17,6 +17,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/test_controls.h"
+#include "platform/window_class.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
 
@@ -60,7 +61,11 @@ inline std::string window_name(WindowHandle window) {
     }
     const uintptr_t value = reinterpret_cast<uintptr_t>(name);
     if (value >= 0xFFFF0000u && value <= 0xFFFFFFFFu) {
-        return query_window_class(window) == ED_CLASS ? "editor" : "system";
+        if (name == ED_CLASS) return "editor";
+        if (name == FRAME_CLASS) return "frame";
+        if (name == HELP_VIEWER_CLASS) return "viewer";
+        if (name == MESSAGE_BOX_CLASS) return "box";
+        return "system";
     }
     const uint32_t id = query_window_id(window);
     return id != 0 ? std::string(name) + std::to_string(id) : std::string(name);
