@@ -38,6 +38,7 @@ protected:
         viewer = make_help_viewer();
         ASSERT_NE(viewer, WINDOW_NONE);
         viewport = make_viewport(viewer);
+        trace->clear();
     }
     // The windows go before the module whose procedure they name.
     void TearDown() override {
@@ -256,6 +257,8 @@ struct SetupFailure {
     bool scripted;     // the help viewer answers HV_QUERY with another window
     std::uint32_t fault;
 };
+
+void PrintTo(const SetupFailure& c, std::ostream* out) { *out << c.name; }
 
 class ZORMainFailureTest : public ZORMainTest,
                            public ::testing::WithParamInterface<SetupFailure> {};

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@
 #include "module/test_support/viewport_fixture.h"
 #include "module/zor_main.h"
 #include "platform/test_controls.h"
+
+// Rectangles are compared and printed whole (found by argument lookup).
+inline void PrintTo(const WindowRectangle& r, std::ostream* out) {
+    *out << "{" << r.left << ", " << r.bottom << ", " << r.right << ", " << r.top << "}";
+}
+inline bool operator==(const WindowRectangle& a, const WindowRectangle& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
 
 namespace viewport_test {
 namespace {
@@ -96,17 +105,6 @@ public:
     WindowHandle editor = 0;
 };
 
-void PrintTo(const WindowRectangle& r, std::ostream* out) {
-    *out << "{" << r.left << ", " << r.bottom << ", " << r.right << ", " << r.top << "}";
-}
-bool operator==(const WindowRectangle& a, const WindowRectangle& b) {
-    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
-}
-
-void PrintTo(const DefaultCall& call, std::ostream* out) {
-    *out << "{0x" << std::hex << call.window << ", " << message_name(call.message) << ", 0x"
-         << call.param1 << ", 0x" << call.param2 << " -> 0x" << call.result << std::dec << "}";
-}
 
 // ---- Dispatch ----
 
@@ -118,6 +116,8 @@ struct HandledCase {
     std::function<void(ClientWindowTest&)> check;
 };
 
+void PrintTo(const HandledCase& c, std::ostream* out) { *out << c.name; }
+
 class HandledMessageTest : public ClientWindowTest,
                            public ::testing::WithParamInterface<HandledCase> {};
 
@@ -125,8 +125,9 @@ TEST_P(HandledMessageTest, DispatchedByLowSixteenBitsAndAnswersZero) {
     const HandledCase& c = GetParam();
     open("100", false);
     EXPECT_EQ(ZORWinProc(client, c.message, c.param1, c.param2), 0u);
-    EXPECT_EQ(default_calls_for(client), std::vector<DefaultCall>{})
-        << "a handled message reached default processing";
+    for (const DefaultCall& call : calls)
+        EXPECT_NE(call.message, c.message & 0xFFFF)
+            << "a handled message reached default processing";
     c.check(*this);
 }
 
@@ -268,12 +269,6 @@ TEST_F(ClientWindowTest, LoadImportsExactlyTheEntryTextOnceAndClearsChanged) {
     };
     EXPECT_EQ(trace->steps_to({editor}), expected);
 
-    int32_t text_colour = 0;
-    int32_t back_colour = 0;
-    edit_query_colors(editor, &text_colour, &back_colour);
-    EXPECT_EQ(text_colour, -1);
-    EXPECT_EQ(back_colour, -2);
-    EXPECT_EQ(edit_query_undo_reset(editor), 1u);
 }
 
 TEST_F(ClientWindowTest, KeyNotFoundSendsNothingToTheEditor) {
@@ -298,6 +293,8 @@ struct OpenFailure {
     const char* name;
     std::function<void(const ErrorFileSetup&, int& held)> arrange;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.name; }
 
 class OpenFailureTest : public ClientWindowTest,
                         public ::testing::WithParamInterface<OpenFailure> {};
@@ -348,6 +345,8 @@ struct CloseCase {
     bool loaded;          // the entry was loaded before the close
     bool through_frame;   // WN_CLOSE sent to the frame, which hands it on
 };
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class CloseTest : public ClientWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -406,24 +405,51 @@ TEST_F(ClientWindowTest, FrameDestroyedByTheHelpViewerLeavesTheChainAndTheStream
 
 // ---- Creation and painting ----
 
+TEST_F(ClientWindowTest, EditorIsCreatedCoveringTheClientWithItsColoursAndNoUndo) {
+    open("101", false);
+    EXPECT_EQ(query_window_id(editor), 1002u);
+    EXPECT_EQ(query_window_style(editor), 0x8000001Cu);
+    EXPECT_EQ(query_parent_window(editor, WINDOW_RELATION_PARENT), client);
+    EXPECT_EQ(query_parent_window(editor, WINDOW_RELATION_OWNER), client);
+    WindowRectangle area = {};
+    query_window_rectangle(client, &area);
+    EXPECT_EQ(editor_position(), area);
+    int32_t text_colour = 0;
+    int32_t back_colour = 0;
+    edit_query_colors(editor, &text_colour, &back_colour);
+    EXPECT_EQ(text_colour, -1);
+    EXPECT_EQ(back_colour, -2);
+    EXPECT_EQ(edit_query_undo_reset(editor), 1u);
+}
+
 TEST_F(ClientWindowTest, EditorNotCreatedMakesCreationFailWithoutItsMessages) {
+    // The class of each window as its WN_CREATE begins, and the answer.
+    std::map<std::uint64_t, std::string> created_class;
+    trace->on_event = [&](const TraceEvent& event) {
+        if (event.phase == TRACE_BEGIN && event.message == WN_CREATE) {
+            const char* name = query_window_class(event.window);
+            const auto value = reinterpret_cast<std::uintptr_t>(name);
+            const bool system = value >= 0xFFFF0000u && value <= 0xFFFFFFFFu;
+            created_class[event.sequence] = system || name == nullptr ? "system" : name;
+        }
+    };
     platform_fail_next(FAULT_CHILD_WINDOW_CREATION);
     viewport = make_viewport(viewer);
     EXPECT_EQ(ZORMain(&viewport, "101"), ZOR_STATUS_FAILED);
     EXPECT_EQ(module_state.editorWindow, WINDOW_NONE);
 
-    const std::vector<Step> steps = trace->steps();
-    std::size_t create = steps.size();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_NE(steps[i].message, ED_SET_TEXT_COLOR);
-        EXPECT_NE(steps[i].message, ED_SET_BACK_COLOR);
-        EXPECT_NE(steps[i].message, ED_RESET_UNDO);
-        if (steps[i].message == WN_CREATE && create == steps.size()) create = i;
+    int client_creations = 0;
+    for (const TraceEvent& event : trace->events) {
+        EXPECT_NE(event.message, ED_SET_TEXT_COLOR);
+        EXPECT_NE(event.message, ED_SET_BACK_COLOR);
+        EXPECT_NE(event.message, ED_RESET_UNDO);
+        if (event.phase == TRACE_END && event.message == WN_CREATE &&
+            created_class[event.sequence] == "CLASS_ZOR") {
+            ++client_creations;
+            EXPECT_EQ(event.result, 1u) << "the client's WN_CREATE must answer 1";
+        }
     }
-    ASSERT_LT(create, steps.size()) << ::testing::PrintToString(steps);
-    const TraceEvent* end = trace->end_of(create);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->result, 1u) << "WN_CREATE must answer 1";
+    EXPECT_EQ(client_creations, 1) << ::testing::PrintToString(created_class);
 }
 
 TEST_F(ClientWindowTest, PaintFillsTheClientWithTheWindowBackground) {

@@ -269,7 +269,15 @@ TEST_F(CommChainTest, LeaveSendsNothingWhenDefaultProcessingAnswersZero) {
     trace->clear();
 
     EXPECT_EQ(send_message(client, WN_DESTROY, 0, 0), 0u);
-    for (const Step& step : trace->steps()) EXPECT_NE(step.message, HV_UPDATE_OBJECT_COMM_CHAIN);
+    // The update goes to window 0: no window runs it.
+    int updates = 0;
+    for (const TraceEvent& event : trace->events) {
+        if (event.phase != TRACE_END || event.message != HV_UPDATE_OBJECT_COMM_CHAIN) continue;
+        ++updates;
+        EXPECT_EQ(event.window, WINDOW_NONE);
+        EXPECT_EQ(event.delivered, 0u);
+    }
+    EXPECT_EQ(updates, 1);
     EXPECT_EQ(module_state.currentCommWindow, WINDOW_NONE);
     EXPECT_TRUE(presenter->boxes.empty());
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -23,6 +24,11 @@ struct DefaultCall {
     MessageResult result = 0;
     bool operator==(const DefaultCall&) const = default;
 };
+
+inline void PrintTo(const DefaultCall& call, std::ostream* out) {
+    *out << "{0x" << std::hex << call.window << ", message 0x" << call.message << ", 0x"
+         << call.param1 << ", 0x" << call.param2 << " -> 0x" << call.result << std::dec << "}";
+}
 
 // Calls recorded while not null.
 inline std::vector<DefaultCall>* default_calls = nullptr;

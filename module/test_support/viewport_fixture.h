@@ -302,11 +302,12 @@ public:
 
     void clear() { events.clear(); }
 
-    // The messages in the order they began, each once.
+    // The messages in the order they began, each once (a post is reported
+    // once, when it is queued).
     std::vector<Step> steps() const {
         std::vector<Step> result;
         for (const TraceEvent& event : events)
-            if (event.phase == TRACE_BEGIN)
+            if (event.phase == TRACE_BEGIN || event.kind == TRACE_POSTED)
                 result.push_back(
                     {event.kind, event.window, event.message, event.param1, event.param2});
         return result;
@@ -321,11 +322,11 @@ public:
         return result;
     }
 
-    // The END event of the message that began as the `index`th step.
+    // The END event of the message that is the `index`th step.
     const TraceEvent* end_of(std::size_t index) const {
         std::size_t seen = 0;
         for (const TraceEvent& begin : events) {
-            if (begin.phase != TRACE_BEGIN) continue;
+            if (begin.phase != TRACE_BEGIN && begin.kind != TRACE_POSTED) continue;
             if (seen++ != index) continue;
             for (const TraceEvent& end : events)
                 if (end.phase == TRACE_END && end.sequence == begin.sequence) return &end;
