@@ -23,12 +23,13 @@ namespace {
 
 struct ListOptions {
     bool json = false;
+    bool file_given = false;   // an empty FILE is a file name too, not a request to search
     std::string file;
 };
 
 int run_list(const ListOptions& options) {
     std::string path = options.file;
-    if (path.empty()) {
+    if (!options.file_given) {
         std::string reason;
         if (!locate_error_file(path, reason)) {
             std::fprintf(stderr, "errtxt: %s\n", reason.c_str());
@@ -51,13 +52,16 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         app.add_subcommand("list", "List the entries of an error text file and what a viewport shows of each");
     auto options = std::make_shared<ListOptions>();
     command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
-    command->add_option("FILE", options->file,
+    CLI::Option* file = command->add_option("FILE", options->file,
                         "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
     command->footer(
         "Columns: LINE of the entry line, KEY, LENGTH of the text a viewport shows for the key,\n"
         "MARKS (cut: text shortened; shadowed: the key finds another line; unreachable: no viewport\n"
         "shows the entry), TITLE (the rest of the entry line).");
-    command->callback([&run, options] { run = [options] { return run_list(*options); }; });
+    command->callback([&run, options, file] {
+        options->file_given = file->count() > 0;
+        run = [options] { return run_list(*options); };
+    });
 }
 
 const CommandRegistration registration{50, add_list_command};

@@ -224,7 +224,7 @@ private:
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
             // The piece is shorter than two bytes before its NUL: the body
             // puts CR LF in its place.
-            text = at + " makes a viewport show " + (piece->column == 0 ? "this line" : "this piece of the line") +
+            text = at + " makes a viewport show " + (piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line") +
                    " as an empty line: its " + bytes_count(content) + " are lost";
         } else if (piece->ends_line()) {
             const std::size_t after = content - offset - 1;

@@ -1,0 +1,248 @@
+#include "tools/entry_analysis.h"
+
+#include <random>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lookup/entry_lookup.h"
+#include "tools/text_escape.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string repeated(char byte, std::size_t count) { return std::string(count, byte); }
+
+TEST(EntryAnalysis, EntriesKeysAndTitles) {
+    const std::string file =
+        "100  Printer out of paper  \n"
+        "   Load paper.\n"
+        "---------  end of 100\n"
+        "\n"
+        "   \n"
+        "101\tDisk not ready\n"
+        "---------\n"
+        "---------\n"
+        "10\0x rest of the line\n"s
+        "---------\n"
+        "123456789012345 fifteen\n"
+        "---------\n"
+        "1234567890123456 sixteen\n";
+    const FileAnalysis analysis = analyse_error_file(file);
+    ASSERT_EQ(analysis.entries.size(), 5u);
+
+    struct Expected {
+        int line;
+        std::string key, title;
+        int last_line;
+        bool too_long;
+    };
+    const Expected expected[] = {
+        {1, "100", "Printer out of paper", 2, false},
+        {6, "101", "Disk not ready", 6, false},   // blank lines after a separator are skipped
+        {9, "10", "rest of the line", 9, false},  // a key ends at a NUL, as a viewport's key does
+        {11, "123456789012345", "fifteen", 11, false},
+        {13, "1234567890123456", "sixteen", 13, true},
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const EntryInfo& entry = analysis.entries[i];
+        EXPECT_EQ(entry.line, expected[i].line);
+        EXPECT_EQ(printable_text(entry.key), printable_text(expected[i].key));
+        EXPECT_EQ(entry.title, expected[i].title);
+        EXPECT_EQ(entry.last_line, expected[i].last_line);
+        EXPECT_EQ(entry.key_too_long, expected[i].too_long);
+    }
+    EXPECT_FALSE(analysis.entries[4].lookup_found);   // never asked for
+    EXPECT_EQ(analysis.entries[4].found_line, 0);
+}
+
+struct FindCase {
+    const char* name;
+    std::string file;
+    std::size_t entry;   // index of the entry asked about
+    int found_line;
+    std::size_t found_column;
+    bool shown;
+};
+
+// Names the row in test names and failure messages.
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+const FindCase FIND_CASES[] = {
+    {"OwnLine", "100 a\n---------\n101 b\n", 1, 3, 0, true},
+    {"DuplicateKey", "100 a\n---------\n100 b\n", 1, 1, 0, false},
+    {"EarlierKeyBeginsWithIt", "123 a\n---------\n12 b\n", 1, 1, 0, false},
+    {"LaterKeyDoesNotShadow", "12 a\n---------\n123 b\n", 1, 3, 0, true},
+    {"BodyLineFirst", "100 a\n200 pages\n---------\n200 b\n", 1, 2, 0, false},
+    {"PieceOfLongLineFirst", "100 " + repeated('x', 214) + "300 more\n---------\n300 b\n", 1, 1, 218, false},
+    {"PieceOfLongLineNotAtLimit", "100 " + repeated('x', 213) + "300 more\n---------\n300 b\n", 1, 3, 0, true},
+    {"BlankBeforeKeyFindsLater", "100 a\n---------\n 200 b\n200 c\n", 1, 4, 0, false},
+    {"BlankBeforeKeyFindsNothing", "100 a\n---------\n 200 b\n", 1, 0, 0, false},
+    {"UnendedShortLastLineNotSearched", "100 a\n---------\n200 b", 1, 0, 0, false},
+    {"UnendedLongLastLineFoundByFirstPiece", "100 a\n---------\n200 " + repeated('y', 300), 1, 3, 0, true},
+    {"CaseMatters", "ab a\n---------\nAB b\n", 1, 3, 0, true},
+};
+
+class WhatEachKeyFinds : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(WhatEachKeyFinds, AsTheLookupSearches) {
+    const FindCase& c = GetParam();
+    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    const FileAnalysis analysis = analyse_error_file(c.file);
+    ASSERT_GT(analysis.entries.size(), c.entry);
+    const EntryInfo& entry = analysis.entries[c.entry];
+    EXPECT_EQ(entry.found_line, c.found_line);
+    EXPECT_EQ(entry.found_column, c.found_column);
+    EXPECT_EQ(entry.shown, c.shown);
+    EXPECT_EQ(entry.lookup_found, c.found_line != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WhatEachKeyFinds, ::testing::ValuesIn(FIND_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An entry whose text has grown to `before` bytes when the piece "last
+// line\n" is read: entry line "K\n", body lines of 100 bytes and a filler.
+std::string entry_reaching(std::size_t before) {
+    std::string file = "K\n";
+    while (before - file.size() > 150) file += repeated('b', 100) + "\n";
+    file += repeated('f', before - file.size() - 1) + "\n";
+    return file + "last line\n---------\n";
+}
+
+TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
+    const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT));
+    const EntryInfo& entry = analysis.entries.at(0);
+    EXPECT_EQ(entry.text_end, TextEnd::separator);
+    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
+    EXPECT_EQ(entry.lost_bytes, 0u);
+    EXPECT_EQ(entry.walked_text, entry.shown_text);
+}
+
+TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
+    const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT + 1));
+    const EntryInfo& entry = analysis.entries.at(0);
+    EXPECT_EQ(entry.text_end, TextEnd::size_limit);
+    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
+    EXPECT_EQ(entry.lost_bytes, 10u);   // "last line\n"
+    EXPECT_EQ(entry.last_shown_line, static_cast<int>(analysis.lines.size()) - 2);
+    EXPECT_FALSE(entry.last_shown_in_part);
+    EXPECT_EQ(entry.end_line, static_cast<int>(analysis.lines.size()) - 1);
+}
+
+TEST(EntryAnalysis, LongestTextAndTheLineEndLostBehindIt) {
+    // A 216-byte piece appended at 4781 gives the longest text, 4997 bytes;
+    // the line's end, a piece of its own, comes after the limit and is lost.
+    std::string file = entry_reaching(TEXT_FILL_LIMIT);
+    file.resize(file.size() - std::string("last line\n---------\n").size());
+    file += repeated('z', 216) + "\nmore\n---------\n";
+    const FileAnalysis analysis = analyse_error_file(file);
+    const EntryInfo& entry = analysis.entries.at(0);
+    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+    EXPECT_EQ(entry.text_end, TextEnd::size_limit);
+    EXPECT_EQ(entry.lost_bytes, 2u + 5u);   // the line end as CR LF, then "more\n"
+    EXPECT_TRUE(entry.last_shown_in_part);
+}
+
+TEST(EntryAnalysis, PieceOfLongLineTakenAsSeparator) {
+    const std::string file = "K title\n" + repeated('x', 216) + "---------tail\nnext\n---------\nL\n";
+    const FileAnalysis analysis = analyse_error_file(file);
+    const EntryInfo& entry = analysis.entries.at(0);
+    EXPECT_EQ(entry.text_end, TextEnd::piece_separator);
+    EXPECT_EQ(entry.end_line, 2);
+    EXPECT_EQ(entry.end_column, 216u);
+    EXPECT_EQ(entry.lost_bytes, 14u + 5u);   // "---------tail\n", "next\n"
+    EXPECT_EQ(entry.shown_text, "K title\n" + repeated('x', 216));
+    EXPECT_EQ(analysis.entries.size(), 2u);   // to the author the entry runs to line 4
+}
+
+TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
+    // An entry line of exactly 218 bytes: its line end is a body piece of
+    // its own. The lines of the text carry the pieces of the text's walk.
+    const std::string entry_line = "E " + repeated('e', 216);
+    const std::string file = entry_line + "\nbody\n---------\nafter\n";
+    const FileAnalysis analysis = analyse_error_file(file);
+    ASSERT_EQ(analysis.text_owner.size(), 4u);
+    EXPECT_EQ(analysis.text_owner[0], 0);
+    EXPECT_EQ(analysis.text_owner[1], 0);
+    EXPECT_EQ(analysis.text_owner[2], -1);   // the separator is not text
+    EXPECT_EQ(analysis.text_owner[3], 1);
+    const std::vector<Piece>& pieces = analysis.line_pieces[0];
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].limit, SEARCH_READ_LIMIT);
+    EXPECT_EQ(pieces[1].limit, BODY_READ_LIMIT);
+    EXPECT_EQ(pieces[1].bytes, "\n");
+    EXPECT_EQ(analysis.entries.at(0).shown_text, entry_line + "\r\nbody\n");
+}
+
+// Files made of the parts authors trip over, at random.
+std::string random_error_file(std::mt19937& rng) {
+    const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    static const char* const KEYS[] = {"1", "12", "123", "A7", "a7", "B", "E100", "E1000", "X-1", "1234567890123456"};
+    static const std::size_t LENGTHS[] = {0, 1, 2, 8, 9, 100, 215, 216, 217, 218, 219, 300, 432, 433, 650};
+    static const char TEXT_BYTES[] = "abc 12-\t\r\x1a\0\0";
+    const std::string line_end = pick(2) == 0 ? "\n" : "\r\n";
+
+    std::string file;
+    const std::size_t entries = 1 + pick(6);
+    for (std::size_t e = 0; e < entries; ++e) {
+        if (pick(6) == 0) file += line_end;   // a blank line between entries
+        file += (pick(8) == 0 ? " " : "") + std::string(KEYS[pick(std::size(KEYS))]) + " title" + line_end;
+        const std::size_t body_lines = pick(5) == 0 ? 40 + pick(40) : pick(5);
+        for (std::size_t b = 0; b < body_lines; ++b) {
+            std::size_t length = LENGTHS[pick(std::size(LENGTHS))];
+            if (body_lines > 20) length = 100 + pick(60);
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) text += TEXT_BYTES[pick(sizeof TEXT_BYTES - 1)];
+            if (pick(10) == 0 && length > 9) text.replace(text.size() - 9, 9, "---------");
+            if (pick(12) == 0) text = KEYS[pick(std::size(KEYS))];
+            file += text + line_end;
+        }
+        if (e + 1 < entries || pick(2) == 0) file += (pick(4) == 0 ? "--------" : "---------") + line_end;
+    }
+    if (pick(4) == 0) file.resize(file.size() - line_end.size());
+    if (pick(6) == 0) file += "\x1a";
+    return file;
+}
+
+TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string file = random_error_file(rng);
+        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + printable_text(file) + "\"");
+        const FileAnalysis analysis = analyse_error_file(file);
+
+        ASSERT_EQ(static_cast<int>(analysis.lines.size()), analysis.raw.line_count);
+        if (!analysis.lines.empty()) {
+            ASSERT_EQ(analysis.lines.back().has_line_end, !analysis.raw.last_line_unended);
+        }
+
+        for (const EntryInfo& entry : analysis.entries) {
+            SCOPED_TRACE("entry at line " + std::to_string(entry.line));
+            if (entry.key_too_long) continue;
+            ASSERT_EQ(entry.lookup_found, entry.found_line != 0);
+            // The text a viewport shows begins with the piece the search found.
+            for (const Piece& piece : analysis.search_pieces) {
+                if (piece.line == entry.found_line && piece.column == entry.found_column) {
+                    ASSERT_EQ(printable_text(entry.shown_text.substr(0, piece.length)),
+                              printable_text(piece.bytes.substr(0, piece.length)));
+                }
+            }
+            if (entry.shown) {
+                ASSERT_EQ(printable_text(entry.walked_text), printable_text(entry.shown_text));
+                const bool stopped_early =
+                    entry.text_end == TextEnd::size_limit || entry.text_end == TextEnd::piece_separator;
+                ASSERT_EQ(stopped_early, entry.lost_bytes > 0);
+                if (entry.text_end == TextEnd::size_limit) {
+                    ASSERT_GT(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT));
+                }
+            }
+            ASSERT_LE(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+        }
+    }
+}
+
+}  // namespace
