@@ -238,6 +238,32 @@ TEST(ShowCommand, ModuleThatCannotBeLoaded) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+// --screen: the help window with the viewport, as the surface shows it
+// (the same golden pictures the terminal viewer's tests compare with).
+TEST(ShowCommand, ScreenPictures) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+    struct PictureCase {
+        std::vector<std::string> args;
+        std::vector<std::string> goldens;  // one picture per shown key, in order
+        int status;
+    };
+    const std::vector<PictureCase> cases = {
+        {{"--screen", "100"}, {"screen_short.txt"}, 0},
+        {{"--screen", "200"}, {"screen_long.txt"}, 0},
+        {{"--screen", "--size", "48x8", "200"}, {"screen_long_resized_50x12.txt"}, 0},
+        {{"--screen", "100", "999", "200"}, {"screen_short.txt", "screen_long.txt"}, 1},
+    };
+    for (const PictureCase& c : cases) {
+        std::string expected;
+        for (const std::string& golden : c.goldens) expected += read_file_bytes(golden_path(golden));
+        const ProgramRun run = show(c.args, options_in(dir.str()));
+        EXPECT_EQ(run.out, expected) << c.args.back();
+        EXPECT_EQ(run.err, "") << c.args.back();
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+    }
+}
+
 // --trace: one line per message, in the order the messages began.
 struct TracedMessage {
     std::string kind;

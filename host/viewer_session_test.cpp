@@ -1,0 +1,308 @@
+// The terminal help viewer without a terminal: a viewer session over the
+// real module, loader and window system, shown on a grid display and driven
+// by a script of keys. The pictures are compared with golden files
+// (host/testdata/screen_*.txt; see host/test_support/golden.h to regenerate
+// them), the same files that errtxt show --screen is compared with: one
+// drawing, two outputs.
+#include "host/viewer_session.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "host/grid_display.h"
+#include "host/test_support/golden.h"
+#include "host/test_support/program_runner.h"
+#include "host/test_support/temp_directory.h"
+#include "host/viewport_host.h"
+#include "platform/test_controls.h"
+
+// After the platform's headers: both name colours COLOR_BLACK and
+// COLOR_WHITE; only the terminal library's key codes are used here.
+#include <curses.h>
+
+namespace {
+
+struct ScriptStep {
+    int key;
+    DisplaySize resize_to{};  // for KEY_RESIZE: the display's new size
+};
+
+// Hands out the script's keys and keeps the screen as the reader saw it
+// each time a key was asked for; ERR when the script has run out.
+class ScriptedKeys : public KeySource {
+public:
+    ScriptedKeys(GridDisplay& display, std::vector<ScriptStep> steps)
+        : display_(display), steps_(std::move(steps)) {}
+
+    int next_key() override {
+        screens.push_back(display_.text());
+        if (next_ >= steps_.size()) return ERR;
+        const ScriptStep& step = steps_[next_++];
+        if (step.key == KEY_RESIZE) display_.resize(step.resize_to.columns, step.resize_to.rows);
+        return step.key;
+    }
+
+    std::size_t keys_taken() const { return next_; }
+
+    // screens[i]: the screen when key i was asked for.
+    std::vector<std::string> screens;
+
+private:
+    GridDisplay& display_;
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+};
+
+// Keys from a function, for tests that look around when a key is asked for.
+class FunctionKeys : public KeySource {
+public:
+    explicit FunctionKeys(std::function<int()> next) : next_(std::move(next)) {}
+    int next_key() override { return next_(); }
+
+private:
+    std::function<int()> next_;
+};
+
+std::vector<ScriptStep> repeated(int key, std::size_t count) {
+    return std::vector<ScriptStep>(count, ScriptStep{key});
+}
+
+std::vector<ScriptStep> joined(std::initializer_list<std::vector<ScriptStep>> parts) {
+    std::vector<ScriptStep> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The surface for the default viewport of 76 by 16 cells: the help window
+// adds its border and a line of page text above and below.
+constexpr std::uint32_t DEFAULT_SURFACE_COLUMNS = 78;
+constexpr std::uint32_t DEFAULT_SURFACE_ROWS = 20;
+
+class ViewerSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+        previous_directory_ = std::filesystem::current_path();
+        std::filesystem::current_path(directory_.path());
+        unsetenv("DPATH");
+        setenv("ERRTXT_MODULE_PATH", ERRTXT_MODULE_DIR, 1);
+        std::string message;
+        ASSERT_TRUE(host_.load(message)) << message;
+    }
+    void TearDown() override { std::filesystem::current_path(previous_directory_); }
+
+    // errtxt show --screen for the same key, run in the same directory.
+    std::string show_screen(const std::vector<std::string>& args) {
+        ProgramOptions options;
+        options.directory = directory_.str();
+        options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH"};
+        std::vector<std::string> all{"show", "--screen"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProgramRun run = run_program(ERRTXT_PROGRAM, all, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+
+    TempDirectory directory_;
+    std::filesystem::path previous_directory_;
+    ViewportHost host_;
+};
+
+TEST_F(ViewerSessionTest, ShortEntryAsShowDrawsIt) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(keys.screens.size(), 1u);
+    expect_golden("screen_short.txt", keys.screens[0]);
+    EXPECT_EQ(keys.screens[0], show_screen({"100"}));
+    EXPECT_FALSE(host_.viewport_open()) << "q closes the viewport";
+}
+
+// The edit control has the focus, and the display shows its caret inside
+// the viewport.
+TEST_F(ViewerSessionTest, FocusShownInTheViewport) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    bool had_cursor = false;
+    bool focus_on_editor = false;
+    FunctionKeys keys([&] {
+        had_cursor = display.cursor(column, row);
+        focus_on_editor = host_.editor() != WINDOW_NONE && query_focus() == host_.editor();
+        return 'q';
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("101", message), 0);
+    }
+    EXPECT_TRUE(focus_on_editor);
+    ASSERT_TRUE(had_cursor);
+    // The viewport: columns 1..76, rows 2..17 of the help window.
+    EXPECT_GE(column, 1u);
+    EXPECT_LE(column, 76u);
+    EXPECT_GE(row, 2u);
+    EXPECT_LE(row, 17u);
+}
+
+// A long entry with an over-long line: both scroll bars, then the keys of
+// less scroll it to the middle, to the end, back, sideways and back again.
+TEST_F(ViewerSessionTest, LongEntryScrolledByKeys) {
+    // The long line has 142 bytes; the viewport shows 75 columns of text.
+    constexpr std::size_t SIDEWAYS = 70;
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, joined({
+                                   {{KEY_NPAGE}, {'j'}, {KEY_DOWN}, {'G'}, {'g'}, {KEY_END},
+                                    {KEY_HOME}},
+                                   repeated(KEY_RIGHT, SIDEWAYS),
+                                   repeated(KEY_LEFT, SIDEWAYS),
+                                   {{'b'}, {'q'}},
+                               }));
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    // screens[i]: the screen when key i was asked for, after the keys before it.
+    const std::vector<std::string>& screens = keys.screens;
+    ASSERT_EQ(screens.size(), keys.keys_taken());
+    ASSERT_EQ(screens.size(), 9 + 2 * SIDEWAYS);
+    expect_golden("screen_long.txt", screens[0]);
+    EXPECT_EQ(screens[0], show_screen({"200"}));
+    EXPECT_NE(screens[1], screens[0]) << "PgDn scrolled";
+    EXPECT_NE(screens[2], screens[1]) << "j scrolled";
+    EXPECT_NE(screens[3], screens[2]) << "Down scrolled";
+    expect_golden("screen_long_middle.txt", screens[3]);
+    expect_golden("screen_long_end.txt", screens[4]);
+    EXPECT_EQ(screens[5], screens[0]) << "g: the first page";
+    EXPECT_EQ(screens[6], screens[4]) << "End: the last page";
+    EXPECT_EQ(screens[7], screens[0]) << "Home: the first page";
+    expect_golden("screen_long_right.txt", screens[7 + SIDEWAYS]);
+    EXPECT_EQ(screens[7 + 2 * SIDEWAYS], screens[0]) << "Left as far as Right went";
+    EXPECT_EQ(screens[8 + 2 * SIDEWAYS], screens[0]) << "b on the first page";
+}
+
+// A smaller terminal: the help window follows it, the viewport inside, and
+// the client gets WN_SIZE, so the edit control and its scroll bars follow.
+TEST_F(ViewerSessionTest, FollowsTheDisplaySize) {
+    GridDisplay display(100, 30);
+    ScriptedKeys keys(display, {{KEY_RESIZE, {50, 12}}, {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    ASSERT_EQ(keys.screens.size(), 2u);
+    expect_golden("screen_long_100x30.txt", keys.screens[0]);
+    expect_golden("screen_long_resized_50x12.txt", keys.screens[1]);
+    EXPECT_EQ(keys.screens[0], show_screen({"--size", "98x26", "200"}));
+    EXPECT_EQ(keys.screens[1], show_screen({"--size", "48x8", "200"}));
+}
+
+// --size caps the viewport; the help window still fills the display.
+TEST_F(ViewerSessionTest, SizeCapsTheViewport) {
+    GridDisplay display(100, 30);
+    ScriptedKeys keys(display, {{'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, ViewportSize{40, 6});
+        EXPECT_EQ(session.run("200", message), 0);
+        EXPECT_EQ(host_.viewport_size().columns, 40u);
+        EXPECT_EQ(host_.viewport_size().rows, 6u);
+    }
+    expect_golden("screen_long_capped_40x6.txt", keys.screens[0]);
+}
+
+// The module's message box is drawn on the display and holds the module's
+// call until Enter, Space or Esc; other keys leave it open.
+TEST_F(ViewerSessionTest, MessageBoxWaitsForTheReader) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'q'}, {'j'}, {'\n'}, {'q'}});
+    std::string message;
+    platform_fail_next(FAULT_RESERVED_WORD_STORE);
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("101", message), 2);
+    }
+    EXPECT_EQ(message,
+              "101: ZORMain answered 1: the viewport could not be set up (a message box said why)");
+    EXPECT_EQ(keys.keys_taken(), 3u) << "the box took q and j, closed on Enter, and the "
+                                        "refused viewport ended the session";
+    ASSERT_EQ(keys.screens.size(), 3u);
+    expect_golden("screen_message_box.txt", keys.screens[0]);
+    EXPECT_EQ(keys.screens[1], keys.screens[0]);
+    EXPECT_EQ(keys.screens[2], keys.screens[0]);
+}
+
+TEST_F(ViewerSessionTest, KeyNotFoundShowsAnEmptyViewport) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{KEY_NPAGE}, {27}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("999", message), 1);
+    }
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(keys.keys_taken(), 2u) << "Esc closes";
+    expect_golden("screen_not_found.txt", keys.screens[0]);
+}
+
+TEST_F(ViewerSessionTest, RefusedKeyEndsTheSessionAtOnce) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("1234567890123456", message), 2);
+    }
+    EXPECT_EQ(message, "1234567890123456: ZORMain answered 16: the key is longer than 15 bytes");
+    EXPECT_EQ(keys.keys_taken(), 0u);
+}
+
+TEST_F(ViewerSessionTest, CtrlLRedraws) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'L' & 0x1F}, {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    EXPECT_EQ(display.redraw_count(), 1);
+    EXPECT_EQ(keys.screens[1], keys.screens[0]);
+}
+
+// The module's tone (a failed class registration, before it ends the
+// process with status 1) reaches the display's bell through the presenter.
+class BellOnStandardError : public GridDisplay {
+public:
+    using GridDisplay::GridDisplay;
+    void bell() override { std::fputs("the terminal bell rang\n", stderr); }
+};
+
+TEST_F(ViewerSessionTest, RegistrationFailureRingsTheBell) {
+    EXPECT_EXIT(
+        {
+            BellOnStandardError display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+            ScriptedKeys keys(display, {{'q'}});
+            std::string message;
+            platform_fail_next(FAULT_CLASS_REGISTRATION);
+            ViewerSession session(host_, display, keys, std::nullopt);
+            session.run("100", message);
+        },
+        ::testing::ExitedWithCode(1), "the terminal bell rang");
+}
+
+}  // namespace
