@@ -3,6 +3,11 @@
 // record before.
 #include "module/module_state.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "module/module_definition.h"
@@ -43,6 +48,25 @@ TEST(ModuleState, InitialValuesAndTheStartKeepsThem) {
     EXPECT_EQ(module_start_and_end(0, 1), 1u);
     EXPECT_EQ(module_start_and_end(0, 7), 1u);
     expect_initial(module_state);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleEnd, ClosesTheStreamLeftOpen) {
+    char path[] = "/tmp/errtxt-end-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(module_state.errorFile.open(path), 0);
+    const int stream_fd = module_state.errorFile.descriptor();
+    ASSERT_GE(stream_fd, 0);
+
+    EXPECT_EQ(module_start_and_end(0, 1), 1u);
+    EXPECT_FALSE(module_state.errorFile.is_open());
+    EXPECT_EQ(fcntl(stream_fd, F_GETFD), -1) << "the descriptor is still open";
+    unlink(path);
 }
 
 }  // namespace
