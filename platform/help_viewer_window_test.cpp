@@ -170,6 +170,29 @@ TEST_F(HelpViewerWindowTest, ViewportLiesInsideTheBorderBetweenThePageTexts) {
     EXPECT_EQ(help_viewer_query_viewport(make(WINDOW_DESKTOP, 1), &r), 0u) << "not a help viewer";
 }
 
+TEST_F(HelpViewerWindowTest, TinyViewersPaintInsideThemselvesAndLeaveNoNegativeViewport) {
+    const std::string long_title(300, 'T');
+    for (int32_t side = 0; side <= 4; ++side) {
+        platform_reset();
+        const HelpViewerPage page{long_title.c_str(), "above", "below"};
+        const WindowHandle v = create_help_viewer_window(WINDOW_DESKTOP, 0, 0, side, side, &page);
+        ASSERT_NE(v, WINDOW_NONE) << side;
+        run_until_idle();
+        const Strings rows = surface_rows();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const size_t drawn = row >= 24 - static_cast<size_t>(side) ? static_cast<size_t>(side) : 0;
+            EXPECT_EQ(rows[row].substr(drawn), std::string(80 - drawn, ' '))
+                << "side " << side << " row " << row;
+        }
+        WindowRectangle r{};
+        ASSERT_EQ(help_viewer_query_viewport(v, &r), 1u);
+        EXPECT_LE(r.left, r.right) << side;
+        EXPECT_LE(r.bottom, r.top) << side;
+        EXPECT_LE(r.right, side) << side;
+        EXPECT_LE(r.top, side) << side;
+    }
+}
+
 TEST_F(HelpViewerWindowTest, FrameInTheViewportShowsItsClientThere) {
     recorder().on("client", WN_PAINT, [](WindowHandle w, MessageParam, MessageParam) {
         WindowRectangle area{};

@@ -122,6 +122,19 @@ TEST_F(MessageBoxTest, LongTextIsWrappedToFitTheDesktop) {
                             "+----------------------------+"}));
 }
 
+TEST_F(MessageBoxTest, BoxOnATinyDesktopStaysInsideIt) {
+    for (uint32_t side : {1u, 3u, 6u}) {
+        ASSERT_EQ(set_surface_size(side, side), 1u);
+        snapshot.calls = 0;
+        show_message_box(WINDOW_DESKTOP, WINDOW_DESKTOP, "a text that cannot fit", "caption", 1, 0);
+        ASSERT_EQ(snapshot.calls, 1) << side;
+        EXPECT_GE(snapshot.position.left, 0) << side;
+        EXPECT_GE(snapshot.position.bottom, 0) << side;
+        EXPECT_LE(snapshot.position.right, static_cast<int32_t>(side)) << side;
+        EXPECT_LE(snapshot.position.top, static_cast<int32_t>(side)) << side;
+    }
+}
+
 TEST_F(MessageBoxTest, FocusIsRestoredAndWhatTheBoxCoveredIsPaintedAgain) {
     recorder().on("win1", WN_PAINT, [](WindowHandle w, MessageParam, MessageParam) {
         WindowRectangle area{};
