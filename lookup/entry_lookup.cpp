@@ -16,6 +16,14 @@ std::int32_t piece_length(const LineBuffer& lineBuffer) {
     return static_cast<std::int32_t>(length);
 }
 
+// Whether the piece begins with the key; stops at the first difference. A
+// key is short, so a plain loop beats a call.
+bool begins_with_key(const LineBuffer& lineBuffer, const char* entryKey, std::size_t keyLength) {
+    for (std::size_t i = 0; i < keyLength; ++i)
+        if (lineBuffer[i] != entryKey[i]) return false;
+    return true;
+}
+
 bool stream_ended(const TextStream& errorFile) { return errorFile.at_end() || errorFile.failed(); }
 
 // Copies the piece and its NUL to the end of the text.
@@ -39,7 +47,7 @@ bool lookup_entry(const char* entryKey, TextStream& errorFile, LineBuffer& lineB
         std::memset(lineBuffer, 0, LINE_BUFFER_SIZE);
         errorFile.read_piece(lineBuffer, SEARCH_READ_LIMIT);
         if (stream_ended(errorFile)) return false;
-        if (std::memcmp(lineBuffer, entryKey, keyLength) == 0) break;
+        if (begins_with_key(lineBuffer, entryKey, keyLength)) break;
     }
     append_piece(lineBuffer, piece_length(lineBuffer), textBuffer, textLength);
 

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs the benchmarks of a build tree and prints their results, then the
+# peak memory of one lookup run.  Usage: bench/run.sh BUILD_DIR [benchmark options]
+set -eu
+
+if [ $# -lt 1 ]; then
+    echo "usage: $0 BUILD_DIR [benchmark options]" >&2
+    exit 2
+fi
+build=$1
+shift
+program=$build/bin/lookup_benchmark
+if [ ! -x "$program" ]; then
+    echo "$0: $program not found; build the tree with -DERRTXT_BENCHMARKS=ON first" >&2
+    exit 2
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+case $build_type in
+    Release | RelWithDebInfo) ;;
+    *) echo "note: $build is a '${build_type:-unset}' build; figures from it understate the speed" >&2 ;;
+esac
+
+"$program" --benchmark_counters_tabular=true "$@"
+
+# Peak memory of one lookup over the whole file (at the default block size).
+if [ -x /usr/bin/time ]; then
+    echo
+    /usr/bin/time -v "$program" --benchmark_filter='BM_LookupLastEntry/block:65536$' \
+        --benchmark_min_time=0.01 2>&1 >/dev/null |
+        sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): /peak resident memory, one lookup of the whole file: /p' |
+        sed 's/$/ KiB/'
+else
+    echo "(install the 'time' package for the peak memory figure)"
+fi
