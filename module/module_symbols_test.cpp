@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,24 +76,45 @@ TEST(ModuleSymbols, NeedsNoAllocationAndNoException) {
     }
 }
 
-TEST(ModuleSymbols, NeedsOnlyThePlatformAndTheStandardLibrary) {
-    std::set<std::string> platform;
-    for (const DynamicSymbol& symbol : dynamic_symbols(ERRTXT_PLATFORM_FILE, "--defined-only"))
-        platform.insert(symbol.name);
-    ASSERT_TRUE(platform.count("send_message"));
+// The libraries the dynamic linker finds for `file`: name and path.
+std::vector<std::pair<std::string, std::string>> dependencies(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::FILE* pipe = popen(("ldd '" + file + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr) return found;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::istringstream fields(line);
+        std::string name, arrow, path;
+        fields >> name >> arrow >> path;
+        if (arrow == "=>" && !path.empty() && path[0] == '/') found.emplace_back(name, path);
+    }
+    pclose(pipe);
+    return found;
+}
 
-    const std::vector<std::string> standard_versions = {"GLIBC_", "GLIBCXX_", "CXXABI_", "GCC_"};
-    // The sanitizers' run time, when the build has them.
-    const std::vector<std::string> sanitizer_prefixes = {"__asan", "__ubsan", "__lsan",
-                                                         "__sanitizer"};
+TEST(ModuleSymbols, NeedsOnlyThePlatformAndTheStandardLibrary) {
+    // The platform, the C and C++ libraries and their run time, and the
+    // sanitizers' run time when the build has them.
+    const std::vector<std::string> allowed = {"liberrtxt-platform.so", "libc.so", "libm.so",
+                                              "libstdc++.so", "libgcc_s.so", "libasan.so",
+                                              "libubsan.so"};
+    std::set<std::string> provided;
+    const auto needed = dependencies(ERRTXT_MODULE_FILE);
+    ASSERT_FALSE(needed.empty()) << "ldd gave no list";
+    bool platform_seen = false;
+    for (const auto& [name, path] : needed) {
+        bool known = false;
+        for (const std::string& prefix : allowed) known = known || starts_with(name, prefix);
+        EXPECT_TRUE(known) << "the module needs " << name;
+        platform_seen = platform_seen || starts_with(name, "liberrtxt-platform.so");
+        for (const DynamicSymbol& symbol : dynamic_symbols(path, "--defined-only"))
+            provided.insert(symbol.name);
+    }
+    EXPECT_TRUE(platform_seen);
+
     for (const DynamicSymbol& symbol : dynamic_symbols(ERRTXT_MODULE_FILE, "--undefined-only")) {
         if (symbol.type == 'w' || symbol.type == 'v') continue;  // weak: none needed
-        bool known = platform.count(symbol.name) > 0;
-        for (const std::string& version : standard_versions)
-            known = known || starts_with(symbol.version, version);
-        for (const std::string& prefix : sanitizer_prefixes)
-            known = known || starts_with(symbol.name, prefix);
-        EXPECT_TRUE(known) << symbol.name << "@" << symbol.version;
+        EXPECT_TRUE(provided.count(symbol.name)) << symbol.name << " comes from elsewhere";
     }
 }
 
