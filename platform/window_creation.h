@@ -23,7 +23,7 @@ struct WindowSpec {
     uint32_t id = 0;
 };
 
-/* A window of the spec's class linked into `parent`, its reserved memory
+/* A window of the class asked for, linked into `parent`, its reserved memory
  * zero, before its WN_CREATE. Null when the parent is gone or being
  * destroyed, or the window table is full. */
 Window* make_window(Window* parent, const WindowSpec& spec);
