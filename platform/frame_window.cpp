@@ -85,11 +85,11 @@ extern "C" PLATFORM_API WindowHandle create_frame_window(
     if (client_kind == nullptr) {
         return WINDOW_NONE;
     }
-    platform::WindowSpec frame_spec;
-    frame_spec.window_class = platform::find_window_class(FRAME_CLASS);
-    frame_spec.text = title;
-    frame_spec.style = frame_style;
-    platform::Window* frame = platform::make_window(platform::find_window(parent), frame_spec);
+    platform::WindowRequest frame_request;
+    frame_request.window_class = platform::find_window_class(FRAME_CLASS);
+    frame_request.text = title;
+    frame_request.style = frame_style;
+    platform::Window* frame = platform::make_window(platform::find_window(parent), frame_request);
     if (frame == nullptr) {
         return WINDOW_NONE;
     }
@@ -100,13 +100,13 @@ extern "C" PLATFORM_API WindowHandle create_frame_window(
     }
     // The client shows with its frame: it is visible itself, so the frame's
     // visibility alone decides.
-    platform::WindowSpec client_spec;
-    client_spec.window_class = client_kind;
-    client_spec.style = client_style | WN_STYLE_VISIBLE;
-    client_spec.width = frame->width;
-    client_spec.height = frame->height;
-    client_spec.owner = frame_handle;
-    platform::Window* client = platform::make_window(frame, client_spec);
+    platform::WindowRequest client_request;
+    client_request.window_class = client_kind;
+    client_request.style = client_style | WN_STYLE_VISIBLE;
+    client_request.width = frame->width;
+    client_request.height = frame->height;
+    client_request.owner = frame_handle;
+    platform::Window* client = platform::make_window(frame, client_request);
     if (client == nullptr) {
         platform::release_subtree(frame);
         return WINDOW_NONE;

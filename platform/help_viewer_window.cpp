@@ -261,15 +261,15 @@ PLATFORM_API WindowHandle create_help_viewer_window(WindowHandle parent, int32_t
                                                     int32_t width, int32_t height,
                                                     const HelpViewerPage* page) {
     platform::ensure_window_system_started();
-    platform::WindowSpec spec;
-    spec.window_class = platform::find_window_class(HELP_VIEWER_CLASS);
-    spec.text = page != nullptr ? page->title : nullptr;
-    spec.style = WN_STYLE_VISIBLE;
-    spec.x = x;
-    spec.y = y;
-    spec.width = width;
-    spec.height = height;
-    platform::Window* w = platform::make_window(platform::find_window(parent), spec);
+    platform::WindowRequest request;
+    request.window_class = platform::find_window_class(HELP_VIEWER_CLASS);
+    request.text = page != nullptr ? page->title : nullptr;
+    request.style = WN_STYLE_VISIBLE;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    platform::Window* w = platform::make_window(platform::find_window(parent), request);
     if (w == nullptr) {
         return WINDOW_NONE;
     }

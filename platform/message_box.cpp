@@ -174,18 +174,18 @@ extern "C" PLATFORM_API uint32_t show_message_box(WindowHandle parent, WindowHan
     platform::measure(layout, desktop->width, desktop->height);
 
     const WindowHandle saved_focus = query_focus();
-    platform::WindowSpec spec;
-    spec.window_class = platform::find_window_class(MESSAGE_BOX_CLASS);
-    spec.text = layout.caption;
-    spec.style = WN_STYLE_VISIBLE;
-    spec.x = (desktop->width - layout.width) / 2;
-    spec.y = (desktop->height - layout.height) / 2;
-    spec.width = layout.width;
-    spec.height = layout.height;
-    spec.owner = owner;
-    spec.id = id;
+    platform::WindowRequest request;
+    request.window_class = platform::find_window_class(MESSAGE_BOX_CLASS);
+    request.text = layout.caption;
+    request.style = WN_STYLE_VISIBLE;
+    request.x = (desktop->width - layout.width) / 2;
+    request.y = (desktop->height - layout.height) / 2;
+    request.width = layout.width;
+    request.height = layout.height;
+    request.owner = owner;
+    request.id = id;
     WindowHandle box = WINDOW_NONE;
-    if (platform::Window* w = platform::make_window(desktop, spec)) {
+    if (platform::Window* w = platform::make_window(desktop, request)) {
         const platform::Layout* address = &layout;
         std::memcpy(w->reserved, &address, sizeof address);
         box = platform::finish_creation(w->handle, 0, 0);

@@ -9,29 +9,29 @@
 
 namespace platform {
 
-Window* make_window(Window* parent, const WindowSpec& spec) {
-    if (parent == nullptr || parent->dying || spec.window_class == nullptr) {
+Window* make_window(Window* parent, const WindowRequest& request) {
+    if (parent == nullptr || parent->dying || request.window_class == nullptr) {
         return nullptr;
     }
     Window* w = allocate_window();
     if (w == nullptr) {
         return nullptr;
     }
-    const WindowClass& c = *spec.window_class;
+    const WindowClass& c = *request.window_class;
     w->class_name = c.name;
     w->procedure = c.procedure;
     w->class_style = c.style;
     w->reserved_size = c.reserved_bytes;
-    w->style = spec.style;
-    w->id = spec.id;
-    w->x = spec.x;
-    w->y = spec.y;
-    w->width = std::max<int32_t>(0, std::min<int32_t>(spec.width, 0xFFFF));
-    w->height = std::max<int32_t>(0, std::min<int32_t>(spec.height, 0xFFFF));
-    w->owner = find_window(spec.owner) != nullptr ? spec.owner : WINDOW_NONE;
+    w->style = request.style;
+    w->id = request.id;
+    w->x = request.x;
+    w->y = request.y;
+    w->width = std::max<int32_t>(0, std::min<int32_t>(request.width, 0xFFFF));
+    w->height = std::max<int32_t>(0, std::min<int32_t>(request.height, 0xFFFF));
+    w->owner = find_window(request.owner) != nullptr ? request.owner : WINDOW_NONE;
     w->needs_paint = true;
-    set_window_text(w, spec.text);
-    link_window(w, parent, spec.insert_behind);
+    set_window_text(w, request.text);
+    link_window(w, parent, request.insert_behind);
     return w;
 }
 
@@ -77,18 +77,18 @@ extern "C" PLATFORM_API WindowHandle create_child_window(
     if (platform::take_fault(FAULT_CHILD_WINDOW_CREATION)) {
         return WINDOW_NONE;
     }
-    platform::WindowSpec spec;
-    spec.window_class = platform::find_window_class(window_class);
-    spec.text = text;
-    spec.style = style;
-    spec.x = x;
-    spec.y = y;
-    spec.width = width;
-    spec.height = height;
-    spec.owner = owner;
-    spec.insert_behind = insert_behind;
-    spec.id = id;
-    platform::Window* w = platform::make_window(platform::find_window(parent), spec);
+    platform::WindowRequest request;
+    request.window_class = platform::find_window_class(window_class);
+    request.text = text;
+    request.style = style;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    request.owner = owner;
+    request.insert_behind = insert_behind;
+    request.id = id;
+    platform::Window* w = platform::make_window(platform::find_window(parent), request);
     if (w == nullptr) {
         return WINDOW_NONE;
     }

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-struct WindowSpec {
+struct WindowRequest {
     const WindowClass* window_class = nullptr;
     const char* text = nullptr;
     uint32_t style = 0;
@@ -26,7 +26,7 @@ struct WindowSpec {
 /* A window of the class asked for, linked into `parent`, its reserved memory
  * zero, before its WN_CREATE. Null when the parent is gone or being
  * destroyed, or the window table is full. */
-Window* make_window(Window* parent, const WindowSpec& spec);
+Window* make_window(Window* parent, const WindowRequest& request);
 
 /* Sends WN_CREATE (p1, p2 as given) and answers the window, or 0 when the
  * answer was non-zero or the window did not survive its WN_CREATE. A window
