@@ -1,0 +1,281 @@
+// errtxt view as a person uses it: started in a terminal (a tmux pane on a
+// private server), looked at, scrolled, resized and closed with q. The
+// captured screen is turned back into the plain text of the renderer (the
+// terminal shows line-drawing characters where the text picture has - | +
+// ^ v < > : #) and compared exactly with golden pictures, the first one the
+// same picture errtxt show --screen prints for that viewport size.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/test_support/golden.h"
+#include "host/test_support/program_runner.h"
+#include "host/test_support/temp_directory.h"
+
+namespace {
+
+std::string find_tmux() {
+    for (const char* candidate : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"})
+        if (access(candidate, X_OK) == 0) return candidate;
+    return {};
+}
+
+// Turns `capture-pane -p -e` output into the renderer's plain text: drops
+// the attribute sequences (colour, reverse), and reads the characters drawn
+// in the line-drawing set (between SO and SI) as the plain picture has them.
+// Trailing blanks of each line are dropped.
+std::string plain_screen(const std::string& captured) {
+    std::string text;
+    bool line_drawing = false;
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        const char c = captured[i];
+        if (c == '\033' && i + 1 < captured.size() && captured[i + 1] == '[') {
+            i += 2;
+            while (i < captured.size() && !(captured[i] >= '@' && captured[i] <= '~')) ++i;
+            continue;
+        }
+        if (c == '\016') {
+            line_drawing = true;
+            continue;
+        }
+        if (c == '\017') {
+            line_drawing = false;
+            continue;
+        }
+        if (!line_drawing || c == '\n') {
+            text += c;
+            continue;
+        }
+        switch (c) {
+        case 'l': case 'k': case 'm': case 'j': text += '+'; break;
+        case 'q': text += '-'; break;
+        case 'x': text += '|'; break;
+        case '-': text += '^'; break;
+        case '.': text += 'v'; break;
+        case ',': text += '<'; break;
+        case '+': text += '>'; break;
+        case 'a': text += ':'; break;
+        case '0': text += '#'; break;
+        default: text += '?'; break;
+        }
+    }
+    std::istringstream lines(text);
+    std::string line;
+    std::string trimmed;
+    while (std::getline(lines, line)) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        trimmed += line + '\n';
+    }
+    return trimmed;
+}
+
+// Whether the captured pane sets a foreground or background colour (tmux
+// writes its defaults, 39 and 49, in any case).
+bool has_colour(const std::string& captured) {
+    static const std::regex colour("\033\\[[34][0-7]m");
+    return std::regex_search(captured, colour);
+}
+
+std::string trimmed_golden(const std::string& name) {
+    return plain_screen(read_file_bytes(golden_path(name)));
+}
+
+// A tmux server of the test's own, on a socket in the test's directory.
+class TmuxServer {
+public:
+    TmuxServer(std::string tmux, const TempDirectory& directory)
+        : tmux_(std::move(tmux)), directory_(directory),
+          socket_(directory.str() + "/tmux.socket") {}
+    ~TmuxServer() { run({"kill-server"}); }
+
+    ProgramRun run(const std::vector<std::string>& args) const {
+        std::vector<std::string> all{"-S", socket_, "-f", "/dev/null"};
+        all.insert(all.end(), args.begin(), args.end());
+        ProgramOptions options;
+        options.directory = directory_.str();
+        options.set_env = {{"SHELL", "/bin/sh"}, {"TERM", "screen"}, {"HOME", directory_.str()}};
+        options.unset_env = {"TMUX", "DPATH"};
+        return run_program(tmux_, all, options);
+    }
+
+    // The pane as captured with its attributes.
+    std::string capture() const { return run({"capture-pane", "-p", "-e", "-t", "view"}).out; }
+
+    // Waits until the pane's plain text is `expected`; answers the last plain text.
+    std::string wait_for_screen(const std::string& expected) const {
+        std::string screen;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            screen = plain_screen(capture());
+            if (screen == expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return screen;
+    }
+
+    // Waits until the pane's plain text holds `text`.
+    std::string wait_for_text(const std::string& text) const {
+        std::string screen;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            screen = plain_screen(capture());
+            if (screen.find(text) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return screen;
+    }
+
+private:
+    std::string tmux_;
+    const TempDirectory& directory_;
+    std::string socket_;
+};
+
+bool updating_goldens() {
+    const char* update = std::getenv("ERRTXT_UPDATE_GOLDEN");
+    return update != nullptr && update[0] != '\0';
+}
+
+// Compares the pane with a golden picture, waiting for the program to draw
+// it. The pictures of the pane alone (tmux_*.txt) are written instead when
+// ERRTXT_UPDATE_GOLDEN is set (host/test_support/golden.h); the others are
+// the renderer's, written by the grid display's tests.
+void expect_pane(const TmuxServer& server, const std::string& golden) {
+    if (updating_goldens() && golden.rfind("tmux_", 0) == 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::ofstream out(golden_path(golden), std::ios::binary | std::ios::trunc);
+        out << plain_screen(server.capture());
+        return;
+    }
+    const std::string expected = trimmed_golden(golden);
+    EXPECT_EQ(server.wait_for_screen(expected), expected) << "golden file " << golden;
+}
+
+// Waits for the file the pane's shell writes after errtxt has ended.
+std::string wait_for_file(const TempDirectory& directory, const std::string& name) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const std::string content = directory.read(name);
+        if (!content.empty() && content.back() == '\n') return content;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return directory.read(name);
+}
+
+// The pane's command: errtxt view with a clean environment, its exit status
+// written to a file afterwards; the pane stays while the test looks at it.
+std::string view_command(const TempDirectory& directory, const std::string& key,
+                         const std::string& environment = "") {
+    return "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH LC_ALL=C TERM=screen " + environment +
+           " '" + std::string(ERRTXT_PROGRAM) + "' view " + key + "; echo $? > '" +
+           directory.str() + "/status'; exec sleep 600";
+}
+
+class ViewInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmux_ = find_tmux();
+        if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
+        directory_.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+    }
+
+    std::string tmux_;
+    TempDirectory directory_;
+};
+
+TEST_F(ViewInTmux, ScrollResizeAndQuit) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
+                          directory_.str(), view_command(directory_, "200")})
+                  .status,
+              0);
+
+    // The help window fills the terminal: a viewport of 98 by 26 cells, the
+    // picture errtxt show --screen --size 98x26 prints.
+    expect_pane(server, "screen_long_100x30.txt");
+    EXPECT_TRUE(has_colour(server.capture())) << "drawn in colour on a terminal that has it";
+
+    // Three lines down, as in less.
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "j", "Down", "j"}).status, 0);
+    expect_pane(server, "tmux_scrolled_100x30.txt");
+
+    // The terminal shrinks: the help window and the viewport follow, and
+    // the edit control keeps its first line.
+    ASSERT_EQ(server.run({"resize-window", "-t", "view", "-x", "60", "-y", "15"}).status, 0);
+    expect_pane(server, "tmux_resized_60x15.txt");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "End"}).status, 0);
+    expect_pane(server, "tmux_resized_60x15_end.txt");
+
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
+TEST_F(ViewInTmux, KeyNotFoundEndsWithStatusOneAndNoColourWhenAsked) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
+                          directory_.str(), view_command(directory_, "999", "NO_COLOR=1")})
+                  .status,
+              0);
+    expect_pane(server, "screen_not_found.txt");
+    EXPECT_FALSE(has_colour(server.capture()));
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "Escape"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "1\n");
+}
+
+// The module ends the process when it cannot open the file; the terminal
+// is given back first, so its words are there to read afterwards.
+TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
+    const std::string path = directory_.str() + "/ERROR.TXT";
+    const int descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(descriptor, F_OFD_SETLK, &lock), 0);
+
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
+                          directory_.str(), view_command(directory_, "101")})
+                  .status,
+              0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "1\n");
+    const std::string screen = server.wait_for_text("Exiting");
+    EXPECT_NE(screen.find("Error opening input file\nExiting"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Error Text Retrieval"), std::string::npos)
+        << "the full-screen display is gone:\n" << screen;
+    close(descriptor);
+}
+
+// Without a terminal on standard output there is nothing to draw on.
+TEST(ViewCommand, NeedsATerminal) {
+    TempDirectory directory;
+    directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+    ProgramOptions options;
+    options.directory = directory.str();
+    options.unset_env = {"DPATH"};
+    options.set_env = {{"TERM", "screen"}};
+    const ProgramRun run = run_program(ERRTXT_PROGRAM, {"view", "101"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "errtxt: view needs a terminal on standard output; use errtxt show\n");
+
+    const ProgramRun bad_size =
+        run_program(ERRTXT_PROGRAM, {"view", "--size", "10x2", "101"}, options);
+    EXPECT_EQ(bad_size.status, 2);
+    EXPECT_EQ(bad_size.err,
+              "errtxt: --size 10x2: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
+              "200 rows\n");
+    EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view"}, options).status, 2) << "a key is needed";
+    EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view", "100", "101"}, options).status, 2)
+        << "one key only";
+}
+
+}  // namespace
