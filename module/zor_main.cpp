@@ -1,5 +1,6 @@
 #include "module/zor_main.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "module/module_interface.h"
@@ -8,6 +9,11 @@
 #include "module/report_error.h"
 #include "platform/control_program.h"
 #include "viewer/zor_win_proc.h"
+
+// The three fields of the help viewer's record that the module uses.
+static_assert(offsetof(ViewportInfo, anchor) == 4);
+static_assert(offsetof(ViewportInfo, parent) == 16);
+static_assert(offsetof(ViewportInfo, frame) == 24);
 
 namespace {
 
