@@ -264,6 +264,29 @@ TEST(ShowCommand, ScreenPictures) {
     }
 }
 
+// The platform and the terminal library both export a C function named
+// beep; the module's tone must reach the platform's (the presenter), not
+// ring the terminal library's. Binding every symbol at load time shows
+// where the module's reference went.
+TEST(ShowCommand, ModuleToneBindsToThePlatform) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    ProgramOptions options = options_in(dir.str());
+    options.set_env.emplace_back("LD_BIND_NOW", "1");
+    options.set_env.emplace_back("LD_DEBUG", "bindings");
+    const ProgramRun run = show({"101"}, options);
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.err);
+    std::string line;
+    std::string binding;
+    while (std::getline(lines, line))
+        if (line.find("/errtxt.so ") != std::string::npos &&
+            line.find("symbol `beep'") != std::string::npos)
+            binding = line;
+    ASSERT_FALSE(binding.empty()) << "the module's beep was never bound";
+    EXPECT_NE(binding.find("liberrtxt-platform"), std::string::npos) << binding;
+}
+
 // --trace: one line per message, in the order the messages began.
 struct TracedMessage {
     std::string kind;
