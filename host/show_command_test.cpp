@@ -264,6 +264,14 @@ TEST(ShowCommand, ScreenPictures) {
     }
 }
 
+// The shipped sample as the README pictures it.
+TEST(ShowCommand, ScreenPictureOfTheSample) {
+    const ProgramRun run =
+        show({"--screen", "101"}, options_in(std::string(ERRTXT_SOURCE_DIR) + "/examples"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    expect_golden("screen_example_101.txt", run.out);
+}
+
 // The platform and the terminal library both export a C function named
 // beep; the module's tone must reach the platform's (the presenter), not
 // ring the terminal library's. Binding every symbol at load time shows
