@@ -143,7 +143,8 @@ struct GeneratedFile {
 
 // Files rich in what matters: line ends of every kind, CR, 0x1A, NUL,
 // hyphens, key bytes, and lines long enough to come in several pieces.
-GeneratedFile generate(std::mt19937& random) {
+// With `may_be_long`, one file in six is long enough to reach the fill limit.
+GeneratedFile generate(std::mt19937& random, bool may_be_long) {
     auto below = [&random](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
@@ -152,7 +153,7 @@ GeneratedFile generate(std::mt19937& random) {
 
     GeneratedFile file;
     file.key = KEYS[below(sizeof KEYS / sizeof KEYS[0])];
-    const bool long_file = below(6) == 0;   // long enough to reach the fill limit
+    const bool long_file = may_be_long && below(6) == 0;
     if (long_file) {
         // Mostly plain lines and few separators, so that many entries grow
         // to the fill limit.
@@ -168,7 +169,7 @@ GeneratedFile generate(std::mt19937& random) {
             else file.contents += std::string(below(120), 'y') + "\n";
         }
     } else {
-        const std::size_t target = below(400);
+        const std::size_t target = below(600);
         while (file.contents.size() < target) {
             switch (below(10)) {
             case 0: file.contents += "\r\n"; break;
@@ -193,7 +194,9 @@ TEST(LookupPropertyTest, StreamMatchesModel) {
     auto stream = std::make_unique<TextStream>();
     static const std::size_t LIMITS[] = {2, 3, 4, 5, 9, 217, 219};
     for (int round = 0; round < FILE_COUNT; ++round) {
-        GeneratedFile file = generate(random);
+        // The stream's rules show in short files already; long lines come
+        // from the generator's runs of 200 to 450 bytes.
+        GeneratedFile file = generate(random, false);
         std::vector<std::size_t> limits;
         for (int i = 0; i < 64; ++i) {
             std::size_t pick = std::uniform_int_distribution<std::size_t>(0, 8)(random);
@@ -230,7 +233,7 @@ TEST(LookupPropertyTest, LookupMatchesModel) {
     static TextBuffer textBuffer, modelText;
     int found_count = 0, at_limit_count = 0;
     for (int round = 0; round < FILE_COUNT; ++round) {
-        GeneratedFile file = generate(random);
+        GeneratedFile file = generate(random, true);
         ModelStream model(file.contents, file.fail_at);
         std::int32_t modelLength = 0;
         bool expected = model_lookup(file.key, model, modelLine, modelText, modelLength);

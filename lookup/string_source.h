@@ -84,15 +84,19 @@ inline constexpr char UNTOUCHED = '\xee';
 // what it stored.
 template <class Stream>
 PieceRecord read_recorded(Stream& stream, std::size_t limit, bool& overrun) {
-    std::vector<char> buffer(limit + 16, UNTOUCHED);
+    constexpr std::size_t SLACK = 16;
+    static std::vector<char> buffer;
+    buffer.assign(limit + SLACK, UNTOUCHED);
     stream.read_piece(buffer.data(), limit);
     PieceRecord record;
     record.at_end = stream.at_end();
     record.failed = stream.failed();
-    auto first_untouched = std::find(buffer.begin(), buffer.end(), UNTOUCHED);
-    std::size_t written = static_cast<std::size_t>(first_untouched - buffer.begin());
-    if (std::any_of(first_untouched, buffer.end(), [](char c) { return c != UNTOUCHED; }) ||
-        written > limit) {
+    const char* first_untouched = static_cast<const char*>(std::memchr(buffer.data(), UNTOUCHED, buffer.size()));
+    std::size_t written = first_untouched != nullptr ? static_cast<std::size_t>(first_untouched - buffer.data())
+                                                     : buffer.size();
+    if (written > limit ||
+        std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(written), buffer.end(),
+                    [](char c) { return c != UNTOUCHED; })) {
         overrun = true;
     }
     if (written > 0) {
