@@ -124,6 +124,9 @@ TEST_F(LookupCommandTest, FilesThatCannotBeRead) {
         {"MissingFile", {"lookup", missing, "101"}, "", "errtxt: " + missing + ": No such file or directory\n", 2},
         {"Directory", {"lookup", directory_, "101"}, "", "errtxt: " + directory_ + ": Is a directory\n", 2},
         {"EmptyFile", {"lookup", empty, ""}, "", "", 1},
+        // Opens and locks, but its first bytes (address 0 of the process)
+        // cannot be read: a read failure is not a "not found".
+        {"ReadFailure", {"lookup", "/proc/self/mem", "1"}, "", "errtxt: /proc/self/mem: Input/output error\n", 2},
     };
     for (const auto& c : cases) check(c, run(c.args));
 }

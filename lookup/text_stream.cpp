@@ -32,9 +32,9 @@ int TextStream::open(const char* path, std::size_t block_size) {
 
     // A directory opens for reading but yields no bytes; refuse it here so the
     // caller can say why, instead of meeting a read failure later.
-    struct stat status;
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    struct stat status {};
+    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error != 0) {
         ::close(fd);
         return error;
     }
@@ -49,7 +49,7 @@ int TextStream::open(const char* path, std::size_t block_size) {
     lock.l_len = 0;
     lock.l_pid = 0;
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        int error = errno == EACCES ? EAGAIN : errno;
+        error = errno == EACCES ? EAGAIN : errno;   // either one reports a conflicting lock
         ::close(fd);
         return error;
     }
