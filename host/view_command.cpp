@@ -62,19 +62,21 @@ bool colour_wanted() {
     return has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
 }
 
-void start_terminal() {
+// Answers false when the terminal cannot be used (an unknown TERM).
+bool start_terminal() {
     static bool handler_registered = false;
     if (!handler_registered) {
         handler_registered = true;
         std::atexit(restore_terminal);
     }
-    initscr();
+    if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     terminal_started = true;
     cbreak();
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
+    return true;
 }
 
 int run_view(const ViewOptions& options) {
@@ -104,7 +106,12 @@ int run_view(const ViewOptions& options) {
         return EXIT_USAGE_OR_FAILURE;
     }
 
-    start_terminal();
+    if (!start_terminal()) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "errtxt: cannot use the terminal (TERM=%s)\n",
+                     term == nullptr ? "" : term);
+        return EXIT_USAGE_OR_FAILURE;
+    }
     const bool colour = colour_wanted();
     if (colour) {
         start_color();

@@ -254,6 +254,19 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
     close(descriptor);
 }
 
+// A terminal whose type nobody knows cannot be drawn on either.
+TEST_F(ViewInTmux, UnknownTerminalType) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
+                          directory_.str(), view_command(directory_, "101", "TERM=nonesuch")})
+                  .status,
+              0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "2\n");
+    const std::string screen = server.wait_for_text("errtxt: ");
+    EXPECT_NE(screen.find("errtxt: cannot use the terminal (TERM=nonesuch)\n"), std::string::npos)
+        << screen;
+}
+
 // Without a terminal on standard output there is nothing to draw on.
 TEST(ViewCommand, NeedsATerminal) {
     TempDirectory directory;
