@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "lookup/entry_lookup.h"
@@ -123,14 +124,19 @@ private:
 
 // Reads the entry's text piece by piece as lookup_entry collects it, and on
 // past the point where it stops, up to the entry's separator line or the
-// file's end, to count what the stop loses. `found_index` is the entry line's
-// piece in the search. Returns the pieces the text is made of, the one the
-// end of the file cut short included.
-std::vector<Piece> walk_entry_text(std::string_view bytes, std::size_t found_index, EntryInfo& entry) {
+// file's end, to count what the stop loses. Returns the pieces the text is
+// made of, the one the end of the file cut short included.
+//
+// `reader` serves every shown entry in turn, in file order: each walk ends
+// at or before the separator line in front of the next entry, and pieces
+// always break at line ends, so reading on reaches the next entry line's
+// start exactly, as the search does.
+std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry) {
     std::vector<Piece> read;
-    PieceReader reader(bytes);
     Piece piece;
-    for (std::size_t i = 0; i <= found_index; ++i) reader.read(SEARCH_READ_LIMIT, piece);
+    do {
+        if (!reader.read(SEARCH_READ_LIMIT, piece)) throw std::logic_error("entry line not met");
+    } while (piece.line != entry.line || piece.column != 0);
 
     // The entry line is copied as it is, never replaced by CR LF.
     entry.walked_text.assign(piece.bytes, 0, piece.length);
@@ -197,6 +203,7 @@ FileAnalysis analyse_error_file(std::string_view bytes) {
         analysis.line_pieces[static_cast<std::size_t>(piece.line - 1)].push_back(piece);
 
     EntryLookup lookup(bytes);
+    PieceReader text_reader(bytes);
     std::map<std::string, std::pair<bool, std::string>> looked_up;   // duplicate keys read once
     for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
         EntryInfo& entry = analysis.entries[e];
@@ -227,7 +234,7 @@ FileAnalysis analyse_error_file(std::string_view bytes) {
         entry.shown = entry.found_line == entry.line && entry.found_column == 0;
         if (!entry.shown) continue;
 
-        std::vector<Piece> text_pieces = walk_entry_text(bytes, found_index, entry);
+        std::vector<Piece> text_pieces = walk_entry_text(text_reader, entry);
         int claimed_line = 0;
         for (Piece& piece : text_pieces) {
             const std::size_t index = static_cast<std::size_t>(piece.line - 1);

@@ -71,8 +71,9 @@ struct FileAnalysis {
     std::vector<int> text_owner;
 };
 
-// Analyses a file's bytes. Reads them once per entry, as a viewport would,
-// so the cost grows with entries times size.
+// Analyses a file's bytes. lookup_entry reads them from the start once for
+// each distinct key, as a viewport would, so the cost grows with the number
+// of keys times the size; every other walk reads them once.
 FileAnalysis analyse_error_file(std::string_view bytes);
 
 // A line of nine hyphens or more at its start ends an entry.

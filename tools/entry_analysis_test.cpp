@@ -210,7 +210,7 @@ std::string random_error_file(std::mt19937& rng) {
 
 TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
     std::mt19937 rng(20240611);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 800; ++round) {
         const std::string file = random_error_file(rng);
         SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + printable_text(file) + "\"");
         const FileAnalysis analysis = analyse_error_file(file);

@@ -74,8 +74,8 @@ std::string entry_json(const FileAnalysis& analysis) {
         const EntryInfo& entry = analysis.entries[i];
         std::vector<std::string> marks;
         for (const std::string& mark : entry_marks(entry)) marks.push_back("\"" + mark + "\"");
-        out += "  {\"line\": " + std::to_string(entry.line) + ", \"key\": \"" + json_string_text(entry.key) +
-               "\", \"title\": \"" + json_string_text(entry.title) + "\", \"length\": " +
+        out += std::string("  {\"line\": ") + std::to_string(entry.line) + std::string(", \"key\": \"") + json_string_text(entry.key) +
+               std::string("\", \"title\": \"") + json_string_text(entry.title) + "\", \"length\": " +
                (entry.key_too_long ? std::string("null") : std::to_string(entry.shown_text.size())) +
                ", \"marks\": [" + joined(marks, ", ") + "]}";
         out += i + 1 < analysis.entries.size() ? ",\n" : "\n";

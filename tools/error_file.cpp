@@ -25,11 +25,11 @@ bool locate_error_file(std::string& path, std::string& reason) {
         reason = name + ": not found in the current directory, and DPATH is not set";
         break;
     case SEARCH_PATH_BUFFER_TOO_SMALL:
-        reason = name + ": the path found is longer than " + std::to_string(SEARCH_RESULT_SIZE - 1) +
+        reason = name + std::string(": the path found is longer than ") + std::to_string(SEARCH_RESULT_SIZE - 1) +
                  " bytes, so the module cannot use it";
         break;
     default:
-        reason = name + ": the path search failed with status " + std::to_string(status);
+        reason = name + std::string(": the path search failed with status ") + std::to_string(status);
         break;
     }
     return false;

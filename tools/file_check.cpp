@@ -29,7 +29,12 @@ namespace {
 
 constexpr std::size_t MIN_LOOK_ALIKE_HYPHENS = 5;   // "--" and "----" are ordinary text
 
-std::string quoted(std::string_view key) { return "'" + printable_text(key) + "'"; }
+std::string quoted(std::string_view key) {
+    std::string text(1, '\'');
+    text.append(printable_text(key));
+    text.push_back('\'');
+    return text;
+}
 
 std::string count_of(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -37,7 +42,7 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
 
 std::string bytes_count(std::size_t count) { return count_of(count, "byte", "bytes"); }
 
-std::string byte_number(std::size_t column) { return "byte " + std::to_string(column + 1); }
+std::string byte_number(std::size_t column) { return std::string("byte ") + std::to_string(column + 1); }
 
 class Checker {
 public:
@@ -78,7 +83,7 @@ private:
         const std::string key = quoted(entry.key);
         if (entry.key_too_long) {
             add(entry.line, Severity::error, FindingKind::key_too_long,
-                "key " + key + " is " + bytes_count(entry.key.size()) + " long: a viewport's key holds at most " +
+                "key " + key + std::string(" is ") + bytes_count(entry.key.size()) + " long: a viewport's key holds at most " +
                     std::to_string(MAX_KEY_LENGTH) + " bytes, so no viewport shows this entry");
             return;
         }
@@ -99,20 +104,20 @@ private:
         if (entry.text_end == TextEnd::size_limit)
             add(entry.line, Severity::error, FindingKind::text_cut,
                 "entry " + key + " is cut at the size limit: a viewport shows " +
-                    bytes_count(entry.shown_text.size()) + ", line " + std::to_string(entry.last_shown_line) +
+                    bytes_count(entry.shown_text.size()) + std::string(", line ") + std::to_string(entry.last_shown_line) +
                     " is the last one shown" + (entry.last_shown_in_part ? " (in part)" : "") + ", and " +
                     bytes_count(entry.lost_bytes) + " of the entry are lost");
         if (entry.text_end == TextEnd::piece_separator)
             add(entry.end_line, Severity::error, FindingKind::text_ended_by_piece,
-                "from " + byte_number(entry.end_column) +
+                std::string("from ") + byte_number(entry.end_column) +
                     ", this line is read as a piece of its own that begins with nine hyphens, which ends "
                     "the text of entry " +
-                    key + " (line " + std::to_string(entry.line) + "): " + bytes_count(entry.lost_bytes) +
+                    key + std::string(" (line ") + std::to_string(entry.line) + std::string("): ") + bytes_count(entry.lost_bytes) +
                     " of the entry are lost");
     }
 
     std::string shadow_text(const EntryInfo& entry, const std::string& key) const {
-        const std::string found = "line " + std::to_string(entry.found_line);
+        const std::string found = std::string("line ") + std::to_string(entry.found_line);
         if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0)) {
             std::string text = "key " + key + " finds " + found + " instead";
             if (begins_with_blank(entry.line))
@@ -120,13 +125,13 @@ private:
             return text;
         }
         if (entry.found_column > 0)
-            return "key " + key + " finds " + found + " first: from " + byte_number(entry.found_column) +
+            return "key " + key + " finds " + found + std::string(" first: from ") + byte_number(entry.found_column) +
                    ", that line is read as a piece of its own, which begins with the key, so a viewport "
                    "shows the text from there instead";
         if (const EntryInfo* other = entry_at(entry.found_line)) {
             if (other->key == entry.key)
                 return "duplicate key " + key + ": " + found + " has it first, so no viewport shows this entry";
-            return "key " + key + " finds " + found + " first, whose key " + quoted(other->key) +
+            return "key " + key + " finds " + found + std::string(" first, whose key ") + quoted(other->key) +
                    " begins with it, so a viewport shows that entry instead";
         }
         return "key " + key + " finds " + found + " first, which begins with it, so a viewport shows the text from " +
@@ -160,7 +165,7 @@ private:
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
             if (blanks == 0 && hyphens >= MIN_LOOK_ALIKE_HYPHENS)
                 add(number, Severity::warning, FindingKind::separator_look_alike,
-                    "this line of " + std::to_string(hyphens) +
+                    std::string("this line of ") + std::to_string(hyphens) +
                         " hyphens is text, not a separator line: a separator line begins with nine");
             else if (blanks > 0 && hyphens >= ENTRY_SEPARATOR_LENGTH)
                 add(number, Severity::warning, FindingKind::separator_look_alike,
@@ -173,7 +178,7 @@ private:
             for (const Piece& piece : analysis_.line_pieces[index]) {
                 if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.bytes == "\n") {
                     add(number, Severity::warning, FindingKind::extra_empty_line,
-                        "this line of " + bytes_count(text.size()) +
+                        std::string("this line of ") + bytes_count(text.size()) +
                             " fills whole read pieces, so its line end is read as a piece of its own and "
                             "shows as an extra empty line");
                     break;
@@ -206,8 +211,8 @@ private:
             while (j < marks.size() && marks[j].line == marks[i].line) ++j;
             const std::size_t count = j - i;
             const std::string text =
-                count == 1 ? std::string(one) + " at " + byte_number(marks[i].column) + " is " + consequence
-                           : std::to_string(count) + " " + many + ", the first at " + byte_number(marks[i].column) +
+                count == 1 ? std::string(one) + std::string(" at ") + byte_number(marks[i].column) + " is " + consequence
+                           : std::to_string(count) + " " + many + std::string(", the first at ") + byte_number(marks[i].column) +
                                  ", are " + consequence;
             add(marks[i].line, Severity::warning, kind, text);
             i = j;
@@ -219,21 +224,21 @@ private:
         if (piece == nullptr) return;   // not reached by any read: nothing to tell
         const std::size_t offset = nul.column - piece->column;
         const std::size_t content = piece->bytes.size() - (piece->ends_line() ? 1 : 0);
-        const std::string at = "a NUL byte at " + byte_number(nul.column);
+        const std::string at = std::string("a NUL byte at ") + byte_number(nul.column);
         std::string text;
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
             // The piece is shorter than two bytes before its NUL: the body
             // puts CR LF in its place.
             text = at + " makes a viewport show " + (piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line") +
-                   " as an empty line: its " + bytes_count(content) + " are lost";
+                   std::string(" as an empty line: its ") + bytes_count(content) + " are lost";
         } else if (piece->ends_line()) {
             const std::size_t after = content - offset - 1;
             text = at + " ends this line for a viewport: " +
-                   (after > 0 ? "the " + bytes_count(after) + " after it and the line end are lost"
+                   (after > 0 ? std::string("the ") + bytes_count(after) + " after it and the line end are lost"
                               : std::string("the line end is lost"));
         } else {
-            text = at + " cuts this line's piece short: the " + bytes_count(content - offset - 1) +
-                   " after it, to " + byte_number(piece->column + content - 1) + ", are lost";
+            text = at + std::string(" cuts this line's piece short: the ") + bytes_count(content - offset - 1) +
+                   std::string(" after it, to ") + byte_number(piece->column + content - 1) + ", are lost";
         }
         add(nul.line, Severity::error, FindingKind::nul_byte, text);
     }
@@ -261,7 +266,7 @@ private:
         } else {
             add(number, Severity::error, FindingKind::unended_last_line,
                 "the last line has no line end, so " +
-                    (lost == text.size() ? "all its " + bytes_count(lost) : "its last " + bytes_count(lost)) +
+                    (lost == text.size() ? std::string("all its ") + bytes_count(lost) : std::string("its last ") + bytes_count(lost)) +
                     " are lost");
         }
     }
@@ -282,7 +287,9 @@ std::string format_findings(std::string_view file_name, const std::vector<Findin
         const bool error = finding.severity == Severity::error;
         (error ? errors : warnings) += 1;
         out.append(file_name);
-        out.append(":" + std::to_string(finding.line) + (error ? ": error: " : ": warning: "));
+        out.push_back(':');
+        out.append(std::to_string(finding.line));
+        out.append(error ? ": error: " : ": warning: ");
         out.append(finding.text);
         out.push_back('\n');
     }
