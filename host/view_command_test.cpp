@@ -256,9 +256,15 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
 
 // A terminal whose type nobody knows cannot be drawn on either.
 TEST_F(ViewInTmux, UnknownTerminalType) {
+    // The terminal library keeps what it allocated for a terminal it could
+    // not set up; under the leak checker of sanitized builds that is its own
+    // leak, not the program's.
+    const std::string suppressions = directory_.write("lsan.supp", "leak:libtinfo.so\n");
     TmuxServer server(tmux_, directory_);
     ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
-                          directory_.str(), view_command(directory_, "101", "TERM=nonesuch")})
+                          directory_.str(),
+                          view_command(directory_, "101",
+                                       "TERM=nonesuch LSAN_OPTIONS=suppressions=" + suppressions)})
                   .status,
               0);
     EXPECT_EQ(wait_for_file(directory_, "status"), "2\n");
