@@ -8,6 +8,7 @@
 // checked).
 #ifdef ERRTXT_HAVE_TOOLS
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,6 +48,11 @@ int run_check(std::vector<std::string> files) {
         const std::string report = format_findings(file, findings);
         std::fwrite(report.data(), 1, report.size(), stdout);
         found = found || !findings.empty();
+    }
+    // A report that did not reach its reader must not pass for one that did.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        return EXIT_USAGE_OR_FAILURE;
     }
     if (unreadable) return EXIT_USAGE_OR_FAILURE;
     return found ? EXIT_NOT_FOUND : EXIT_SHOWN;

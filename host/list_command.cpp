@@ -6,6 +6,7 @@
 // would find. Exit status: 0 listed, 2 the file cannot be read.
 #ifdef ERRTXT_HAVE_TOOLS
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,7 +44,10 @@ int run_list(const ListOptions& options) {
     }
     const FileAnalysis analysis = analyse_error_file(bytes);
     const std::string out = options.json ? entry_json(analysis) : entry_table(analysis);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        return EXIT_USAGE_OR_FAILURE;
+    }
     return EXIT_SHOWN;
 }
 
@@ -57,7 +61,9 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
     command->footer(
         "Columns: LINE of the entry line, KEY, LENGTH of the text a viewport shows for the key,\n"
         "MARKS (cut: text shortened; shadowed: the key finds another line; unreachable: no viewport\n"
-        "shows the entry), TITLE (the rest of the entry line).");
+        "shows the entry), TITLE (the rest of the entry line). Control bytes and backslashes are\n"
+        "written as \\xHH and \\\\. With --json, strings escape quotes, backslashes and control bytes\n"
+        "(\\u00XX); a byte of 0x80 or more that is not part of valid UTF-8 is written as \\u00XX of the byte.");
     command->callback([&run, options, file] {
         options->file_given = file->count() > 0;
         run = [options] { return run_list(*options); };

@@ -140,6 +140,20 @@ TEST(CheckProgram, SeveralFilesEachWithItsSummary) {
     EXPECT_EQ(with_missing.status, 2);
 }
 
+TEST(CheckProgram, ReportThatCannotBeWritten) {
+    // A full standard output must not pass for a report delivered.
+    for (const char* command : {"check", "list"}) {
+        SCOPED_TRACE(command);
+        ProgramOptions options;
+        options.directory = CHECK_DATA;
+        const ProgramRun run =
+            run_program("/bin/sh", {"-c", "exec \"$0\" " + std::string(command) + " clean.txt >/dev/full", PROGRAM},
+                        options);
+        EXPECT_EQ(run.err, "errtxt: standard output: No space left on device\n");
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 TEST(ListProgram, FileThatCannotBeRead) {
     const ProgramRun run = run_in(LIST_DATA, {"list", "--json", "missing.txt"});
     EXPECT_EQ(run.out, "");
