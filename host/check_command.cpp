@@ -40,7 +40,7 @@ int run_check(std::vector<std::string> files) {
         std::string bytes;
         if (int error = read_file_bytes(file, bytes); error != 0) {
             std::fflush(stdout);
-            std::fprintf(stderr, "errtxt: %s: %s\n", file.c_str(), std::strerror(error));
+            std::fprintf(stderr, "errtxt: %s: %s\n", file.c_str(), read_failure_reason(error).c_str());
             unreadable = true;
             continue;
         }

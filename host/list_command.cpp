@@ -39,7 +39,7 @@ int run_list(const ListOptions& options) {
     }
     std::string bytes;
     if (int error = read_file_bytes(path, bytes); error != 0) {
-        std::fprintf(stderr, "errtxt: %s: %s\n", path.c_str(), std::strerror(error));
+        std::fprintf(stderr, "errtxt: %s: %s\n", path.c_str(), read_failure_reason(error).c_str());
         return EXIT_USAGE_OR_FAILURE;
     }
     const FileAnalysis analysis = analyse_error_file(bytes);

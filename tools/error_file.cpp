@@ -1,11 +1,12 @@
 #include "tools/error_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
+#include "lookup/text_stream.h"
 #include "module/module_state.h"
 #include "platform/control_program.h"
 
@@ -36,28 +37,26 @@ bool locate_error_file(std::string& path, std::string& reason) {
 }
 
 int read_file_bytes(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return error;
-    }
+    auto stream = std::make_unique<TextStream>();
+    if (const int error = stream->open(path.c_str()); error != 0) return error;
+    // The raw bytes, from the stream's own descriptor: the stream itself
+    // hides some of them (see raw_scan.h), and the analysis runs its own
+    // streams over this snapshot.
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd, block, sizeof block);
+        const ssize_t count = ::pread(stream->descriptor(), block, sizeof block, static_cast<off_t>(bytes.size()));
         if (count > 0) {
             bytes.append(block, static_cast<std::size_t>(count));
         } else if (count == 0) {
-            break;
+            return 0;
         } else if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            return error;
+            return errno;
         }
     }
-    ::close(fd);
-    return 0;
+}
+
+std::string read_failure_reason(int error) {
+    if (error == EAGAIN) return "the file is locked for writing by another process";
+    return std::strerror(error);
 }

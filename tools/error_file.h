@@ -14,6 +14,12 @@ inline constexpr char ERROR_FILE_PATH_VARIABLE[] = "DPATH";
 // the file ("ERROR.TXT: ...").
 bool locate_error_file(std::string& path, std::string& reason);
 
-// Reads all bytes of the file at `path` into `bytes`. Returns 0, or an errno
-// value (EISDIR for a directory) when it cannot be opened or read.
+// Reads all bytes of the file at `path` into `bytes`, opened as the module
+// opens it (TextStream::open: read only, with the shared lock held while the
+// bytes are read, so a writer holding a write lock makes it fail). Returns 0,
+// or an errno value when it cannot be opened or read: EISDIR for a
+// directory, EAGAIN for a file locked for writing.
 int read_file_bytes(const std::string& path, std::string& bytes);
+
+// The reason read_file_bytes() failed, for "errtxt: FILE: reason".
+std::string read_failure_reason(int error);

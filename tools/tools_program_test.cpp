@@ -1,6 +1,7 @@
 // `errtxt check` and `errtxt list` run as a user runs them: the built program
 // on the fixture files in testdata/, its output compared byte for byte with
 // the expected files beside them.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,28 @@ TEST(CheckProgram, FileThatCannotBeRead) {
     EXPECT_EQ(directory.out, "");
     EXPECT_EQ(directory.err, "errtxt: .: Is a directory\n");
     EXPECT_EQ(directory.status, 2);
+}
+
+TEST(CheckProgram, FileLockedForWriting) {
+    // The module cannot open a file while another process holds a write
+    // lock on it; the tools open it the same way and say so.
+    char path[] = "/tmp/errtxt-locked-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "100 a\n", 6), 6);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    for (const char* command : {"check", "list"}) {
+        const ProgramRun run = run_in("/", {command, path});
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err, "errtxt: " + std::string(path) + ": the file is locked for writing by another process\n")
+            << command;
+        EXPECT_EQ(run.status, 2) << command;
+    }
+    close(fd);
+    unlink(path);
 }
 
 TEST(CheckProgram, SeveralFilesEachWithItsSummary) {
