@@ -16,9 +16,10 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Looks up an entry of the shipped sample file.
+# Opens an entry of the shipped sample file in the terminal help viewer.
+DEMO_KEY ?= 130
 demo: build
-	$(BUILD)/bin/errtxt lookup examples/ERROR.TXT 101
+	cd examples && $(abspath $(BUILD))/bin/errtxt view $(DEMO_KEY)
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
