@@ -74,6 +74,6 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
 
 const CommandRegistration registration{40, add_check_command};
 
-}  // namespace
+}   // namespace
 
 #endif

@@ -52,18 +52,20 @@ int run_list(const ListOptions& options) {
 }
 
 void add_list_command(CLI::App& app, CommandRunner& run) {
-    CLI::App* command =
-        app.add_subcommand("list", "List the entries of an error text file and what a viewport shows of each");
+    CLI::App* command = app.add_subcommand(
+        "list", "List the entries of an error text file and what a viewport shows of each");
     auto options = std::make_shared<ListOptions>();
     command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
-    CLI::Option* file = command->add_option("FILE", options->file,
-                        "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
+    CLI::Option* file = command->add_option(
+        "FILE", options->file,
+        "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
     command->footer(
         "Columns: LINE of the entry line, KEY, LENGTH of the text a viewport shows for the key,\n"
         "MARKS (cut: text shortened; shadowed: the key finds another line; unreachable: no viewport\n"
         "shows the entry), TITLE (the rest of the entry line). Control bytes and backslashes are\n"
         "written as \\xHH and \\\\. With --json, strings escape quotes, backslashes and control bytes\n"
-        "(\\u00XX); a byte of 0x80 or more that is not part of valid UTF-8 is written as \\u00XX of the byte.");
+        "(\\u00XX); a byte of 0x80 or more that is not part of valid UTF-8 is written as \\u00XX of the "
+        "byte.");
     command->callback([&run, options, file] {
         options->file_given = file->count() > 0;
         run = [options] { return run_list(*options); };
@@ -72,6 +74,6 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
 
 const CommandRegistration registration{50, add_list_command};
 
-}  // namespace
+}   // namespace
 
 #endif

@@ -178,7 +178,7 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry) {
     return read;
 }
 
-}  // namespace
+}   // namespace
 
 bool is_separator_line(std::string_view text) { return begins_with_separator(text); }
 

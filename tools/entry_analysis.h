@@ -17,24 +17,24 @@
 
 // A line of the file as the stream delivers it.
 struct FileLine {
-    std::string text;          // its bytes without the line end
-    bool has_line_end = true;  // false only for a last line without one
+    std::string text;           // its bytes without the line end
+    bool has_line_end = true;   // false only for a last line without one
 };
 
 // Why the lookup stopped collecting an entry's text.
 enum class TextEnd {
-    separator,        // a line beginning with nine hyphens
-    end_of_file,      // the file ended
-    piece_separator,  // a piece of a long line began with nine hyphens: the rest is lost
-    size_limit,       // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
+    separator,         // a line beginning with nine hyphens
+    end_of_file,       // the file ended
+    piece_separator,   // a piece of a long line began with nine hyphens: the rest is lost
+    size_limit,        // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
 };
 
 struct EntryInfo {
-    int line = 0;              // the entry line
-    std::string key;           // its first word, up to a blank, a NUL or the line end
-    std::string title;         // the rest of the entry line, the blanks after the key skipped
-    bool key_too_long = false; // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
-    int last_line = 0;         // the line before its separator line, or the file's last line
+    int line = 0;                // the entry line
+    std::string key;             // its first word, up to a blank, a NUL or the line end
+    std::string title;           // the rest of the entry line, the blanks after the key skipped
+    bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
+    int last_line = 0;           // the line before its separator line, or the file's last line
 
     // The piece the key finds, by the search of lookup_entry (not for a key
     // that is too long). found_line is 0 when no piece begins with the key.
@@ -49,21 +49,21 @@ struct EntryInfo {
     // Only when the key finds this entry's own line (shown): the text walked
     // piece by piece from the entry line, with what ended it and what is lost.
     bool shown = false;
-    std::string walked_text;     // equals shown_text; built from the pieces
+    std::string walked_text;   // equals shown_text; built from the pieces
     TextEnd text_end = TextEnd::end_of_file;
-    int end_line = 0;            // where a piece_separator or size_limit stop happened
+    int end_line = 0;   // where a piece_separator or size_limit stop happened
     std::size_t end_column = 0;
-    int last_shown_line = 0;     // line of the last piece in the text
-    bool last_shown_in_part = false;  // that piece does not end its line
-    std::size_t lost_bytes = 0;  // text the pieces after the stop would have added, up to the
-                                 // entry's separator line or the file's end
+    int last_shown_line = 0;           // line of the last piece in the text
+    bool last_shown_in_part = false;   // that piece does not end its line
+    std::size_t lost_bytes = 0;        // text the pieces after the stop would have added, up to the
+                                       // entry's separator line or the file's end
 };
 
 struct FileAnalysis {
     RawFacts raw;
-    std::vector<FileLine> lines;                // lines[i] is line i + 1
-    std::vector<Piece> search_pieces;           // the file read with SEARCH_READ_LIMIT throughout
-    std::vector<EntryInfo> entries;             // in file order
+    std::vector<FileLine> lines;        // lines[i] is line i + 1
+    std::vector<Piece> search_pieces;   // the file read with SEARCH_READ_LIMIT throughout
+    std::vector<EntryInfo> entries;     // in file order
     // For each line, the pieces a viewport reads it in: those of the shown
     // entry whose text holds it (text_owner[i] its index), else its pieces in
     // the search (text_owner[i] -1).

@@ -1,7 +1,7 @@
 #include "tools/entry_analysis.h"
 
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,8 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
     };
     const Expected expected[] = {
         {1, "100", "Printer out of paper", 2, false},
-        {6, "101", "Disk not ready", 6, false},   // blank lines after a separator are skipped
-        {9, "10", "rest of the line", 9, false},  // a key ends at a NUL, as a viewport's key does
+        {6, "101", "Disk not ready", 6, false},    // blank lines after a separator are skipped
+        {9, "10", "rest of the line", 9, false},   // a key ends at a NUL, as a viewport's key does
         {11, "123456789012345", "fifteen", 11, false},
         {13, "1234567890123456", "sixteen", 13, true},
     };
@@ -79,7 +79,8 @@ const FindCase FIND_CASES[] = {
     {"LaterKeyDoesNotShadow", "12 a\n---------\n123 b\n", 1, 3, 0, true},
     {"BodyLineFirst", "100 a\n200 pages\n---------\n200 b\n", 1, 2, 0, false},
     {"PieceOfLongLineFirst", "100 " + repeated('x', 214) + "300 more\n---------\n300 b\n", 1, 1, 218, false},
-    {"PieceOfLongLineNotAtLimit", "100 " + repeated('x', 213) + "300 more\n---------\n300 b\n", 1, 3, 0, true},
+    {"PieceOfLongLineNotAtLimit", "100 " + repeated('x', 213) + "300 more\n---------\n300 b\n", 1, 3, 0,
+     true},
     {"BlankBeforeKeyFindsLater", "100 a\n---------\n 200 b\n200 c\n", 1, 4, 0, false},
     {"BlankBeforeKeyFindsNothing", "100 a\n---------\n 200 b\n", 1, 0, 0, false},
     {"UnendedShortLastLineNotSearched", "100 a\n---------\n200 b", 1, 0, 0, false},
@@ -180,8 +181,11 @@ TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
 
 // Files made of the parts authors trip over, at random.
 std::string random_error_file(std::mt19937& rng) {
-    const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    static const char* const KEYS[] = {"1", "12", "123", "A7", "a7", "B", "E100", "E1000", "X-1", "1234567890123456"};
+    const auto pick = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    static const char* const KEYS[] = {"1", "12",   "123",   "A7",  "a7",
+                                       "B", "E100", "E1000", "X-1", "1234567890123456"};
     static const std::size_t LENGTHS[] = {0, 1, 2, 8, 9, 100, 215, 216, 217, 218, 219, 300, 432, 433, 650};
     static const char TEXT_BYTES[] = "abc 12-\t\r\x1a\0\0";
     const std::string line_end = pick(2) == 0 ? "\n" : "\r\n";
@@ -245,4 +249,4 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
     }
 }
 
-}  // namespace
+}   // namespace

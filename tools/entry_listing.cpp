@@ -28,7 +28,7 @@ std::string padded_right(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
@@ -57,9 +57,9 @@ std::string entry_table(const FileAnalysis& analysis) {
     }
     std::string out;
     for (const Row& row : rows) {
-        std::string text = padded_left(row.line, line_width) + "  " + padded_right(row.key, key_width) + "  " +
-                           padded_left(row.length, length_width) + "  " + padded_right(row.marks, marks_width) +
-                           "  " + row.title;
+        std::string text = padded_left(row.line, line_width) + "  " + padded_right(row.key, key_width) +
+                           "  " + padded_left(row.length, length_width) + "  " +
+                           padded_right(row.marks, marks_width) + "  " + row.title;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         out += text;
         out += '\n';
@@ -74,8 +74,9 @@ std::string entry_json(const FileAnalysis& analysis) {
         const EntryInfo& entry = analysis.entries[i];
         std::vector<std::string> marks;
         for (const std::string& mark : entry_marks(entry)) marks.push_back("\"" + mark + "\"");
-        out += std::string("  {\"line\": ") + std::to_string(entry.line) + std::string(", \"key\": \"") + json_string_text(entry.key) +
-               std::string("\", \"title\": \"") + json_string_text(entry.title) + "\", \"length\": " +
+        out += std::string("  {\"line\": ") + std::to_string(entry.line) + std::string(", \"key\": \"") +
+               json_string_text(entry.key) + std::string("\", \"title\": \"") +
+               json_string_text(entry.title) + "\", \"length\": " +
                (entry.key_too_long ? std::string("null") : std::to_string(entry.shown_text.size())) +
                ", \"marks\": [" + joined(marks, ", ") + "]}";
         out += i + 1 < analysis.entries.size() ? ",\n" : "\n";

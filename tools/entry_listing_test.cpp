@@ -66,8 +66,10 @@ TEST(EntryTable, AlignedWithHeader) {
 TEST(EntryJson, SameRowsAsObjects) {
     EXPECT_EQ(entry_json(analyse_error_file(MIXED_FILE)),
               "[\n"
-              "  {\"line\": 1, \"key\": \"100\", \"title\": \"Printer out of paper\", \"length\": 40, \"marks\": []},\n"
-              "  {\"line\": 4, \"key\": \"10\", \"title\": \"\\\"Quoted\\\" \\\\ title\\u0009\\u0001\", \"length\": 40, "
+              "  {\"line\": 1, \"key\": \"100\", \"title\": \"Printer out of paper\", \"length\": 40, "
+              "\"marks\": []},\n"
+              "  {\"line\": 4, \"key\": \"10\", \"title\": \"\\\"Quoted\\\" \\\\ title\\u0009\\u0001\", "
+              "\"length\": 40, "
               "\"marks\": [\"shadowed\"]},\n"
               "  {\"line\": 6, \"key\": \"1234567890123456\", \"title\": \"Too long\", \"length\": null, "
               "\"marks\": [\"unreachable\"]},\n"
@@ -81,4 +83,4 @@ TEST(EntryListing, FileWithoutEntries) {
     EXPECT_EQ(entry_json(analysis), "[]\n");
 }
 
-}  // namespace
+}   // namespace

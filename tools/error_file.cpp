@@ -16,22 +16,22 @@ bool locate_error_file(std::string& path, std::string& reason) {
                                         ERROR_FILE_PATH_VARIABLE, ERROR_FILE_NAME, found, sizeof found);
     const std::string name = ERROR_FILE_NAME;
     switch (status) {
-    case SEARCH_PATH_FOUND:
-        path = found;
-        return true;
-    case SEARCH_PATH_NOT_FOUND:
-        reason = name + ": not found in the current directory or in the directories that DPATH lists";
-        break;
-    case SEARCH_PATH_NO_VARIABLE:
-        reason = name + ": not found in the current directory, and DPATH is not set";
-        break;
-    case SEARCH_PATH_BUFFER_TOO_SMALL:
-        reason = name + std::string(": the path found is longer than ") + std::to_string(SEARCH_RESULT_SIZE - 1) +
-                 " bytes, so the module cannot use it";
-        break;
-    default:
-        reason = name + std::string(": the path search failed with status ") + std::to_string(status);
-        break;
+        case SEARCH_PATH_FOUND:
+            path = found;
+            return true;
+        case SEARCH_PATH_NOT_FOUND:
+            reason = name + ": not found in the current directory or in the directories that DPATH lists";
+            break;
+        case SEARCH_PATH_NO_VARIABLE:
+            reason = name + ": not found in the current directory, and DPATH is not set";
+            break;
+        case SEARCH_PATH_BUFFER_TOO_SMALL:
+            reason = name + std::string(": the path found is longer than ") +
+                     std::to_string(SEARCH_RESULT_SIZE - 1) + " bytes, so the module cannot use it";
+            break;
+        default:
+            reason = name + std::string(": the path search failed with status ") + std::to_string(status);
+            break;
     }
     return false;
 }
@@ -45,7 +45,8 @@ int read_file_bytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
-        const ssize_t count = ::pread(stream->descriptor(), block, sizeof block, static_cast<off_t>(bytes.size()));
+        const ssize_t count =
+            ::pread(stream->descriptor(), block, sizeof block, static_cast<off_t>(bytes.size()));
         if (count > 0) {
             bytes.append(block, static_cast<std::size_t>(count));
         } else if (count == 0) {

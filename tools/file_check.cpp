@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 #include "lookup/entry_lookup.h"
 #include "tools/text_escape.h"
@@ -29,24 +31,37 @@ namespace {
 
 constexpr std::size_t MIN_LOOK_ALIKE_HYPHENS = 5;   // "--" and "----" are ordinary text
 
-std::string quoted(std::string_view key) {
-    std::string text(1, '\'');
-    text.append(printable_text(key));
-    text.push_back('\'');
+// Joins the parts of a message. (Appending part by part also keeps the
+// chained operator+ of strings, which g++ 12 misjudges in optimised builds
+// with -Wrestrict, out of this file.)
+std::string text_of(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
     return text;
 }
 
-std::string count_of(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+std::string quoted(std::string_view key) { return text_of({"'", printable_text(key), "'"}); }
+
+std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
+    return text_of({std::to_string(count), " ", count == 1 ? one : many});
 }
 
 std::string bytes_count(std::size_t count) { return count_of(count, "byte", "bytes"); }
 
-std::string byte_number(std::size_t column) { return std::string("byte ") + std::to_string(column + 1); }
+std::string byte_number(std::size_t column) { return text_of({"byte ", std::to_string(column + 1)}); }
+
+std::string line_number(int line) { return text_of({"line ", std::to_string(line)}); }
+
+constexpr std::string_view BLANK_FIRST =
+    "this line begins with a blank, and a key is compared from a line's first byte";
 
 class Checker {
 public:
-    explicit Checker(const FileAnalysis& analysis) : analysis_(analysis) {}
+    explicit Checker(const FileAnalysis& analysis)
+        : analysis_(analysis), search_line_pieces_(analysis.lines.size()) {
+        for (const Piece& piece : analysis.search_pieces)
+            search_line_pieces_[static_cast<std::size_t>(piece.line - 1)].push_back(piece);
+    }
 
     std::vector<Finding> run() {
         if (analysis_.entries.empty())
@@ -66,7 +81,9 @@ private:
         findings_.push_back({line, severity, kind, std::move(text)});
     }
 
-    const FileLine& line_at(int line) const { return analysis_.lines[static_cast<std::size_t>(line - 1)]; }
+    static std::size_t index_of(int line) { return static_cast<std::size_t>(line - 1); }
+
+    const FileLine& line_at(int line) const { return analysis_.lines[index_of(line)]; }
 
     bool begins_with_blank(int line) const {
         const std::string& text = line_at(line).text;
@@ -83,18 +100,20 @@ private:
         const std::string key = quoted(entry.key);
         if (entry.key_too_long) {
             add(entry.line, Severity::error, FindingKind::key_too_long,
-                "key " + key + std::string(" is ") + bytes_count(entry.key.size()) + " long: a viewport's key holds at most " +
-                    std::to_string(MAX_KEY_LENGTH) + " bytes, so no viewport shows this entry");
+                text_of({"key ", key, " is ", bytes_count(entry.key.size()),
+                         " long: a viewport's key holds at most ", std::to_string(MAX_KEY_LENGTH),
+                         " bytes, so no viewport shows this entry"}));
             return;
         }
         if (entry.found_line == 0) {
             std::string why;
             if (begins_with_blank(entry.line))
-                why = ": this line begins with a blank, and a key is compared from a line's first byte";
+                why = text_of({": ", BLANK_FIRST});
             else if (!line_at(entry.line).has_line_end)
-                why = ": this is the last line, it has no line end and it is shorter than " +
-                      std::to_string(SEARCH_READ_LIMIT - 1) + " bytes, so the search never uses it";
-            add(entry.line, Severity::error, FindingKind::key_not_found, "key " + key + " finds nothing" + why);
+                why = text_of({": this is the last line, it has no line end and it is shorter than ",
+                               std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
+            add(entry.line, Severity::error, FindingKind::key_not_found,
+                text_of({"key ", key, " finds nothing", why}));
             return;
         }
         if (!entry.shown) {
@@ -103,60 +122,55 @@ private:
         }
         if (entry.text_end == TextEnd::size_limit)
             add(entry.line, Severity::error, FindingKind::text_cut,
-                "entry " + key + " is cut at the size limit: a viewport shows " +
-                    bytes_count(entry.shown_text.size()) + std::string(", line ") + std::to_string(entry.last_shown_line) +
-                    " is the last one shown" + (entry.last_shown_in_part ? " (in part)" : "") + ", and " +
-                    bytes_count(entry.lost_bytes) + " of the entry are lost");
+                text_of({"entry ", key, " is cut at the size limit: a viewport shows ",
+                         bytes_count(entry.shown_text.size()), ", ", line_number(entry.last_shown_line),
+                         " is the last one shown", entry.last_shown_in_part ? " (in part)" : "", ", and ",
+                         bytes_count(entry.lost_bytes), " of the entry are lost"}));
         if (entry.text_end == TextEnd::piece_separator)
             add(entry.end_line, Severity::error, FindingKind::text_ended_by_piece,
-                std::string("from ") + byte_number(entry.end_column) +
-                    ", this line is read as a piece of its own that begins with nine hyphens, which ends "
-                    "the text of entry " +
-                    key + std::string(" (line ") + std::to_string(entry.line) + std::string("): ") + bytes_count(entry.lost_bytes) +
-                    " of the entry are lost");
+                text_of(
+                    {"from ", byte_number(entry.end_column),
+                     ", this line is read as a piece of its own that begins with nine hyphens, which ends "
+                     "the text of entry ",
+                     key, " (", line_number(entry.line), "): ", bytes_count(entry.lost_bytes),
+                     " of the entry are lost"}));
     }
 
     std::string shadow_text(const EntryInfo& entry, const std::string& key) const {
-        const std::string found = std::string("line ") + std::to_string(entry.found_line);
-        if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0)) {
-            std::string text = "key " + key + " finds " + found + " instead";
-            if (begins_with_blank(entry.line))
-                text += ": this line begins with a blank, and a key is compared from a line's first byte";
-            return text;
-        }
+        const std::string found = line_number(entry.found_line);
+        if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0))
+            return text_of({"key ", key, " finds ", found, " instead",
+                            begins_with_blank(entry.line) ? ": " : "",
+                            begins_with_blank(entry.line) ? BLANK_FIRST : ""});
         if (entry.found_column > 0)
-            return "key " + key + " finds " + found + std::string(" first: from ") + byte_number(entry.found_column) +
-                   ", that line is read as a piece of its own, which begins with the key, so a viewport "
-                   "shows the text from there instead";
+            return text_of(
+                {"key ", key, " finds ", found, " first: from ", byte_number(entry.found_column),
+                 ", that line is read as a piece of its own, which begins with the key, so a viewport "
+                 "shows the text from there instead"});
         if (const EntryInfo* other = entry_at(entry.found_line)) {
             if (other->key == entry.key)
-                return "duplicate key " + key + ": " + found + " has it first, so no viewport shows this entry";
-            return "key " + key + " finds " + found + std::string(" first, whose key ") + quoted(other->key) +
-                   " begins with it, so a viewport shows that entry instead";
+                return text_of(
+                    {"duplicate key ", key, ": ", found, " has it first, so no viewport shows this entry"});
+            return text_of({"key ", key, " finds ", found, " first, whose key ", quoted(other->key),
+                            " begins with it, so a viewport shows that entry instead"});
         }
-        return "key " + key + " finds " + found + " first, which begins with it, so a viewport shows the text from " +
-               found + " instead";
+        return text_of({"key ", key, " finds ", found,
+                        " first, which begins with it, so a viewport shows the text from ", found,
+                        " instead"});
     }
 
-    // The piece of `line`, as a viewport reads it, that holds `column`.
+    // The piece of `line`, as a viewport reads it, that holds `column`; for
+    // a byte that no text read reached, the piece the search read.
     const Piece* piece_holding(int line, std::size_t column) const {
-        const std::size_t index = static_cast<std::size_t>(line - 1);
-        for (const std::vector<Piece>* pieces : {&analysis_.line_pieces[index], &search_pieces_of(line)})
+        for (const std::vector<Piece>* pieces :
+             {&analysis_.line_pieces[index_of(line)], &search_line_pieces_[index_of(line)]})
             for (const Piece& piece : *pieces)
                 if (piece.column <= column && column < piece.column + piece.bytes.size()) return &piece;
         return nullptr;
     }
 
-    const std::vector<Piece>& search_pieces_of(int line) const {
-        search_line_.clear();
-        for (const Piece& piece : analysis_.search_pieces)
-            if (piece.line == line) search_line_.push_back(piece);
-        return search_line_;
-    }
-
     void check_line(int number) {
         const std::string& text = line_at(number).text;
-        const std::size_t index = static_cast<std::size_t>(number - 1);
 
         if (!is_separator_line(text)) {
             std::size_t blanks = 0;
@@ -165,8 +179,8 @@ private:
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
             if (blanks == 0 && hyphens >= MIN_LOOK_ALIKE_HYPHENS)
                 add(number, Severity::warning, FindingKind::separator_look_alike,
-                    std::string("this line of ") + std::to_string(hyphens) +
-                        " hyphens is text, not a separator line: a separator line begins with nine");
+                    text_of({"this line of ", std::to_string(hyphens),
+                             " hyphens is text, not a separator line: a separator line begins with nine"}));
             else if (blanks > 0 && hyphens >= ENTRY_SEPARATOR_LENGTH)
                 add(number, Severity::warning, FindingKind::separator_look_alike,
                     "this line is text, not a separator line: a separator line's hyphens begin the line");
@@ -174,13 +188,14 @@ private:
 
         // A line end left alone by a long line's whole pieces: the body
         // reads it as an empty piece, which the text holds as CR LF.
-        if (analysis_.text_owner[index] >= 0) {
-            for (const Piece& piece : analysis_.line_pieces[index]) {
+        if (analysis_.text_owner[index_of(number)] >= 0) {
+            for (const Piece& piece : analysis_.line_pieces[index_of(number)]) {
                 if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.bytes == "\n") {
                     add(number, Severity::warning, FindingKind::extra_empty_line,
-                        std::string("this line of ") + bytes_count(text.size()) +
-                            " fills whole read pieces, so its line end is read as a piece of its own and "
-                            "shows as an extra empty line");
+                        text_of(
+                            {"this line of ", bytes_count(text.size()),
+                             " fills whole read pieces, so its line end is read as a piece of its own and "
+                             "shows as an extra empty line"}));
                     break;
                 }
             }
@@ -204,43 +219,44 @@ private:
         if (raw.last_line_unended && raw.line_count > 0) check_unended_last_line(raw.line_count);
     }
 
-    void report_marks(const std::vector<ByteMark>& marks, FindingKind kind, const char* one, const char* many,
-                      const std::string& consequence) {
+    // One finding per line, however many marks it holds.
+    void report_marks(const std::vector<ByteMark>& marks, FindingKind kind, std::string_view one,
+                      std::string_view many, std::string_view consequence) {
         for (std::size_t i = 0; i < marks.size();) {
             std::size_t j = i;
             while (j < marks.size() && marks[j].line == marks[i].line) ++j;
-            const std::size_t count = j - i;
-            const std::string text =
-                count == 1 ? std::string(one) + std::string(" at ") + byte_number(marks[i].column) + " is " + consequence
-                           : std::to_string(count) + " " + many + std::string(", the first at ") + byte_number(marks[i].column) +
-                                 ", are " + consequence;
-            add(marks[i].line, Severity::warning, kind, text);
+            const std::string first = byte_number(marks[i].column);
+            add(marks[i].line, Severity::warning, kind,
+                j - i == 1 ? text_of({one, " at ", first, " is ", consequence})
+                           : text_of({std::to_string(j - i), " ", many, ", the first at ", first, ", are ",
+                                      consequence}));
             i = j;
         }
     }
 
     void check_nul(const ByteMark& nul) {
         const Piece* piece = piece_holding(nul.line, nul.column);
-        if (piece == nullptr) return;   // not reached by any read: nothing to tell
+        if (piece == nullptr) return;   // never read: nothing to tell
         const std::size_t offset = nul.column - piece->column;
         const std::size_t content = piece->bytes.size() - (piece->ends_line() ? 1 : 0);
-        const std::string at = std::string("a NUL byte at ") + byte_number(nul.column);
+        const std::string at = text_of({"a NUL byte at ", byte_number(nul.column)});
         std::string text;
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
             // The piece is shorter than two bytes before its NUL: the body
             // puts CR LF in its place.
-            text = at + " makes a viewport show " + (piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line") +
-                   std::string(" as an empty line: its ") + bytes_count(content) + " are lost";
+            text = text_of({at, " makes a viewport show ",
+                            piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line",
+                            " as an empty line: its ", bytes_count(content), " are lost"});
         } else if (piece->ends_line()) {
             const std::size_t after = content - offset - 1;
-            text = at + " ends this line for a viewport: " +
-                   (after > 0 ? std::string("the ") + bytes_count(after) + " after it and the line end are lost"
-                              : std::string("the line end is lost"));
+            text = after > 0 ? text_of({at, " ends this line for a viewport: the ", bytes_count(after),
+                                        " after it and the line end are lost"})
+                             : text_of({at, " ends this line for a viewport: the line end is lost"});
         } else {
-            text = at + std::string(" cuts this line's piece short: the ") + bytes_count(content - offset - 1) +
-                   std::string(" after it, to ") + byte_number(piece->column + content - 1) + ", are lost";
+            text = text_of({at, " cuts this line's piece short: the ", bytes_count(content - offset - 1),
+                            " after it, to ", byte_number(piece->column + content - 1), ", are lost"});
         }
-        add(nul.line, Severity::error, FindingKind::nul_byte, text);
+        add(nul.line, Severity::error, FindingKind::nul_byte, std::move(text));
     }
 
     void check_unended_last_line(int number) {
@@ -248,16 +264,16 @@ private:
         // What the read that meets the file's end stores is lost. When the
         // text holding the line stopped before that read (cut at the limit),
         // the line is told about as the search reads it.
-        const std::size_t index = static_cast<std::size_t>(number - 1);
-        const int owner = analysis_.text_owner[index];
+        const int owner = analysis_.text_owner[index_of(number)];
         const bool read_to_end =
             owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::end_of_file;
         std::size_t lost = 0;
-        for (const Piece& piece : read_to_end ? analysis_.line_pieces[index] : search_pieces_of(number))
+        for (const Piece& piece :
+             read_to_end ? analysis_.line_pieces[index_of(number)] : search_line_pieces_[index_of(number)])
             if (piece.at_end) lost = piece.bytes.size();
 
-        const bool text_line = !is_separator_line(text) &&
-                               text.find_first_not_of(" \t\r") != std::string::npos;
+        const bool text_line =
+            !is_separator_line(text) && text.find_first_not_of(" \t\r") != std::string::npos;
         if (!text_line) {
             add(number, Severity::warning, FindingKind::unended_last_line, "the last line has no line end");
         } else if (lost == 0) {
@@ -265,18 +281,17 @@ private:
                 "the last line has no line end (nothing of it is lost, as it fills whole read pieces)");
         } else {
             add(number, Severity::error, FindingKind::unended_last_line,
-                "the last line has no line end, so " +
-                    (lost == text.size() ? std::string("all its ") + bytes_count(lost) : std::string("its last ") + bytes_count(lost)) +
-                    " are lost");
+                text_of({"the last line has no line end, so ", lost == text.size() ? "all its " : "its last ",
+                         bytes_count(lost), " are lost"}));
         }
     }
 
     const FileAnalysis& analysis_;
+    std::vector<std::vector<Piece>> search_line_pieces_;   // the search's pieces, by line
     std::vector<Finding> findings_;
-    mutable std::vector<Piece> search_line_;
 };
 
-}  // namespace
+}   // namespace
 
 std::vector<Finding> check_error_file(const FileAnalysis& analysis) { return Checker(analysis).run(); }
 

@@ -37,10 +37,15 @@ const PieceCase PIECE_CASES[] = {
     {"NulInsidePieceKeptInBytes", "a\0b\n"s, 219, {{1, 0, "a\0b\n"s, 1, false}}},
     {"PieceOfNulsOnly", "\0\0\0\0\n"s, 5, {{1, 0, "\0\0\0\0"s, 0, false}, {1, 4, "\n", 1, false}}},
     {"LongLineInPieces", "abcdefg\n", 5, {{1, 0, "abcd", 4, false}, {1, 4, "efg\n", 4, false}}},
-    {"LineOfLimitMinusOneEndsWithLfAlone", "abcd\nx\n", 5,
+    {"LineOfLimitMinusOneEndsWithLfAlone",
+     "abcd\nx\n",
+     5,
      {{1, 0, "abcd", 4, false}, {1, 4, "\n", 1, false}, {2, 0, "x\n", 2, false}}},
     {"LastLineWithoutLineEnd", "ab\ncd", 219, {{1, 0, "ab\n", 3, false}, {2, 0, "cd", 2, true}}},
-    {"LastLineOfWholePiecesWithoutLineEnd", "abcdefgh", 5, {{1, 0, "abcd", 4, false}, {1, 4, "efgh", 4, false}}},
+    {"LastLineOfWholePiecesWithoutLineEnd",
+     "abcdefgh",
+     5,
+     {{1, 0, "abcd", 4, false}, {1, 4, "efgh", 4, false}}},
     {"FinalEndMarkDropped", "ab\n\x1a", 219, {{1, 0, "ab\n", 3, false}}},
     {"LoneCrDelivered", "a\rb\r\r\n", 219, {{1, 0, "a\rb\r\n", 5, false}}},
     {"EmptyFile", "", 219, {}},
@@ -97,4 +102,4 @@ TEST(PieceReader, RefusesLimitsOutsideTheLineBuffer) {
     EXPECT_THROW(reader.read(220, piece), std::invalid_argument);
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ RawFacts scan_raw_bytes(std::string_view bytes) {
             column = 0;
             continue;
         }
-        if (byte == '\r' && i + 1 < end && bytes[i + 1] == '\n') continue;  // part of a CR LF
+        if (byte == '\r' && i + 1 < end && bytes[i + 1] == '\n') continue;   // part of a CR LF
         if (byte == '\r') facts.lone_crs.push_back({line, column});
         if (byte == '\x1a') facts.inner_end_marks.push_back({line, column});
         if (byte == '\0') facts.nuls.push_back({line, column});

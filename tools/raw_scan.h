@@ -16,12 +16,12 @@ struct ByteMark {
 };
 
 struct RawFacts {
-    int line_count = 0;                  // lines, a last one without a line end included
-    std::vector<ByteMark> lone_crs;      // CRs not followed by LF: shown as text
-    std::vector<ByteMark> inner_end_marks;  // 0x1A bytes that are not the file's last byte: shown as text
-    std::vector<ByteMark> nuls;          // NUL bytes
-    bool last_line_unended = false;      // the file's last line has no line end
-    std::size_t last_line_length = 0;    // bytes of that line (a final 0x1A not counted)
+    int line_count = 0;                      // lines, a last one without a line end included
+    std::vector<ByteMark> lone_crs;          // CRs not followed by LF: shown as text
+    std::vector<ByteMark> inner_end_marks;   // 0x1A bytes that are not the file's last byte: shown as text
+    std::vector<ByteMark> nuls;              // NUL bytes
+    bool last_line_unended = false;          // the file's last line has no line end
+    std::size_t last_line_length = 0;        // bytes of that line (a final 0x1A not counted)
 };
 
 RawFacts scan_raw_bytes(std::string_view bytes);

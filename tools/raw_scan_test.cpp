@@ -34,17 +34,15 @@ Marks marks_of(const std::vector<ByteMark>& marks) {
 }
 
 const RawCase RAW_CASES[] = {
-    {"a\r\nb\n", {}, {}, {}, 2, false, 0},                  // CR LF is a line end, not a lone CR
-    {"a\r\r\n", {{1, 1}}, {}, {}, 1, false, 0},             // CR CR LF: the first CR is text
-    {"ab\r", {{1, 2}}, {}, {}, 1, true, 3},                 // a CR as the last byte is text
-    {"a\r\x1a", {{1, 1}}, {}, {}, 1, true, 2},              // CR before the final 0x1A is lone
-    {"a\n\x1a", {}, {}, {}, 1, false, 0},                   // the final 0x1A ends the file
-    {"a\x1a", {}, {}, {}, 1, true, 1},                      // ... also behind a line without a line end
-    {"a\x1a\n", {}, {{1, 1}}, {}, 1, false, 0},             // any other 0x1A is text
-    {"\x1a\x1a", {}, {{1, 0}}, {}, 1, true, 1},
-    {"x\0y\n\0"s, {}, {}, {{1, 1}, {2, 0}}, 2, true, 1},
-    {"\n\n", {}, {}, {}, 2, false, 0},
-    {"", {}, {}, {}, 0, false, 0},
+    {"a\r\nb\n", {}, {}, {}, 2, false, 0},        // CR LF is a line end, not a lone CR
+    {"a\r\r\n", {{1, 1}}, {}, {}, 1, false, 0},   // CR CR LF: the first CR is text
+    {"ab\r", {{1, 2}}, {}, {}, 1, true, 3},       // a CR as the last byte is text
+    {"a\r\x1a", {{1, 1}}, {}, {}, 1, true, 2},    // CR before the final 0x1A is lone
+    {"a\n\x1a", {}, {}, {}, 1, false, 0},         // the final 0x1A ends the file
+    {"a\x1a", {}, {}, {}, 1, true, 1},            // ... also behind a line without a line end
+    {"a\x1a\n", {}, {{1, 1}}, {}, 1, false, 0},   // any other 0x1A is text
+    {"\x1a\x1a", {}, {{1, 0}}, {}, 1, true, 1}, {"x\0y\n\0"s, {}, {}, {{1, 1}, {2, 0}}, 2, true, 1},
+    {"\n\n", {}, {}, {}, 2, false, 0},          {"", {}, {}, {}, 0, false, 0},
     {"\x1a", {}, {}, {}, 0, false, 0},
 };
 
@@ -64,4 +62,4 @@ TEST_P(RawScanCases, FindsTheMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RawScanCases, ::testing::ValuesIn(RAW_CASES));
 
-}  // namespace
+}   // namespace

@@ -25,12 +25,12 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;         // no overlong forms
-        if (lead == 0xED) high = 0x9F;        // no surrogates
+        if (lead == 0xE0) low = 0xA0;    // no overlong forms
+        if (lead == 0xED) high = 0x9F;   // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;         // no overlong forms
-        if (lead == 0xF4) high = 0x8F;        // nothing beyond U+10FFFF
+        if (lead == 0xF0) low = 0x90;    // no overlong forms
+        if (lead == 0xF4) high = 0x8F;   // nothing beyond U+10FFFF
     } else {
         return 0;
     }
@@ -41,7 +41,7 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
     return length;
 }
 
-}  // namespace
+}   // namespace
 
 std::string printable_text(std::string_view bytes) {
     std::string out;

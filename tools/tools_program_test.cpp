@@ -53,11 +53,11 @@ struct CheckGolden {
 void PrintTo(const CheckGolden& c, std::ostream* os) { *os << c.name; }
 
 const CheckGolden CHECK_GOLDEN[] = {
-    {"clean", 0},                  // the sample entries, CR LF line ends, a final 0x1A
+    {"clean", 0},   // the sample entries, CR LF line ends, a final 0x1A
     {"duplicate_key", 1},
-    {"prefix_key", 1},             // 12 after 123
-    {"body_line_key", 1},          // a body line begins with a later key
-    {"long_line_key", 1},          // a long line's piece from byte 219 begins with a later key
+    {"prefix_key", 1},      // 12 after 123
+    {"body_line_key", 1},   // a body line begins with a later key
+    {"long_line_key", 1},   // a long line's piece from byte 219 begins with a later key
     {"blank_before_key", 1},
     {"key_too_long", 1},
     {"cut_text", 1},
@@ -66,8 +66,8 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"separator_look_alike", 1},   // eight hyphens, and a blank before nine
     {"entry_line_218", 1},
     {"body_line_216", 1},
-    {"piece_separator", 1},        // a long line's piece from byte 217 begins with nine hyphens
-    {"lone_cr", 1},                // inside a line, and CR CR LF
+    {"piece_separator", 1},   // a long line's piece from byte 217 begins with nine hyphens
+    {"lone_cr", 1},           // inside a line, and CR CR LF
     {"inner_end_mark", 1},
     {"empty", 1},
 };
@@ -140,7 +140,8 @@ TEST(CheckProgram, FileLockedForWriting) {
     for (const char* command : {"check", "list"}) {
         const ProgramRun run = run_in("/", {command, path});
         EXPECT_EQ(run.out, "") << command;
-        EXPECT_EQ(run.err, "errtxt: " + std::string(path) + ": the file is locked for writing by another process\n")
+        EXPECT_EQ(run.err,
+                  "errtxt: " + std::string(path) + ": the file is locked for writing by another process\n")
             << command;
         EXPECT_EQ(run.status, 2) << command;
     }
@@ -157,7 +158,8 @@ TEST(CheckProgram, SeveralFilesEachWithItsSummary) {
     EXPECT_EQ(both.status, 1);
 
     // An unreadable file makes the status 2; the other files are still checked.
-    const ProgramRun with_missing = run_in(CHECK_DATA, {"check", "clean.txt", "missing.txt", "duplicate_key.txt"});
+    const ProgramRun with_missing =
+        run_in(CHECK_DATA, {"check", "clean.txt", "missing.txt", "duplicate_key.txt"});
     EXPECT_EQ(with_missing.out, clean + duplicate);
     EXPECT_EQ(with_missing.err, "errtxt: missing.txt: No such file or directory\n");
     EXPECT_EQ(with_missing.status, 2);
@@ -169,9 +171,9 @@ TEST(CheckProgram, ReportThatCannotBeWritten) {
         SCOPED_TRACE(command);
         ProgramOptions options;
         options.directory = CHECK_DATA;
-        const ProgramRun run =
-            run_program("/bin/sh", {"-c", "exec \"$0\" " + std::string(command) + " clean.txt >/dev/full", PROGRAM},
-                        options);
+        const ProgramRun run = run_program(
+            "/bin/sh", {"-c", "exec \"$0\" " + std::string(command) + " clean.txt >/dev/full", PROGRAM},
+            options);
         EXPECT_EQ(run.err, "errtxt: standard output: No space left on device\n");
         EXPECT_EQ(run.status, 2);
     }
@@ -191,7 +193,8 @@ protected:
         char name[] = "/tmp/errtxt-tools-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         root_ = name;
-        for (const char* sub : {"/work", "/first", "/second"}) ASSERT_EQ(mkdir((root_ + sub).c_str(), 0755), 0);
+        for (const char* sub : {"/work", "/first", "/second"})
+            ASSERT_EQ(mkdir((root_ + sub).c_str(), 0755), 0);
     }
     void TearDown() override {
         for (const char* sub : {"/work", "/first", "/second"}) {
@@ -242,10 +245,12 @@ TEST_F(ErrorFileSearch, NotFoundAnywhere) {
     EXPECT_EQ(unset.err, "errtxt: ERROR.TXT: not found in the current directory, and DPATH is not set\n");
     EXPECT_EQ(unset.status, 2);
 
-    const ProgramRun listed = run_in(root_ + "/work", {"list"}, {{"DPATH", root_ + "/first:" + root_ + "/second"}});
+    const ProgramRun listed =
+        run_in(root_ + "/work", {"list"}, {{"DPATH", root_ + "/first:" + root_ + "/second"}});
     EXPECT_EQ(listed.out, "");
-    EXPECT_EQ(listed.err,
-              "errtxt: ERROR.TXT: not found in the current directory or in the directories that DPATH lists\n");
+    EXPECT_EQ(
+        listed.err,
+        "errtxt: ERROR.TXT: not found in the current directory or in the directories that DPATH lists\n");
     EXPECT_EQ(listed.status, 2);
 }
 
@@ -271,8 +276,10 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
     const ProgramRun check = run_in("/", {"check", file});
     ASSERT_NE(check.status, 2) << check.err;
 
-    const std::regex cut(R"(:(\d+): error: entry '([^']*)' is cut at the size limit: a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
-    const std::regex first(R"(:\d+: error: (?:duplicate )?key '([^']*)'(?: finds line |: line )(\d+)(?: first| has it first)(?:: from byte (\d+))?)");
+    const std::regex cut(R"(:(\d+): error: entry '([^']*)' is cut at the size limit: )"
+                         R"(a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
+    const std::regex first(R"(:\d+: error: (?:duplicate )?key '([^']*)'(?: finds line |: line )(\d+))"
+                           R"((?: first| has it first)(?:: from byte (\d+))?)");
     const std::regex nothing(R"(:\d+: error: key '([^']*)' finds nothing)");
     std::istringstream lines(check.out);
     std::size_t claims = 0;
@@ -348,4 +355,4 @@ INSTANTIATE_TEST_SUITE_P(Files, LookupAgreement,
                              return name;
                          });
 
-}  // namespace
+}   // namespace
