@@ -25,7 +25,7 @@ bool begins_with_separator(std::string_view bytes) {
     return bytes.substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
 }
 
-// The search's test of step 2.4 of the lookup: the piece's bytes before its
+// The test by which the lookup's search takes a piece: its bytes before its
 // NUL begin with the key (the key holds no NUL, so a NUL never matches).
 bool piece_begins_with(const Piece& piece, std::string_view key) {
     return piece.length >= key.size() && std::string_view(piece.bytes).substr(0, key.size()) == key;
