@@ -87,7 +87,7 @@ void MessageTrace::flush_at_exit() {
 }
 
 void MessageTrace::record(const TraceEvent& event) {
-    if (event.kind == TRACE_POSTED) {
+    if (event.kind == TRACE_POSTED || event.phase == TRACE_BEGIN) {
         Line line;
         line.kind = event.kind;
         line.depth = event.depth;
@@ -96,23 +96,15 @@ void MessageTrace::record(const TraceEvent& event) {
         line.message = event.message;
         line.param1 = event.param1;
         line.param2 = event.param2;
-        line.ended = true;
+        // A post is reported once, already with its answer (queued or not).
+        line.ended = event.kind == TRACE_POSTED;
         line.result = event.result;
         kept_[event.sequence] = std::move(line);
-        if (open_ == 0) flush();
-        return;
-    }
-    if (event.phase == TRACE_BEGIN) {
-        Line line;
-        line.kind = event.kind;
-        line.depth = event.depth;
-        line.window = event.window;
-        line.role = describe_ ? describe_(event.window) : std::string();
-        line.message = event.message;
-        line.param1 = event.param1;
-        line.param2 = event.param2;
-        kept_[event.sequence] = std::move(line);
-        ++open_;
+        if (event.kind == TRACE_POSTED) {
+            if (open_ == 0) flush();
+        } else {
+            ++open_;
+        }
         return;
     }
     auto found = kept_.find(event.sequence);
