@@ -30,6 +30,7 @@
 #include "platform/module_loader.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
+#include "test_support/child_process.h"
 
 namespace viewport_test {
 
@@ -421,65 +422,6 @@ private:
 #endif
 
 // ---- A child process ----
-
-struct ChildRun {
-    std::string out;  // its standard output, byte for byte
-    std::string err;  // its standard error
-    int status = -1;  // exit status, or 128 + signal
-};
-
-// The exit status of a child whose body returned instead of ending the
-// process.
-inline constexpr int CHILD_BODY_RETURNED = 99;
-
-// Runs `body` in a forked child with standard output and standard error
-// captured; the child ends with CHILD_BODY_RETURNED if `body` returns.
-inline ChildRun run_in_child(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) std::abort();
-    const pid_t pid = fork();
-    if (pid < 0) std::abort();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        close(out_pipe[1]);
-        close(err_pipe[1]);
-        body();
-        std::fflush(nullptr);
-        _exit(CHILD_BODY_RETURNED);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    ChildRun run;
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    int open_count = 2;
-    char buffer[4096];
-    while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_count;
-            }
-        }
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    return run;
-}
 
 // The descriptors of this process that name `path`.
 inline std::vector<int> descriptors_naming(const std::string& path) {
