@@ -129,10 +129,8 @@ void ViewportHost::ensure_help_window(std::uint32_t width, std::uint32_t height)
         return;
     }
     const HelpViewerPage page{HOST_PAGE_TITLE, HOST_PAGE_TEXT_ABOVE, HOST_PAGE_TEXT_BELOW};
-    creating_help_window_ = true;
     help_window_ =
         create_help_viewer_window(WINDOW_DESKTOP, 0, 0, to_int(width), to_int(height), &page);
-    creating_help_window_ = false;
     WindowRectangle room{};
     if (help_window_ != WINDOW_NONE && help_viewer_query_viewport(help_window_, &room)) {
         // The border and the page text take the same room at every size.
@@ -286,16 +284,12 @@ std::vector<std::string> ViewportHost::editor_lines() const {
 std::string ViewportHost::describe_window(WindowHandle window) const {
     if (window == WINDOW_NONE) return "no window";
     if (window == WINDOW_DESKTOP) return "desktop";
-    if (window == help_window_) return "help viewer";
     if (!is_window(window)) return "no such window";
     if (has_class(window, ED_CLASS)) return "edit control";
     if (has_class(window, CLIENT_CLASS_NAME)) return "CLASS_ZOR client";
-    // Messages to the help viewer window while it is being made come before
-    // its handle is known.
-    if (creating_help_window_) return "help viewer";
-    // The module's frame is the one child of the help viewer window.
-    if (window == frame_ || query_parent_window(window, WINDOW_RELATION_PARENT) == help_window_)
-        return "frame";
+    if (has_class(window, FRAME_CLASS)) return "frame";
+    if (has_class(window, HELP_VIEWER_CLASS)) return "help viewer";
+    if (has_class(window, MESSAGE_BOX_CLASS)) return "message box";
     const char* window_class = query_window_class(window);
     if (window_class == nullptr) return "window";
     if (is_system_class(window_class))

@@ -141,7 +141,6 @@ private:
     WindowRectangle viewport_{};        // in the help window's coordinates
     ViewportSize viewport_size_{};
     std::uint32_t imports_seen_ = 0;
-    bool creating_help_window_ = false;
     TraceListener listener_;
     NoteListener note_listener_;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/window_host.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -17,11 +18,7 @@ constexpr uint32_t CLASS_NAME_SIZE = 64;
 /* Most reserved bytes a class may ask for; more is refused. */
 constexpr uint32_t CLASS_RESERVED_BYTES_LIMIT = 64;
 
-/* System classes beside ED_CLASS. */
-#define DESKTOP_CLASS ((const char*)(uintptr_t)0xFFFF0100u)
-#define FRAME_CLASS ((const char*)(uintptr_t)0xFFFF0101u)
-#define MESSAGE_BOX_CLASS ((const char*)(uintptr_t)0xFFFF0102u)
-#define HELP_VIEWER_CLASS ((const char*)(uintptr_t)0xFFFF0103u)
+/* The system classes (DESKTOP_CLASS, FRAME_CLASS...) are in window_host.h. */
 
 struct WindowClass {
     const char* name = nullptr;  // the system value, or `name_storage`

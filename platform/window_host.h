@@ -42,6 +42,12 @@ PLATFORM_API uint32_t quit_requested(int32_t* code);
 
 /* ---- Windows ---- */
 
+/* System classes beside ED_CLASS, as query_window_class answers them. */
+#define DESKTOP_CLASS ((const char*)(uintptr_t)0xFFFF0100u)
+#define FRAME_CLASS ((const char*)(uintptr_t)0xFFFF0101u)        /* create_frame_window's frames */
+#define MESSAGE_BOX_CLASS ((const char*)(uintptr_t)0xFFFF0102u)  /* show_message_box's box */
+#define HELP_VIEWER_CLASS ((const char*)(uintptr_t)0xFFFF0103u)  /* create_help_viewer_window's */
+
 /* Answers 1 when the handle names a live window (the desktop included). */
 PLATFORM_API uint32_t is_window(WindowHandle window);
 PLATFORM_API uint32_t show_window(WindowHandle window, uint32_t visible);
