@@ -1,20 +1,25 @@
 // What ZORMain leaves in ModuleState on success, on each failure and on
-// its refusals. Links the module's object files to look into the record.
+// its refusals, and the arguments it gives the window system where the
+// window system shows nothing of them. Links the module's object files to
+// look into the record and to see those calls.
 #include "module/zor_main.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "module/module_interface.h"
 #include "module/module_state.h"
 #include "module/test_support/module_state_reset.h"
+#include "module/test_support/platform_call_recorder.h"
 #include "module/test_support/scripted_help_viewer.h"
 #include "module/test_support/viewport_fixture.h"
 #include "platform/control_program.h"
 #include "platform/test_controls.h"
+#include "viewer/zor_win_proc.h"
 
 namespace viewport_test {
 namespace {
@@ -77,6 +82,51 @@ TEST_F(ZORMainStateTest, SuccessNamesTheNewViewportInEveryField) {
     EXPECT_EQ(fields(), expected);
     EXPECT_STREQ(module_state.searchResult, module_state.errorFilePath);
     EXPECT_EQ(query_reserved_word(client, 4), 0x00C0FFEEu);
+}
+
+TEST_F(ZORMainStateTest, RegistersTheClientClassAndCreatesTheFrameAsAsked) {
+    PlatformCalls recorded;
+    platform_calls = &recorded;
+    ViewportInfo viewport = make_viewport(viewer);
+    const std::uint32_t status = ZORMain(&viewport, "101");
+    platform_calls = nullptr;
+    ASSERT_EQ(status, 0u);
+
+    // The anchor from the record's byte 4; size redraw and clipped children.
+    EXPECT_EQ(recorded.registrations,
+              (std::vector<ClassRegistration>{{0x00A1, "CLASS_ZOR", ZORWinProc, 0x20000004, 8}}));
+    // No frame controls, an invisible frame, the title "ZOR", no resources.
+    EXPECT_EQ(recorded.frames,
+              (std::vector<FrameCreation>{{viewer, 0, 0, "CLASS_ZOR", "ZOR", 0, 0, 0}}));
+    EXPECT_TRUE(recorded.boxes.empty());
+
+    // The client's reserved memory holds two words and no more.
+    const WindowHandle client = only_child(viewport.frame);
+    struct Case {
+        std::int32_t offset;
+        bool valid;
+    };
+    for (const Case& c : {Case{0, true}, Case{4, true}, Case{8, false}, Case{-4, false}}) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.offset);
+        EXPECT_EQ(set_reserved_word(client, c.offset, 0x5EED0000u) != 0, c.valid);
+        EXPECT_EQ(query_reserved_word(client, c.offset), c.valid ? 0x5EED0000u : 0u);
+    }
+}
+
+TEST_F(ZORMainStateTest, ErrorReportIsABoxOfTheDesktopWithIdOne) {
+    platform_fail_next(FAULT_RESERVED_WORD_STORE);
+    PlatformCalls recorded;
+    platform_calls = &recorded;
+    ViewportInfo viewport = make_viewport(viewer);
+    const std::uint32_t status = ZORMain(&viewport, "101");
+    platform_calls = nullptr;
+    EXPECT_EQ(status, ZOR_STATUS_FAILED);
+
+    const char text[] = "Can not save handle into reserved memory";
+    EXPECT_EQ(recorded.boxes, (std::vector<MessageBoxCall>{{WINDOW_DESKTOP, WINDOW_DESKTOP, text,
+                                                            "ZOR Sample Error Message", 1,
+                                                            0x4030}}));
+    EXPECT_EQ(presenter->boxes, std::vector<ShownBox>{expected_box(text)});
 }
 
 TEST_F(ZORMainStateTest, EmptyKeyShowsTheFirstEntry) {

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -87,6 +89,55 @@ public:
         return r;
     }
 
+    // The help viewer places and shows the viewport; everything that needs
+    // it is painted.
+    void show(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+        set_window_size(frame, WINDOW_TOP, x, y, width, height,
+                        WINDOW_POS_SIZE | WINDOW_POS_MOVE | WINDOW_POS_SHOW);
+        update_windows();
+    }
+
+    // Fills the cells under the viewport with `colour` through a presentation
+    // space of the frame, as other drawing would leave them.
+    void cover_viewport(std::int32_t colour) const {
+        WindowRectangle area = {};
+        const PresentationSpace space = begin_paint(frame, 0, &area);
+        fill_rectangle(space, &area, colour);
+        end_paint(space);
+    }
+
+    // The background colours of the surface cells under `window`, its top
+    // row first (surface rows count from the top, window coordinates from
+    // the bottom); 999 for a cell off the surface.
+    static std::vector<std::vector<std::int32_t>> backgrounds_under(WindowHandle window) {
+        std::int64_t left = 0;
+        std::int64_t bottom = 0;
+        for (WindowHandle w = window; w != WINDOW_NONE && w != WINDOW_DESKTOP;
+             w = query_parent_window(w, WINDOW_RELATION_PARENT)) {
+            WindowRectangle place = {};
+            query_window_position(w, &place);
+            left += place.left;
+            bottom += place.bottom;
+        }
+        WindowRectangle area = {};
+        query_window_rectangle(window, &area);
+        std::uint32_t columns = 0;
+        std::uint32_t rows = 0;
+        const SurfaceCell* cells = query_surface(&columns, &rows);
+        std::vector<std::vector<std::int32_t>> found;
+        for (std::int32_t y = area.top - 1; y >= 0; --y) {
+            std::vector<std::int32_t>& row = found.emplace_back();
+            for (std::int32_t x = 0; x < area.right; ++x) {
+                const std::int64_t column = left + x;
+                const std::int64_t line = std::int64_t{rows} - 1 - (bottom + y);
+                const bool inside = cells != nullptr && column >= 0 && column < columns &&
+                                    line >= 0 && line < rows;
+                row.push_back(inside ? cells[line * columns + column].background : 999);
+            }
+        }
+        return found;
+    }
+
     std::vector<Step> posted_to_client() const {
         std::vector<Step> found;
         for (const Step& step : trace->steps_to({client}))
@@ -114,7 +165,17 @@ struct HandledCase {
     MessageParam param1;
     MessageParam param2;
     std::function<void(ClientWindowTest&)> check;
+    // Runs before the message, where the check needs the world set up.
+    std::function<void(ClientWindowTest&)> arrange = nullptr;
 };
+
+// `height` rows of `width` cells of `colour`.
+std::vector<std::vector<std::int32_t>> filled(std::int32_t width, std::int32_t height,
+                                              std::int32_t colour) {
+    return std::vector<std::vector<std::int32_t>>(
+        static_cast<std::size_t>(height),
+        std::vector<std::int32_t>(static_cast<std::size_t>(width), colour));
+}
 
 void PrintTo(const HandledCase& c, std::ostream* out) { *out << c.name; }
 
@@ -124,6 +185,11 @@ class HandledMessageTest : public ClientWindowTest,
 TEST_P(HandledMessageTest, DispatchedByLowSixteenBitsAndAnswersZero) {
     const HandledCase& c = GetParam();
     open("100", false);
+    if (c.arrange) {
+        c.arrange(*this);
+        trace->clear();
+        calls.clear();
+    }
     EXPECT_EQ(ZORWinProc(client, c.message, c.param1, c.param2), 0u);
     for (const DefaultCall& call : calls)
         EXPECT_NE(call.message, c.message & 0xFFFF)
@@ -159,7 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         HandledCase{"Close", 0xABCD0000u | WN_CLOSE, 0, 0,
                     [](ClientWindowTest& t) { EXPECT_FALSE(is_window(t.frame)); }},
-        HandledCase{"Paint", 0x12340000u | WN_PAINT, 0, 0, [](ClientWindowTest&) {}}),
+        // Shown at 2, 2 with 20 by 4 cells, then drawn over in black: only
+        // the client's own painting brings the background back.
+        HandledCase{"Paint", 0x12340000u | WN_PAINT, 0, 0,
+                    [](ClientWindowTest& t) {
+                        EXPECT_EQ(ClientWindowTest::backgrounds_under(t.client),
+                                  filled(20, 4, COLOR_WINDOW_BACKGROUND));
+                    },
+                    [](ClientWindowTest& t) {
+                        t.show(2, 2, 20, 4);
+                        t.cover_viewport(COLOR_BLACK);
+                        ASSERT_EQ(ClientWindowTest::backgrounds_under(t.client),
+                                  filled(20, 4, COLOR_BLACK));
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientWindowTest, OtherMessagesReachDefaultProcessingCutToSixteenBits) {
@@ -202,6 +280,39 @@ TEST_F(ClientWindowTest, SizeOf400By300MakesTheEditor400By300InPlace) {
     set_window_size(frame, WINDOW_TOP, 0, 0, 50, 12, WINDOW_POS_SIZE);
     EXPECT_EQ(editor_position(), (WindowRectangle{0, 0, 50, 12}));
     EXPECT_EQ(editor_text(editor), ENTRY_101);
+}
+
+TEST_F(ClientWindowTest, SizeKeepsTheEditorsPlaceAndReadsBothHalvesUnsigned) {
+    open("101", false);
+    struct Case {
+        MessageParam size;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    const std::vector<Case> cases = {
+        {(300u << 16) | 400u, 400, 300},
+        {0x00018001u, 0x8001, 1},
+        {0x80000002u, 2, 0x8000},
+        {0xFFFFFFFFu, 0xFFFF, 0xFFFF},
+        // Bits above the low 32 are no part of the size.
+        {static_cast<MessageParam>(0xABCD123400050006ull), 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "param2 0x" << std::hex << c.size);
+        // Away from the client's corner, and a size that no row asks for.
+        set_window_size(editor, WINDOW_TOP, 5, 3, 1, 1, WINDOW_POS_MOVE | WINDOW_POS_SIZE);
+        trace->clear();
+
+        EXPECT_EQ(send_message(client, WN_SIZE, 0, c.size), 0u);
+
+        EXPECT_EQ(editor_position(), (WindowRectangle{5, 3, 5 + c.width, 3 + c.height}));
+        // The new size reached the edit control whole.
+        const std::vector<Step> expected = {
+            sent(editor, WN_SIZE, 0x00010001u,
+                 (static_cast<MessageParam>(c.height) << 16) | static_cast<MessageParam>(c.width)),
+        };
+        EXPECT_EQ(trace->steps_to({editor}), expected);
+    }
 }
 
 TEST_F(ClientWindowTest, SizeBeforeTheLoadResizesTheEmptyEditor) {
@@ -305,7 +416,9 @@ TEST_P(OpenFailureTest, WritesTheTextAndEndsTheProcessWithOne) {
     GetParam().arrange(files, held);
     const ChildRun run = run_in_child([&] {
         std::atexit([] { std::fputs("host exit handler\n", stderr); });
-        // Anything sent to the edit control would show on standard error.
+        // A message box and anything sent to the edit control would show
+        // on standard error.
+        install_reporting_presenter();
         set_trace_hook(
             [](void* context, const TraceEvent* event) {
                 if (event->phase == TRACE_BEGIN && event->window == *static_cast<WindowHandle*>(context))
@@ -422,6 +535,38 @@ TEST_F(ClientWindowTest, EditorIsCreatedCoveringTheClientWithItsColoursAndNoUndo
     EXPECT_EQ(edit_query_undo_reset(editor), 1u);
 }
 
+TEST_F(ClientWindowTest, EditorTakesTheSizeOfItsWindowAtTheCreation) {
+    open("101", false);  // the client's class is registered
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    for (const Case& c : {Case{3, 2, 30, 7}, Case{0, 0, 1, 1}, Case{5, 9, 7, 64}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << " by " << c.height << " at " << c.x
+                                          << ", " << c.y);
+        const WindowHandle window =
+            create_child_window(WINDOW_DESKTOP, "CLASS_ZOR", nullptr, 0, c.x, c.y, c.width,
+                                c.height, WINDOW_NONE, WINDOW_TOP, 9, nullptr, nullptr);
+        ASSERT_NE(window, WINDOW_NONE);
+        const WindowHandle made = module_state.editorWindow;
+        ASSERT_EQ(only_child(window), made);
+        WindowRectangle place = {-1, -1, -1, -1};
+        query_window_position(made, &place);
+        EXPECT_EQ(place, (WindowRectangle{0, 0, c.width, c.height}));
+    }
+
+    // The viewport's own client, sized by its frame, created again.
+    set_window_size(frame, WINDOW_TOP, 0, 0, 12, 5, WINDOW_POS_SIZE);
+    EXPECT_EQ(ZORWinProc(client, 0x00010000u | WN_CREATE, 0, 0), 0u);
+    ASSERT_NE(module_state.editorWindow, editor);
+    WindowRectangle place = {-1, -1, -1, -1};
+    query_window_position(module_state.editorWindow, &place);
+    EXPECT_EQ(place, (WindowRectangle{0, 0, 12, 5}));
+    EXPECT_EQ(query_parent_window(module_state.editorWindow, WINDOW_RELATION_PARENT), client);
+}
+
 TEST_F(ClientWindowTest, EditorNotCreatedMakesCreationFailWithoutItsMessages) {
     // The class of each window as its WN_CREATE begins, and the answer.
     std::map<std::uint64_t, std::string> created_class;
@@ -456,32 +601,20 @@ TEST_F(ClientWindowTest, PaintFillsTheClientWithTheWindowBackground) {
     open("101");
     // The frame placed and shown by the help viewer; the edit control made
     // narrower than the client so that the client's own drawing shows.
-    set_window_size(frame, WINDOW_TOP, 2, 2, 20, 4,
-                    WINDOW_POS_SIZE | WINDOW_POS_MOVE | WINDOW_POS_SHOW);
+    show(2, 2, 20, 4);
     set_window_size(editor, WINDOW_TOP, 0, 0, 10, 4, WINDOW_POS_SIZE);
+    update_windows();
+    // Drawn over in black, and the frame is not painted again: only the
+    // client's painting brings the background back.
+    cover_viewport(COLOR_BLACK);
     invalidate_window(client);
     update_windows();
 
-    WindowRectangle place = {};
-    query_window_position(frame, &place);
-    WindowRectangle viewer_place = {};
-    query_window_position(viewer, &viewer_place);
-    std::uint32_t columns = 0;
-    std::uint32_t rows = 0;
-    const SurfaceCell* cells = query_surface(&columns, &rows);
-    ASSERT_NE(cells, nullptr);
-    // Surface rows count from the top, window coordinates from the bottom.
-    const int32_t left = viewer_place.left + place.left;
-    const int32_t bottom = viewer_place.bottom + place.bottom;
-    for (int32_t y = 0; y < 4; ++y) {
-        const std::uint32_t row = rows - 1 - static_cast<std::uint32_t>(bottom + y);
-        for (int32_t x = 10; x < 20; ++x) {
-            const SurfaceCell& cell = cells[row * columns + static_cast<std::uint32_t>(left + x)];
-            EXPECT_EQ(cell.background, COLOR_WINDOW_BACKGROUND) << "x " << x << ", y " << y;
-        }
-        const SurfaceCell& text = cells[row * columns + static_cast<std::uint32_t>(left + 9)];
-        EXPECT_EQ(text.background, COLOR_WHITE) << "the edit control's cell, y " << y;
-    }
+    // The client first, then the edit control over its left half.
+    std::vector<std::vector<std::int32_t>> expected = filled(20, 4, COLOR_WINDOW_BACKGROUND);
+    for (std::vector<std::int32_t>& row : expected)
+        std::fill(row.begin(), row.begin() + 10, COLOR_WHITE);
+    EXPECT_EQ(backgrounds_under(client), expected);
 }
 
 }  // namespace

@@ -193,6 +193,37 @@ TEST_F(CommChainTest, AtTheEndOfTheChainOnlyAZeroLeavingWindowIsTaken) {
     EXPECT_TRUE(receipts.empty());
 }
 
+// One viewport per process: the update reads the predecessor of the window
+// that received it but stores the replacement in clientWindow, the client of
+// the newest viewport.
+TEST_F(CommChainTest, UpdateToAnOlderViewportStoresIntoTheNewestClient) {
+    const WindowHandle w = join_member("W");
+    const WindowHandle x = join_member("X");
+    join_viewport("Z1");
+    const WindowHandle first_client = client;
+    const WindowHandle first_frame = frame;
+    join_viewport("Z2");
+    const WindowHandle second_client = client;
+    ASSERT_NE(first_client, second_client);
+    ASSERT_EQ(module_state.clientWindow, second_client);
+    ASSERT_EQ(query_reserved_word(first_client, 4), x);
+    ASSERT_EQ(query_reserved_word(second_client, 4), first_frame);
+    trace->clear();
+
+    // The first viewport's predecessor X is the leaving window.
+    EXPECT_EQ(send_message(first_client, HV_UPDATE_OBJECT_COMM_CHAIN, w, x), 0u);
+
+    EXPECT_EQ(query_reserved_word(second_client, 4), w)
+        << "the replacement belongs in the newest viewport's client";
+    EXPECT_EQ(query_reserved_word(first_client, 4), x)
+        << "the receiving client's word must stay as it was";
+    EXPECT_EQ(module_state.previousCommWindow, w);
+    EXPECT_EQ(trace->steps().size(), 1u) << "the update went further:"
+                                         << ::testing::PrintToString(trace->steps());
+    EXPECT_TRUE(receipts.empty());
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
 TEST_F(CommChainTest, FailingStoreShowsOneBoxKeepsTheWordAndPassesNothingOn) {
     const WindowHandle x = join_member("X");
     const WindowHandle y = join_member("Y");

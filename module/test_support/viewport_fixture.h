@@ -156,16 +156,20 @@ struct ErrorFileSetup {
 
 // ---- Message boxes and tones ----
 
+// A message box as the presenter saw it; the owner and the id are those of
+// the box window.
 struct ShownBox {
     std::string text;
     std::string caption;
     std::uint32_t style = 0;
+    WindowHandle owner = 0;
+    std::uint32_t id = 0;
     bool operator==(const ShownBox&) const = default;
 };
 
 inline void PrintTo(const ShownBox& box, std::ostream* out) {
-    *out << "{\"" << box.caption << "\", \"" << box.text << "\", 0x" << std::hex << box.style
-         << std::dec << "}";
+    *out << "{\"" << box.caption << "\", \"" << box.text << "\", style 0x" << std::hex
+         << box.style << ", owner 0x" << box.owner << std::dec << ", id " << box.id << "}";
 }
 
 struct Tone {
@@ -195,10 +199,12 @@ public:
     std::function<void()> on_box;
 
 private:
-    static std::uint32_t run_box(void* context, WindowHandle, const char* text,
+    static std::uint32_t run_box(void* context, WindowHandle box, const char* text,
                                  const char* caption, std::uint32_t style) {
         auto* self = static_cast<RecordingPresenter*>(context);
-        self->boxes.push_back({text ? text : "(null)", caption ? caption : "(null)", style});
+        self->boxes.push_back({text ? text : "(null)", caption ? caption : "(null)", style,
+                               query_parent_window(box, WINDOW_RELATION_OWNER),
+                               query_window_id(box)});
         if (self->on_box) self->on_box();
         return MESSAGE_BOX_ANSWER_OK;
     }
@@ -223,8 +229,9 @@ inline void install_reporting_presenter() {
     set_presenter(&presenter);
 }
 
+// A box of the module's error report: owned by the desktop, id 1.
 inline const ShownBox expected_box(const char* text) {
-    return {text, "ZOR Sample Error Message", 0x4030};
+    return {text, "ZOR Sample Error Message", 0x4030, WINDOW_DESKTOP, 1};
 }
 
 // ---- Message sequences ----
