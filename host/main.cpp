@@ -2,6 +2,7 @@
 // tools for the authors of error text files.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,23 @@ int main(int argc, char** argv) {
 
     CommandRunner run;
     add_registered_commands(app, run);
+
+    // Only options and a command stand before the command's own arguments;
+    // name an unknown command instead of asking for one.
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string known;
+        bool found = false;
+        for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+            found = found || command->get_name() == argv[1];
+            known += (known.empty() ? "" : ", ") + command->get_name();
+        }
+        if (!found) {
+            std::fprintf(stderr, "errtxt: '%s' is not a command; the commands are %s\n", argv[1],
+                         known.c_str());
+            std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
+            return EXIT_USAGE_OR_FAILURE;
+        }
+    }
 
     try {
         app.parse(argc, argv);

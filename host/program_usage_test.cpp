@@ -1,0 +1,49 @@
+// The program's own usage: commands named, unknown ones refused.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/test_support/program_runner.h"
+
+namespace {
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int status;
+    std::string out_holds;  // empty: nothing on standard output
+    std::string err_holds;  // empty: nothing on standard error
+};
+
+class ProgramUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(ProgramUsage, StatusAndMessages) {
+    const UsageCase& c = GetParam();
+    const ProgramRun run = run_program(ERRTXT_PROGRAM, c.args);
+    std::string command;
+    for (const auto& a : c.args) command += " " + a;
+    EXPECT_EQ(run.status, c.status) << "errtxt" << command << "\n" << run.err;
+    if (c.out_holds.empty()) {
+        EXPECT_EQ(run.out, "") << "errtxt" << command;
+    } else {
+        EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << "errtxt" << command << "\n" << run.out;
+    }
+    if (c.err_holds.empty()) {
+        EXPECT_EQ(run.err, "") << "errtxt" << command;
+    } else {
+        EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << "errtxt" << command << "\n" << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramUsage,
+    testing::Values(
+        UsageCase{{"bogus"}, 2, "",
+                  "errtxt: 'bogus' is not a command; the commands are show, view, lookup, check, list\n"},
+        UsageCase{{"bogus", "101"}, 2, "", "'bogus' is not a command"},
+        UsageCase{{}, 2, "", "errtxt: A subcommand is required\n"},
+        UsageCase{{"--bogus"}, 2, "", "errtxt: "},
+        UsageCase{{"--help"}, 0, "Subcommands:\n  show ", ""},
+        UsageCase{{"--version"}, 0, "errtxt ", ""}));
+
+}  // namespace
