@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ binutils pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libncurses-dev
   tmux
