@@ -5,7 +5,9 @@
 // Message boxes are lines on standard error (the platform's headless
 // presenter).
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,19 +32,43 @@ struct ShowOptions {
     std::vector<std::string> keys;
 };
 
-void write_out(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
-
-void write_viewport(const ViewportHost& host, const ShowOptions& options) {
-    if (options.raw) {
-        write_out(host.editor_text());
-    } else if (options.screen) {
-        write_out(picture_text(picture_current_surface()));
-    } else {
-        for (const std::string& line : host.editor_lines()) {
-            write_out(line);
-            write_out("\n");
-        }
+// Standard output as show writes it. The first write that fails is
+// remembered with its reason, and nothing more is written after it.
+class StandardOutput {
+public:
+    bool write(const std::string& bytes) {
+        if (error_ != 0) return false;
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail();
+        return error_ == 0;
     }
+
+    // Hands what is buffered to the system.
+    bool flush() {
+        if (error_ != 0) return false;
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
+        return error_ == 0;
+    }
+
+    // Says on standard error why the output failed; answers the exit status.
+    int report() const {
+        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(error_));
+        return EXIT_USAGE_OR_FAILURE;
+    }
+
+private:
+    void fail() { error_ = errno != 0 ? errno : EIO; }
+
+    int error_ = 0;
+};
+
+bool write_viewport(const ViewportHost& host, const ShowOptions& options, StandardOutput& out) {
+    if (options.raw) return out.write(host.editor_text());
+    if (options.screen) return out.write(picture_text(picture_current_surface()));
+    for (const std::string& line : host.editor_lines())
+        if (!out.write(line) || !out.write("\n")) return false;
+    return true;
 }
 
 int run_show(const ShowOptions& options) {
@@ -53,8 +79,11 @@ int run_show(const ShowOptions& options) {
         return EXIT_USAGE_OR_FAILURE;
     }
 
-    ViewportHost host;
+    StandardOutput out;
+    // The trace outlives the host: the host's end (the help viewer window
+    // destroyed) is part of the conversation.
     std::optional<MessageTrace> trace;
+    ViewportHost host;
     if (options.trace) {
         trace.emplace(stderr, [&host](WindowHandle window) { return host.describe_window(window); });
         host.set_trace_listener([&trace](const TraceEvent& event) { trace->record(event); });
@@ -71,13 +100,14 @@ int run_show(const ShowOptions& options) {
         const ViewportResult result = host.open_viewport(key);
         switch (result.outcome) {
         case ViewportOutcome::Shown:
-            write_viewport(host, options);
+            if (!write_viewport(host, options, out)) return out.report();
             break;
         case ViewportOutcome::NotFound:
             worst = std::max(worst, EXIT_NOT_FOUND);
             break;
         case ViewportOutcome::Refused:
-            std::fflush(stdout);
+            // What was shown before comes before the message.
+            if (!out.flush()) return out.report();
             std::fprintf(stderr, "errtxt: %s: ZORMain answered %u: %s\n", key.c_str(),
                          result.status, describe_zor_main_status(result.status).c_str());
             worst = std::max(worst, EXIT_USAGE_OR_FAILURE);
@@ -85,7 +115,7 @@ int run_show(const ShowOptions& options) {
         }
         host.close_viewport();
     }
-    std::fflush(stdout);
+    if (!out.flush()) return out.report();
     return worst;
 }
 

@@ -136,6 +136,49 @@ TEST(ShowCommand, UsageErrors) {
               "200 rows\n");
 }
 
+struct UnwritableCase {
+    const char* args;         // for the shell, after "errtxt show"
+    const char* redirection;  // of standard output
+    std::string err;
+    int status;
+};
+
+// What cannot be written must not pass for shown: a full device, a closed
+// standard output. The program runs under a shell that redirects its
+// standard output and then becomes the program, so the status is its own.
+TEST(ShowCommand, OutputThatCannotBeWritten) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const std::string full = "errtxt: standard output: No space left on device\n";
+    const std::string closed = "errtxt: standard output: Bad file descriptor\n";
+    const std::vector<UnwritableCase> cases = {
+        {"100", ">/dev/full", full, 2},
+        {"--raw 100", ">/dev/full", full, 2},
+        {"--screen 100", ">/dev/full", full, 2},
+        // A picture larger than the output buffer fails inside the write.
+        {"--screen --size 500x200 100", ">/dev/full", full, 2},
+        {"100 101", ">/dev/full", full, 2},
+        // The output before a refused key is written before its message.
+        {"100 1234567890123456", ">/dev/full", full, 2},
+        {"100", ">&-", closed, 2},
+        {"--raw 100", ">&-", closed, 2},
+        {"--screen 100", ">&-", closed, 2},
+        {"999 100", ">&-", closed, 2},
+        // Nothing to write: nothing failed.
+        {"999", ">/dev/full", "", 1},
+        {"999", ">&-", "", 1},
+    };
+    for (const UnwritableCase& c : cases) {
+        const std::string command =
+            std::string("exec \"$0\" show ") + c.args + " " + c.redirection;
+        const ProgramRun run =
+            run_program("/bin/sh", {"-c", command, ERRTXT_PROGRAM}, options_in(dir.str()));
+        EXPECT_EQ(run.err, c.err) << command;
+        EXPECT_EQ(run.status, c.status) << command;
+    }
+}
+
 // The module looks in the current directory first, then in DPATH's
 // directories in their order; its search statuses reach the user as words.
 TEST(ShowCommand, FindsErrorTxtAsTheModuleSearches) {
