@@ -49,6 +49,7 @@ constexpr Binding BINDINGS[] = {
     {'q', ViewerAction::Close},
     {'Q', ViewerAction::Close},
     {ESCAPE, ViewerAction::Close},
+    {control('C'), ViewerAction::Close},
     {ERR, ViewerAction::Close},
     {control('L'), ViewerAction::Redraw},
     {control('R'), ViewerAction::Redraw},
@@ -66,7 +67,7 @@ ViewerAction viewer_action(int key) {
 
 bool closes_message_box(int key) {
     return key == '\n' || key == '\r' || key == KEY_ENTER || key == ' ' || key == ESCAPE ||
-           key == ERR;
+           key == control('C') || key == ERR;
 }
 
 std::uint32_t virtual_key_for(ViewerAction action) {

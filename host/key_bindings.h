@@ -14,15 +14,15 @@ enum class ViewerAction {
     PageDown,     // PgDn, Space, f, Ctrl-F, Ctrl-V
     Top,          // Home, g, <
     Bottom,       // End, G, >
-    Close,        // q, Q, Esc; also the end of the input
+    Close,        // q, Q, Esc, Ctrl-C; also the end of the input
     Redraw,       // Ctrl-L, Ctrl-R, r
     Resize,       // the terminal changed its size
 };
 
 ViewerAction viewer_action(int key);
 
-// Whether the key closes a message box: Enter, Space or Esc (and the end of
-// the input, so that a box never waits forever).
+// Whether the key closes a message box: Enter, Space, Esc or Ctrl-C (and the
+// end of the input, so that a box never waits forever).
 bool closes_message_box(int key);
 
 // The VIRTUAL_KEY_ code that an action sends to the edit control as WN_KEY,

@@ -36,6 +36,7 @@ const KeyCase KEY_CASES[] = {
     {'G', "G", ViewerAction::Bottom, VIRTUAL_KEY_END},
     {'q', "q", ViewerAction::Close, 0},
     {27, "Esc", ViewerAction::Close, 0},
+    {'C' & 0x1F, "Ctrl-C", ViewerAction::Close, 0},
     {ERR, "end of input", ViewerAction::Close, 0},
     {'L' & 0x1F, "Ctrl-L", ViewerAction::Redraw, 0},
     {KEY_RESIZE, "resize", ViewerAction::Resize, 0},
@@ -57,6 +58,7 @@ TEST(KeyBindings, MessageBoxClosesOnEnterSpaceOrEsc) {
     EXPECT_TRUE(closes_message_box(KEY_ENTER));
     EXPECT_TRUE(closes_message_box(' '));
     EXPECT_TRUE(closes_message_box(27));
+    EXPECT_TRUE(closes_message_box('C' & 0x1F)) << "Ctrl-C";
     EXPECT_FALSE(closes_message_box('q'));
     EXPECT_FALSE(closes_message_box('j'));
     EXPECT_FALSE(closes_message_box(KEY_RESIZE));

@@ -3,11 +3,13 @@
 // The help viewer host in the terminal: the help window fills the terminal,
 // the module's viewport inside it, keys as in less, message boxes drawn
 // modally, the tone on the terminal's bell, terminal resizes followed.
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,14 +49,54 @@ public:
 };
 
 bool terminal_started = false;
+std::FILE* key_terminal = nullptr;  // opened here when standard input is no terminal
 
 // Runs at every exit, also when the module ends the process from inside a
 // message: the terminal is given back before standard output is flushed,
 // so what the module wrote there can be read afterwards.
 void restore_terminal() {
-    if (!terminal_started) return;
-    terminal_started = false;
-    endwin();
+    if (terminal_started) {
+        terminal_started = false;
+        endwin();
+    }
+    if (key_terminal != nullptr && key_terminal != stdin) {
+        std::fclose(key_terminal);
+        key_terminal = nullptr;
+    }
+}
+
+// Where the keys come from: standard input when it is a terminal, else the
+// process's own terminal, as less reads its commands there while its input
+// is a pipe. Answers false with `message` set when there is no terminal.
+// From here on every exit restores the terminal (restore_terminal).
+bool open_key_terminal(std::string& message) {
+    static bool handler_registered = false;
+    if (!handler_registered) {
+        handler_registered = true;
+        std::atexit(restore_terminal);
+    }
+    if (isatty(STDIN_FILENO)) {
+        key_terminal = stdin;
+        return true;
+    }
+    key_terminal = std::fopen("/dev/tty", "re");
+    if (key_terminal != nullptr) return true;
+    message = std::string("view needs a terminal to read keys from: /dev/tty: ") +
+              std::strerror(errno);
+    return false;
+}
+
+// Ctrl-C becomes a key of the viewer (it closes the viewport as q does)
+// instead of the terminal's interrupt, on which the terminal library ends
+// the process at once with status 1. The terminal's other signal keys keep
+// their meaning. The terminal library keeps the changed modes as its own, so
+// that they come back after a suspension.
+void take_interrupt_key() {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) != 0) return;
+    def_prog_mode();
 }
 
 bool colour_wanted() {
@@ -64,15 +106,12 @@ bool colour_wanted() {
 
 // Answers false when the terminal cannot be used (an unknown TERM).
 bool start_terminal() {
-    static bool handler_registered = false;
-    if (!handler_registered) {
-        handler_registered = true;
-        std::atexit(restore_terminal);
-    }
-    if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+    if (newterm(nullptr, stdout, key_terminal) == nullptr) return false;
     terminal_started = true;
     cbreak();
     noecho();
+    // The terminal library sets its modes on the terminal it draws on.
+    take_interrupt_key();
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
@@ -92,6 +131,10 @@ int run_view(const ViewOptions& options) {
     }
     if (!isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "errtxt: view needs a terminal on standard output; use errtxt show\n");
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (!open_key_terminal(message)) {
+        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
         return EXIT_USAGE_OR_FAILURE;
     }
     // What the module writes to standard output waits in the buffer until

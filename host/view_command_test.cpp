@@ -5,6 +5,8 @@
 // ^ v < > : #) and compared exactly with golden pictures, the first one the
 // same picture errtxt show --screen prints for that viewport size.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -172,9 +174,11 @@ std::string wait_for_file(const TempDirectory& directory, const std::string& nam
 
 // The pane's command: errtxt view with a clean environment, its exit status
 // written to a file afterwards; the pane stays while the test looks at it.
+// `input`, when given, is a command whose output is piped into errtxt.
 std::string view_command(const TempDirectory& directory, const std::string& key,
-                         const std::string& environment = "") {
-    return "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH LC_ALL=C TERM=screen " + environment +
+                         const std::string& environment = "", const std::string& input = "") {
+    return (input.empty() ? "" : input + " | ") +
+           "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH LC_ALL=C TERM=screen " + environment +
            " '" + std::string(ERRTXT_PROGRAM) + "' view " + key + "; echo $? > '" +
            directory.str() + "/status'; exec sleep 600";
 }
@@ -214,6 +218,34 @@ TEST_F(ViewInTmux, ScrollResizeAndQuit) {
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "End"}).status, 0);
     expect_pane(server, "tmux_resized_60x15_end.txt");
 
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
+// Ctrl-C closes the viewport as q does: the status says the entry was shown.
+TEST_F(ViewInTmux, CtrlCClosesLikeQ) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
+                          directory_.str(), view_command(directory_, "200")})
+                  .status,
+              0);
+    expect_pane(server, "screen_long_100x30.txt");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "C-c"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
+// As with less, a pipe on standard input does not take the keys' place:
+// they are read from the terminal.
+TEST_F(ViewInTmux, KeysFromTheTerminalWhenInputIsAPipe) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
+                          directory_.str(), view_command(directory_, "200", "", "echo")})
+                  .status,
+              0);
+    expect_pane(server, "screen_long_100x30.txt");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "j", "Down", "j"}).status, 0);
+    expect_pane(server, "tmux_scrolled_100x30.txt");
+    EXPECT_EQ(directory_.read("status"), "") << "still running";
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
     EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
 }
@@ -295,6 +327,60 @@ TEST(ViewCommand, NeedsATerminal) {
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view"}, options).status, 2) << "a key is needed";
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view", "100", "101"}, options).status, 2)
         << "one key only";
+}
+
+// A terminal to draw on but none to read keys from: standard output is a
+// pseudo-terminal that the program's session does not own, standard input
+// is not a terminal, and the session has no terminal of its own (/dev/tty).
+TEST(ViewCommand, NeedsATerminalToReadKeysFrom) {
+    TempDirectory directory;
+    directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    int err_pipe[2];
+    ASSERT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int output = setsid() < 0 ? -1 : open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        const int input = open("/dev/null", O_RDONLY);
+        if (output < 0 || input < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
+            dup2(err_pipe[1], 2) < 0 || chdir(directory.str().c_str()) != 0)
+            _exit(127);
+        unsetenv("DPATH");
+        setenv("TERM", "screen", 1);
+        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "101", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err_pipe[1]);
+    // Whatever the program draws is taken from the terminal, so that it
+    // never waits for room there.
+    std::string err;
+    pollfd fds[2] = {{err_pipe[0], POLLIN, 0}, {master, POLLIN, 0}};
+    char buffer[4096];
+    while (fds[0].fd >= 0) {
+        if (poll(fds, 2, 10000) <= 0) break;
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || fd.revents == 0) continue;
+            const ssize_t n = read(fd.fd, buffer, sizeof buffer);
+            if (n > 0 && fd.fd == err_pipe[0]) err.append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0) fd.fd = -1;
+        }
+    }
+    close(err_pipe[0]);
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 2);
+    EXPECT_EQ(err,
+              "errtxt: view needs a terminal to read keys from: /dev/tty: No such device or "
+              "address\n");
 }
 
 }  // namespace
