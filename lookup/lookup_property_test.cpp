@@ -226,6 +226,53 @@ TEST(LookupPropertyTest, StreamMatchesModel) {
     }
 }
 
+// Passing over a piece must leave the stream where reading it would have, and
+// may pass over only pieces that do not begin with the prefix (compared as
+// delivered: the prefix may hold an LF, and a piece can be shorter than it).
+TEST(LookupPropertyTest, SkippedPiecesAreReadPiecesWithoutThePrefix) {
+    std::mt19937 random(20261231);
+    auto stream = std::make_unique<TextStream>();
+    static const std::size_t LIMITS[] = {2, 3, 4, 5, 9, 219};
+    static const char PREFIX_BYTES[] = {'1', '2', 'x', '-', '\n', '\r', '\x1a', 'a'};
+    auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    for (int round = 0; round < FILE_COUNT; ++round) {
+        GeneratedFile file = generate(random, false);
+        for (std::size_t block_size : BLOCK_SIZES) {
+            StringSource source(file.contents, file.fail_at);
+            stream->open_source(source, block_size);
+            ModelStream model(file.contents, file.fail_at);
+            bool real_overrun = false, model_overrun = false;
+            for (int step = 0; step < 400 && !model.at_end() && !model.failed(); ++step) {
+                const std::size_t limit = LIMITS[below(sizeof LIMITS / sizeof LIMITS[0])];
+                std::string prefix;
+                for (std::size_t i = 0, n = 1 + below(3); i < n; ++i)
+                    prefix += PREFIX_BYTES[below(sizeof PREFIX_BYTES)];
+                const std::string where = "file " + std::to_string(round) + " \"" +
+                                          printable(file.contents) + "\" block size " +
+                                          std::to_string(block_size) + " step " +
+                                          std::to_string(step) + " limit " + std::to_string(limit) +
+                                          " prefix \"" + printable(prefix) + "\"";
+                PieceRecord expected = read_recorded(model, limit, model_overrun);
+                if (stream->skip_piece_without_prefix(prefix.data(), prefix.size(), limit)) {
+                    ASSERT_TRUE(expected.stored && !expected.at_end && !expected.failed)
+                        << where << ": passed over " << expected;
+                    ASSERT_NE(expected.bytes.compare(0, prefix.size(), prefix), 0)
+                        << where << ": passed over a piece that begins with the prefix";
+                    ASSERT_GE(expected.bytes.size(), 1u) << where;
+                } else {
+                    PieceRecord actual = read_recorded(*stream, limit, real_overrun);
+                    ASSERT_EQ(actual, expected) << where;
+                }
+                ASSERT_EQ(stream->at_end(), model.at_end()) << where;
+                ASSERT_EQ(stream->failed(), model.failed()) << where;
+            }
+            stream->close();
+        }
+    }
+}
+
 TEST(LookupPropertyTest, LookupMatchesModel) {
     std::mt19937 random(19870315);
     auto stream = std::make_unique<TextStream>();

@@ -181,3 +181,49 @@ void TextStream::read_piece(char* buffer, std::size_t limit) {
     buffer[taken] = '\0';
     if (!line_ended && taken < capacity) at_end_ = true;
 }
+
+bool TextStream::skip_piece_without_prefix(const char* prefix, std::size_t prefix_length,
+                                           std::size_t limit) {
+    if (failed_ || limit < 2 || prefix_length == 0) return false;
+    const std::size_t capacity = limit - 1;
+    const char* raw = block_ + begin_;
+    const std::size_t available = end_ - begin_;
+    // As in read_piece: one raw byte more than fits, for a CR LF there.
+    const std::size_t scan = available < capacity + 1 ? available : capacity + 1;
+    const char* lf = static_cast<const char*>(std::memchr(raw, LF, scan));
+
+    // The piece's delivered bytes are its raw bytes, but that a CR LF at its
+    // end delivers as one LF. Every byte judged here has a byte behind it in
+    // the block, so none is a CR or 0x1A whose fate waits for the next block.
+    std::size_t text = 0;        // delivered bytes before the piece's LF
+    std::size_t consumed = 0;    // raw bytes the piece takes
+    bool ends_with_lf = false;
+    if (lf != nullptr) {
+        const std::size_t at = static_cast<std::size_t>(lf - raw);
+        const bool crlf = at > 0 && raw[at - 1] == CR;
+        text = crlf ? at - 1 : at;
+        if (text + 1 <= capacity) {
+            consumed = at + 1;
+            ends_with_lf = true;
+        } else {
+            text = capacity;  // a full piece; the LF comes as the next one
+            consumed = capacity;
+        }
+    } else if (available > capacity) {
+        text = capacity;  // no LF among capacity + 1 raw bytes: a full piece
+        consumed = capacity;
+    } else {
+        return false;  // the piece runs past the block
+    }
+
+    const std::size_t delivered = text + (ends_with_lf ? 1 : 0);
+    if (delivered >= prefix_length) {
+        // Compared as delivered: the piece's text, then its LF.
+        const std::size_t in_text = prefix_length < text ? prefix_length : text;
+        bool same = std::memcmp(raw, prefix, in_text) == 0;
+        if (same && prefix_length > text) same = prefix[text] == LF;
+        if (same) return false;
+    }
+    begin_ += consumed;
+    return true;
+}

@@ -62,6 +62,17 @@ public:
     // stores nothing. Must not be called on a closed stream.
     void read_piece(char* buffer, std::size_t limit);
 
+    // Passes over the next piece that read_piece(limit) would deliver when
+    // that piece lies whole in the current block, ends with an LF or fills
+    // the limit, and does not begin with the `prefix_length` bytes of
+    // `prefix`. Answers true when it passed over one: the stream is then
+    // exactly where read_piece would have left it, indicators unchanged.
+    // Answers false, and changes nothing, when the piece may begin with the
+    // prefix or cannot be judged inside the block; read it then. With a
+    // prefix of 0 bytes every piece begins with it.
+    bool skip_piece_without_prefix(const char* prefix, std::size_t prefix_length,
+                                   std::size_t limit);
+
     // End-of-file indicator: clear after open, once set stays set.
     bool at_end() const { return at_end_; }
 
