@@ -1,8 +1,9 @@
 // errtxt list [--json] [FILE]
 //
 // One row per entry of an error text file: its line, key, the length of the
-// text a viewport shows for the key, marks for cut, shadowed and unreachable
-// entries, and its title. With no FILE it lists the ERROR.TXT that the module
+// text a viewport asking for the key shows, marks for what the key shows
+// (cut, shadowed, not-found, too-long) and for entries no key shows
+// (unreachable), and its title. With no FILE it lists the ERROR.TXT that the module
 // would find. Exit status: 0 listed, 2 the file cannot be read.
 #ifdef ERRTXT_HAVE_TOOLS
 
@@ -60,12 +61,17 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         "FILE", options->file,
         "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
     command->footer(
-        "Columns: LINE of the entry line, KEY, LENGTH of the text a viewport shows for the key,\n"
-        "MARKS (cut: text shortened; shadowed: the key finds another line; unreachable: no viewport\n"
-        "shows the entry), TITLE (the rest of the entry line). Control bytes and backslashes are\n"
-        "written as \\xHH and \\\\. With --json, strings escape quotes, backslashes and control bytes\n"
-        "(\\u00XX); a byte of 0x80 or more that is not part of valid UTF-8 is written as \\u00XX of the "
-        "byte.");
+        "Columns: LINE of the entry line; KEY; LENGTH of the text that a viewport asking for the key\n"
+        "shows: 0 when the key finds nothing, - (null in JSON) when no viewport can ask for it, as it\n"
+        "has more than 15 bytes; MARKS: cut (the key shows the text shortened), shadowed (the key\n"
+        "finds another line), not-found (the key finds nothing), too-long (no viewport can ask for\n"
+        "the key), unreachable (besides: no key of at most 15 bytes shows the entry); TITLE (the\n"
+        "rest of the entry line).\n"
+        "Keys and titles show every byte: control bytes, bytes that are not valid UTF-8 and the\n"
+        "bytes of invisible characters (C1 controls, zero-width and direction marks, the byte order\n"
+        "mark) as \\xHH, a backslash as \\\\. With --json, strings escape quotes, backslashes and\n"
+        "control bytes (\\u00XX) and invisible characters (\\uXXXX); a byte of 0x80 or more that is\n"
+        "not part of valid UTF-8 is written as \\u00XX of the byte.");
     command->callback([&run, options, file] {
         options->file_given = file->count() > 0;
         run = [options] { return run_list(*options); };

@@ -4,7 +4,8 @@
 // An entry begins at its entry line: the first line of the file, or the
 // first line after a separator line, that holds more than blanks (blank lines
 // between a separator and the next entry are skipped). Its key is the first
-// blank-delimited word of that line, its title the rest of the line.
+// blank-delimited word of that line, up to a NUL at the latest; its title the
+// rest of the line after the blanks that follow the key.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,7 @@ struct EntryInfo {
     int line = 0;                // the entry line
     std::string key;             // its first word, up to a blank, a NUL or the line end
     std::string title;           // the rest of the entry line, the blanks after the key skipped
+                                 // (a NUL that ends the key begins the title)
     bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
     int last_line = 0;           // the line before its separator line, or the file's last line
 
@@ -45,6 +47,14 @@ struct EntryInfo {
     // (their count is textLength).
     bool lookup_found = false;
     std::string shown_text;
+
+    // A key of at most MAX_KEY_LENGTH bytes that shows this entry: its own
+    // key when that shows it; else the shortest beginning of the entry line
+    // whose first matching piece is the entry line. `reachable` is false when
+    // there is none: every such key finds an earlier piece, or the entry
+    // line is never searched (a short last line without a line end).
+    bool reachable = false;
+    std::string reaching_key;
 
     // Only when the key finds this entry's own line (shown): the text walked
     // piece by piece from the entry line, with what ended it and what is lost.
@@ -61,19 +71,28 @@ struct EntryInfo {
 
 struct FileAnalysis {
     RawFacts raw;
+    // When the file begins with a UTF-8 byte order mark and its first line
+    // is an entry line: that entry's key without the mark, as an author
+    // sees it, and the line that key finds (0 for none).
+    std::string visible_first_key;
+    int visible_first_key_line = 0;
     std::vector<FileLine> lines;        // lines[i] is line i + 1
     std::vector<Piece> search_pieces;   // the file read with SEARCH_READ_LIMIT throughout
     std::vector<EntryInfo> entries;     // in file order
     // For each line, the pieces a viewport reads it in: those of the shown
-    // entry whose text holds it (text_owner[i] its index), else its pieces in
-    // the search (text_owner[i] -1).
+    // entry whose text holds it (text_owner[i] its index; a line that the
+    // text lost after a stop at the size limit or at a piece taken as a
+    // separator belongs to it too, with the pieces the text holds, none for
+    // a line lost whole), else its pieces in the search (text_owner[i] -1).
     std::vector<std::vector<Piece>> line_pieces;
     std::vector<int> text_owner;
 };
 
-// Analyses a file's bytes. lookup_entry reads them from the start once for
-// each distinct key, as a viewport would, so the cost grows with the number
-// of keys times the size; every other walk reads them once.
+// Analyses a file's bytes. The file is read through the text stream a few
+// times from its start; then lookup_entry runs once for each distinct key
+// that a piece begins with, on a stream that starts at the first such piece,
+// so that it reads only the entry it collects. The time grows with the
+// file's size, not with the number of keys times the size.
 FileAnalysis analyse_error_file(std::string_view bytes);
 
 // A line of nine hyphens or more at its start ends an entry.

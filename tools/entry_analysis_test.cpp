@@ -1,8 +1,12 @@
 #include "tools/entry_analysis.h"
 
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,7 +47,7 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
     const Expected expected[] = {
         {1, "100", "Printer out of paper", 2, false},
         {6, "101", "Disk not ready", 6, false},    // blank lines after a separator are skipped
-        {9, "10", "rest of the line", 9, false},   // a key ends at a NUL, as a viewport's key does
+        {9, "10", "\0x rest of the line"s, 9, false},   // a key ends at a NUL; the title keeps it
         {11, "123456789012345", "fifteen", 11, false},
         {13, "1234567890123456", "sixteen", 13, true},
     };
@@ -52,7 +56,7 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
         const EntryInfo& entry = analysis.entries[i];
         EXPECT_EQ(entry.line, expected[i].line);
         EXPECT_EQ(printable_text(entry.key), printable_text(expected[i].key));
-        EXPECT_EQ(entry.title, expected[i].title);
+        EXPECT_EQ(printable_text(entry.title), printable_text(expected[i].title));
         EXPECT_EQ(entry.last_line, expected[i].last_line);
         EXPECT_EQ(entry.key_too_long, expected[i].too_long);
     }
@@ -104,6 +108,71 @@ TEST_P(WhatEachKeyFinds, AsTheLookupSearches) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, WhatEachKeyFinds, ::testing::ValuesIn(FIND_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ReachCase {
+    const char* name;
+    std::string file;
+    std::size_t entry;   // index of the entry asked about
+    bool reachable;
+    std::string reaching_key;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+// The key that shows an entry its own key does not show: the shortest
+// beginning of its entry line whose first matching piece is that line.
+const ReachCase REACH_CASES[] = {
+    {"OwnKeyShowsIt", "100 a\n---------\n101 b\n", 1, true, "101"},
+    {"DuplicateReachedByLongerKey", "100 a\n---------\n100 b\n", 1, true, "100 b"},
+    {"SameEntryLineTwice", "100 paper jam tray 1\n---------\n100 paper jam tray 1\n", 1, false, ""},
+    {"SameFirstFifteenBytes", "ABCDEFGHIJKLMNO 1\n---------\nABCDEFGHIJKLMNO 2\n", 1, false, ""},
+    {"TooLongKeyByItsFifteenBytePrefix", "ABCDEFGHIJKLMN a\n---------\nABCDEFGHIJKLMNOP b\n", 1, true,
+     "ABCDEFGHIJKLMNO"},
+    {"TooLongKeyOnTheFirstLine", "ABCDEFGHIJKLMNOP b\n", 0, true, "A"},
+    {"IndentedEntryLine", "100 a\n   body\n---------\n 200 b\n", 1, true, " 2"},
+    {"BodyLineFirst", "100 a\n200 pages\n---------\n200 b\n", 1, true, "200 b"},
+    {"KeyNeverIncludesTheLineEnd", "100\n---------\n100\n", 1, false, ""},
+    {"NulCutsTheLinesKeys", "100 ab\n---------\n100 a\0b\n"s, 1, false, ""},
+    {"ShortUnendedLastLineNeverSearched", "100 a\n---------\n 200 b", 1, false, ""},
+};
+
+class WhichKeyReachesAnEntry : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(WhichKeyReachesAnEntry, ShortestBeginningOfItsLine) {
+    const ReachCase& c = GetParam();
+    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    const FileAnalysis analysis = analyse_error_file(c.file);
+    ASSERT_GT(analysis.entries.size(), c.entry);
+    const EntryInfo& entry = analysis.entries[c.entry];
+    EXPECT_EQ(entry.reachable, c.reachable);
+    EXPECT_EQ(printable_text(entry.reaching_key), printable_text(c.reaching_key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, WhichKeyReachesAnEntry, ::testing::ValuesIn(REACH_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EntryAnalysis, KeyAnAuthorSeesBehindAByteOrderMark) {
+    struct Row {
+        std::string file;
+        std::string visible_key;
+        int line;
+    };
+    const Row rows[] = {
+        {"\xEF\xBB\xBF" "100 a\n---------\n101 b\n", "100", 0},
+        {"\xEF\xBB\xBF" "100 a\n---------\n100 b\n", "100", 3},
+        {"\xEF\xBB\xBF" "100 a\n", "100", 0},
+        {"100 a\n", "", 0},                                   // no mark
+        {"\xEF\xBB\xBF 100 a\n", "", 0},                         // the key is the mark alone
+        {"\xEF\xBB\xBF" "ABCDEFGHIJKLMNOP a\n", "ABCDEFGHIJKLMNOP", 0},   // too long to ask for
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("file \"" + printable_text(row.file) + "\"");
+        const FileAnalysis analysis = analyse_error_file(row.file);
+        EXPECT_EQ(analysis.raw.byte_order_mark, row.file.starts_with("\xEF\xBB\xBF"));
+        EXPECT_EQ(analysis.visible_first_key, row.visible_key);
+        EXPECT_EQ(analysis.visible_first_key_line, row.line);
+    }
+}
 
 // An entry whose text has grown to `before` bytes when the piece "last
 // line\n" is read: entry line "K\n", body lines of 100 bytes and a filler.
@@ -203,6 +272,8 @@ std::string random_error_file(std::mt19937& rng) {
             for (std::size_t i = 0; i < length; ++i) text += TEXT_BYTES[pick(sizeof TEXT_BYTES - 1)];
             if (pick(10) == 0 && length > 9) text.replace(text.size() - 9, 9, "---------");
             if (pick(12) == 0) text = KEYS[pick(std::size(KEYS))];
+            // A key from byte 219 on, where the search reads a piece of its own.
+            if (pick(16) == 0) text = repeated('w', 218) + KEYS[pick(std::size(KEYS))] + " more";
             file += text + line_end;
         }
         if (e + 1 < entries || pick(2) == 0) file += (pick(4) == 0 ? "--------" : "---------") + line_end;
@@ -245,6 +316,79 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
                 }
             }
             ASSERT_LE(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+        }
+    }
+}
+
+// lookup_entry as a viewport runs it: on a stream of the whole file from
+// its start.
+std::pair<bool, std::string> plain_lookup(const std::string& file, const std::string& key) {
+    char entryKey[ENTRY_KEY_SIZE] = {};
+    std::memcpy(entryKey, key.data(), key.size());
+    MemorySource source(file);
+    auto stream = std::make_unique<TextStream>();
+    stream->open_source(source);
+    static LineBuffer lineBuffer;
+    static TextBuffer textBuffer;
+    std::int32_t textLength = 0;
+    const bool found = lookup_entry(entryKey, *stream, lineBuffer, textBuffer, textLength);
+    return {found, std::string(textBuffer, static_cast<std::size_t>(textLength))};
+}
+
+// The search's test, piece after piece from the file's start.
+const Piece* first_piece_with(const FileAnalysis& analysis, std::string_view key) {
+    for (const Piece& piece : analysis.search_pieces) {
+        if (piece.at_end) return nullptr;
+        if (piece.length >= key.size() && std::string_view(piece.bytes).substr(0, key.size()) == key)
+            return &piece;
+    }
+    return nullptr;
+}
+
+TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
+    // The analysis runs each key's lookup from the piece the key finds
+    // first, located through an index; a viewport runs it from the file's
+    // start and compares piece after piece. Both must give the same.
+    std::mt19937 rng(20250107);
+    for (int round = 0; round < 800; ++round) {
+        const std::string file = random_error_file(rng);
+        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + printable_text(file) + "\"");
+        const FileAnalysis analysis = analyse_error_file(file);
+        for (const EntryInfo& entry : analysis.entries) {
+            SCOPED_TRACE("entry at line " + std::to_string(entry.line));
+            if (!entry.key_too_long) {
+                const auto [found, text] = plain_lookup(file, entry.key);
+                ASSERT_EQ(entry.lookup_found, found);
+                ASSERT_EQ(printable_text(entry.shown_text), printable_text(text));
+                const Piece* first = first_piece_with(analysis, entry.key);
+                ASSERT_EQ(entry.found_line, first ? first->line : 0);
+                ASSERT_EQ(entry.found_column, first ? first->column : 0);
+            }
+
+            // The key named as reaching the entry finds its line first, and
+            // no shorter one does; when none is named, even the longest
+            // beginning of the line finds an earlier piece.
+            const Piece* own = nullptr;
+            for (const Piece& piece : analysis.search_pieces)
+                if (piece.line == entry.line && piece.column == 0) own = &piece;
+            ASSERT_NE(own, nullptr);
+            std::string line = own->bytes.substr(0, own->length);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            if (entry.reachable) {
+                ASSERT_LE(entry.reaching_key.size(), MAX_KEY_LENGTH);
+                ASSERT_TRUE(line.starts_with(entry.reaching_key)) << printable_text(entry.reaching_key);
+                ASSERT_EQ(first_piece_with(analysis, entry.reaching_key), own);
+                const std::string& key = entry.reaching_key;
+                if (key.size() > 1 && !entry.shown) {
+                    ASSERT_NE(first_piece_with(analysis, key.substr(0, key.size() - 1)), own);
+                }
+                const auto [found, text] = plain_lookup(file, key);
+                ASSERT_TRUE(found);
+                ASSERT_EQ(printable_text(text.substr(0, own->length)),
+                          printable_text(own->bytes.substr(0, own->length)));
+            } else if (!own->at_end) {
+                ASSERT_NE(first_piece_with(analysis, line.substr(0, MAX_KEY_LENGTH)), own);
+            }
         }
     }
 }

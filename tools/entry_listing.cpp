@@ -34,8 +34,13 @@ std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
     if (entry.shown && (entry.text_end == TextEnd::size_limit || entry.text_end == TextEnd::piece_separator))
         marks.push_back("cut");
-    if (!entry.key_too_long && entry.found_line != 0 && !entry.shown) marks.push_back("shadowed");
-    if (entry.key_too_long || entry.found_line == 0) marks.push_back("unreachable");
+    if (entry.key_too_long)
+        marks.push_back("too-long");
+    else if (entry.found_line == 0)
+        marks.push_back("not-found");
+    else if (!entry.shown)
+        marks.push_back("shadowed");
+    if (!entry.reachable) marks.push_back("unreachable");
     return marks;
 }
 

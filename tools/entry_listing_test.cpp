@@ -27,9 +27,15 @@ const MarkCase MARK_CASES[] = {
     {"CutAtLimit", "K\n" + repeated('b', 5000) + "\n", 0, {"cut"}},
     {"CutByPieceSeparator", "K\n" + repeated('b', 216) + "---------\n", 0, {"cut"}},
     {"Shadowed", "123 a\n---------\n12 b\n", 1, {"shadowed"}},
-    {"KeyTooLong", "1234567890123456 a\n", 0, {"unreachable"}},
-    {"FindsNothing", "100 a\n---------\n 200 b\n", 1, {"unreachable"}},
+    {"KeyTooLong", "1234567890123456 a\n", 0, {"too-long"}},
+    {"FindsNothing", "100 a\n---------\n 200 b\n", 1, {"not-found"}},
     {"ShadowedKeyOfCutText", "12 a\n" + repeated('b', 5000) + "\n---------\n12 b\n", 1, {"shadowed"}},
+    // unreachable: not even another key of at most 15 bytes shows the entry.
+    {"SameEntryLineTwice", "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n", 1,
+     {"shadowed", "unreachable"}},
+    {"KeyTooLongAndNoPrefixReaches", "ABCDEFGHIJKLMNOPQ a\n---------\nABCDEFGHIJKLMNOPQ b\n", 1,
+     {"too-long", "unreachable"}},
+    {"ShortUnendedLastLine", "100 a\n---------\n 200 b", 1, {"not-found", "unreachable"}},
 };
 
 class EntryMarks : public ::testing::TestWithParam<MarkCase> {};
@@ -52,15 +58,18 @@ const std::string MIXED_FILE =
     "---------\n"
     "1234567890123456 Too long\n"
     "---------\n"
-    "1000\n";
+    "1000\n"
+    "---------\n"
+    " 2000 Indented\n";
 
 TEST(EntryTable, AlignedWithHeader) {
     EXPECT_EQ(entry_table(analyse_error_file(MIXED_FILE)),
-              "LINE  KEY               LENGTH  MARKS        TITLE\n"
-              "   1  100                   40  -            Printer out of paper\n"
-              "   4  10                    40  shadowed     \"Quoted\" \\\\ title\\x09\\x01\n"
-              "   6  1234567890123456       -  unreachable  Too long\n"
-              "   8  1000                   5  -\n");
+              "LINE  KEY               LENGTH  MARKS      TITLE\n"
+              "   1  100                   40  -          Printer out of paper\n"
+              "   4  10                    40  shadowed   \"Quoted\" \\\\ title\\x09\\x01\n"
+              "   6  1234567890123456       -  too-long   Too long\n"
+              "   8  1000                   5  -\n"
+              "  10  2000                   0  not-found  Indented\n");
 }
 
 TEST(EntryJson, SameRowsAsObjects) {
@@ -72,8 +81,10 @@ TEST(EntryJson, SameRowsAsObjects) {
               "\"length\": 40, "
               "\"marks\": [\"shadowed\"]},\n"
               "  {\"line\": 6, \"key\": \"1234567890123456\", \"title\": \"Too long\", \"length\": null, "
-              "\"marks\": [\"unreachable\"]},\n"
-              "  {\"line\": 8, \"key\": \"1000\", \"title\": \"\", \"length\": 5, \"marks\": []}\n"
+              "\"marks\": [\"too-long\"]},\n"
+              "  {\"line\": 8, \"key\": \"1000\", \"title\": \"\", \"length\": 5, \"marks\": []},\n"
+              "  {\"line\": 10, \"key\": \"2000\", \"title\": \"Indented\", \"length\": 0, "
+              "\"marks\": [\"not-found\"]}\n"
               "]\n");
 }
 

@@ -41,12 +41,12 @@ int read_file_bytes(const std::string& path, std::string& bytes) {
     if (const int error = stream->open(path.c_str()); error != 0) return error;
     // The raw bytes, from the stream's own descriptor: the stream itself
     // hides some of them (see raw_scan.h), and the analysis runs its own
-    // streams over this snapshot.
+    // streams over this snapshot. Read in order, from where the open left
+    // the descriptor (the start), so that a pipe or a terminal reads too.
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
-        const ssize_t count =
-            ::pread(stream->descriptor(), block, sizeof block, static_cast<off_t>(bytes.size()));
+        const ssize_t count = ::read(stream->descriptor(), block, sizeof block);
         if (count > 0) {
             bytes.append(block, static_cast<std::size_t>(count));
         } else if (count == 0) {

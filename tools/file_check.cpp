@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 
 #include "lookup/entry_lookup.h"
 #include "tools/text_escape.h"
@@ -13,10 +14,18 @@
 // warning is one where a viewport shows something the author likely did not
 // mean, but nothing is lost.
 //
+// Claims about keys are about the key: what a viewport asking for it shows.
+// The entry may still be reached by another key; where one of at most 15
+// bytes reaches it (the shortest beginning of its entry line whose first
+// matching piece is the entry line), the finding names it, else it says
+// that no such key exists.
+//
 //   finding                                          severity
+//   file begins with a UTF-8 byte order mark          error    the first key as seen finds
+//                                                               another line, or nothing
 //   key finds another line first (duplicate, prefix,  error    wrong entry shown
 //     body line, piece of a long line), or nothing
-//   key longer than 15 bytes                          error    no viewport shows it
+//   key longer than 15 bytes                          error    no viewport can ask for it
 //   text cut at the size limit                        error    text lost
 //   piece of a long line taken as a separator         error    text lost
 //   last line without a line end, bytes lost          error    text lost
@@ -26,6 +35,12 @@
 //   line that looks like a separator and is not       warning  shown as text
 //   lone CR, 0x1A before the file's end               warning  shown as text
 //   file without any entry                            warning
+//
+// A lone CR that a viewport's text holds directly before an LF is no
+// finding: the edit control takes it as part of the line end and shows
+// nothing of it (CR CR LF in the file). A lone CR or a 0x1A that no
+// viewport's text holds (after a NUL, in a last line without a line end,
+// behind a cut) is not called shown either: what loses it is reported.
 
 namespace {
 
@@ -55,18 +70,23 @@ std::string line_number(int line) { return text_of({"line ", std::to_string(line
 constexpr std::string_view BLANK_FIRST =
     "this line begins with a blank, and a key is compared from a line's first byte";
 
+// How a viewport shows a byte of the file.
+enum class Shown { as_text, as_line_end, lost };
+
 class Checker {
 public:
     explicit Checker(const FileAnalysis& analysis)
         : analysis_(analysis), search_line_pieces_(analysis.lines.size()) {
         for (const Piece& piece : analysis.search_pieces)
             search_line_pieces_[static_cast<std::size_t>(piece.line - 1)].push_back(piece);
+        for (const EntryInfo& entry : analysis.entries) entry_lines_.emplace(entry.line, &entry);
     }
 
     std::vector<Finding> run() {
         if (analysis_.entries.empty())
             add(1, Severity::warning, FindingKind::no_entry,
                 analysis_.lines.empty() ? "the file is empty: it holds no entry" : "the file holds no entry");
+        if (analysis_.raw.byte_order_mark) check_byte_order_mark();
         for (const EntryInfo& entry : analysis_.entries) check_entry(entry);
         for (std::size_t i = 0; i < analysis_.lines.size(); ++i) check_line(static_cast<int>(i) + 1);
         check_raw_marks();
@@ -91,9 +111,29 @@ private:
     }
 
     const EntryInfo* entry_at(int line) const {
-        for (const EntryInfo& entry : analysis_.entries)
-            if (entry.line == line) return &entry;
-        return nullptr;
+        const auto found = entry_lines_.find(line);
+        return found == entry_lines_.end() ? nullptr : found->second;
+    }
+
+    void check_byte_order_mark() {
+        std::string text =
+            "the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor hides but "
+            "the lookup takes as the first bytes of line 1";
+        const std::string& visible = analysis_.visible_first_key;
+        if (!visible.empty() && visible.size() <= MAX_KEY_LENGTH) {
+            const int found = analysis_.visible_first_key_line;
+            text = text_of({text, ": the key of this entry is ", quoted(analysis_.entries.front().key),
+                            ", and key ", quoted(visible),
+                            found == 0 ? std::string(" finds nothing")
+                                       : text_of({" finds ", line_number(found), " instead"})});
+        }
+        add(1, Severity::error, FindingKind::byte_order_mark, std::move(text));
+    }
+
+    // What else reaches an entry that its own key does not show.
+    static std::string reach_text(const EntryInfo& entry) {
+        if (entry.reachable) return text_of({"; a key of ", quoted(entry.reaching_key), " would show it"});
+        return text_of({"; no key of at most ", std::to_string(MAX_KEY_LENGTH), " bytes would show it"});
     }
 
     void check_entry(const EntryInfo& entry) {
@@ -101,8 +141,8 @@ private:
         if (entry.key_too_long) {
             add(entry.line, Severity::error, FindingKind::key_too_long,
                 text_of({"key ", key, " is ", bytes_count(entry.key.size()),
-                         " long: a viewport's key holds at most ", std::to_string(MAX_KEY_LENGTH),
-                         " bytes, so no viewport shows this entry"}));
+                         " long: no viewport can ask for this key, as a viewport's key holds at most ",
+                         std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
             return;
         }
         if (entry.found_line == 0) {
@@ -113,11 +153,12 @@ private:
                 why = text_of({": this is the last line, it has no line end and it is shorter than ",
                                std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
             add(entry.line, Severity::error, FindingKind::key_not_found,
-                text_of({"key ", key, " finds nothing", why}));
+                text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
             return;
         }
         if (!entry.shown) {
-            add(entry.line, Severity::error, FindingKind::key_shadowed, shadow_text(entry, key));
+            add(entry.line, Severity::error, FindingKind::key_shadowed,
+                text_of({shadow_text(entry, key), reach_text(entry)}));
             return;
         }
         if (entry.text_end == TextEnd::size_limit)
@@ -149,8 +190,8 @@ private:
                  "shows the text from there instead"});
         if (const EntryInfo* other = entry_at(entry.found_line)) {
             if (other->key == entry.key)
-                return text_of(
-                    {"duplicate key ", key, ": ", found, " has it first, so no viewport shows this entry"});
+                return text_of({"duplicate key ", key, ": it finds ", found,
+                                " first, which has the same key, so a viewport shows that entry instead"});
             return text_of({"key ", key, " finds ", found, " first, whose key ", quoted(other->key),
                             " begins with it, so a viewport shows that entry instead"});
         }
@@ -177,13 +218,13 @@ private:
             while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
             std::size_t hyphens = 0;
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
-            if (blanks == 0 && hyphens >= MIN_LOOK_ALIKE_HYPHENS)
+            // Too few hyphens, blanks before them, or both.
+            if (hyphens >= MIN_LOOK_ALIKE_HYPHENS)
                 add(number, Severity::warning, FindingKind::separator_look_alike,
-                    text_of({"this line of ", std::to_string(hyphens),
-                             " hyphens is text, not a separator line: a separator line begins with nine"}));
-            else if (blanks > 0 && hyphens >= ENTRY_SEPARATOR_LENGTH)
-                add(number, Severity::warning, FindingKind::separator_look_alike,
-                    "this line is text, not a separator line: a separator line's hyphens begin the line");
+                    text_of({"this line is text, not a separator line: a separator line begins with nine "
+                             "hyphens, and this one begins with ",
+                             blanks > 0 ? text_of({count_of(blanks, "blank", "blanks"), " and "}) : "",
+                             std::to_string(hyphens), " hyphens"}));
         }
 
         // A line end left alone by a long line's whole pieces: the body
@@ -202,12 +243,41 @@ private:
         }
     }
 
+    // How a viewport shows the byte at `mark`: in the pieces of the shown
+    // text that holds its line, else in the pieces the search reads.
+    Shown shown_as(const ByteMark& mark) const {
+        const std::size_t at = index_of(mark.line);
+        const bool in_text = analysis_.text_owner[at] >= 0;
+        for (const Piece& piece : in_text ? analysis_.line_pieces[at] : search_line_pieces_[at]) {
+            if (mark.column < piece.column || mark.column >= piece.column + piece.bytes.size()) continue;
+            const std::size_t offset = mark.column - piece.column;
+            // The read that met the file's end is not used, nothing after a
+            // NUL is taken, and a body piece shorter than two bytes becomes
+            // CR LF.
+            if (piece.at_end || offset >= piece.length) return Shown::lost;
+            if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::lost;
+            // The edit control takes a CR directly before an LF as part of
+            // the line end.
+            if (piece.bytes[offset] == '\r' && offset + 1 < piece.length && piece.bytes[offset + 1] == '\n')
+                return Shown::as_line_end;
+            return Shown::as_text;
+        }
+        return Shown::lost;   // the text stopped before it
+    }
+
+    std::vector<ByteMark> shown_as_text(const std::vector<ByteMark>& marks) const {
+        std::vector<ByteMark> shown;
+        for (const ByteMark& mark : marks)
+            if (shown_as(mark) == Shown::as_text) shown.push_back(mark);
+        return shown;
+    }
+
     void check_raw_marks() {
         const RawFacts& raw = analysis_.raw;
-        report_marks(raw.lone_crs, FindingKind::lone_cr, "a CR not followed by LF", "CRs not followed by LF",
-                     "shown as text");
-        report_marks(raw.inner_end_marks, FindingKind::inner_end_mark, "a 0x1A byte", "0x1A bytes",
-                     "shown as text: only a 0x1A that is the file's last byte ends the file");
+        report_marks(shown_as_text(raw.lone_crs), FindingKind::lone_cr, "a CR not followed by LF",
+                     "CRs not followed by LF", "shown as text");
+        report_marks(shown_as_text(raw.inner_end_marks), FindingKind::inner_end_mark, "a 0x1A byte",
+                     "0x1A bytes", "shown as text: only a 0x1A that is the file's last byte ends the file");
 
         int last_nul_line = 0;
         for (const ByteMark& nul : raw.nuls) {
@@ -288,6 +358,7 @@ private:
 
     const FileAnalysis& analysis_;
     std::vector<std::vector<Piece>> search_line_pieces_;   // the search's pieces, by line
+    std::unordered_map<int, const EntryInfo*> entry_lines_;   // entries by their entry line
     std::vector<Finding> findings_;
 };
 

@@ -13,6 +13,7 @@ enum class Severity { warning, error };
 // In the order in which findings on the same line are listed.
 enum class FindingKind {
     no_entry,
+    byte_order_mark,
     key_too_long,
     key_shadowed,
     key_not_found,

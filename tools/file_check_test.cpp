@@ -40,8 +40,7 @@ const CheckCase CHECK_CASES[] = {
      "F: 1 warning\n"},
     {"LastEntryLineNeverSearched", "K a\n---------\nL b",
      "F:3: error: key 'L' finds nothing: this is the last line, it has no line end and it is shorter than "
-     "218 "
-     "bytes, so the search never uses it\n"
+     "218 bytes, so the search never uses it; no key of at most 15 bytes would show it\n"
      "F:3: error: the last line has no line end, so all its 3 bytes are lost\nF: 2 errors\n"},
     {"LastSeparatorWithoutLineEnd", "K a\n---------",
      "F:2: warning: the last line has no line end\nF: 1 warning\n"},
@@ -80,8 +79,64 @@ const CheckCase CHECK_CASES[] = {
     {"EntryLineOf216BytesIsFine", "K " + repeated('a', 214) + "\nx\n", "F: no findings\n"},
     {"FourHyphensAreText", "K a\n----\n", "F: no findings\n"},
     {"SeparatorWithTextBehindIt", "K a\n--------- 100 ends\nL b\n", "F: no findings\n"},
+    // The CR of CR CR LF stays in the text directly before the LF, where the
+    // edit control takes it as part of the line end: nothing of it shows.
     {"SeveralLoneCrsOnALine", "K a\nx\ry\rz\r\r\n",
-     "F:2: warning: 3 CRs not followed by LF, the first at byte 2, are shown as text\nF: 1 warning\n"},
+     "F:2: warning: 2 CRs not followed by LF, the first at byte 2, are shown as text\nF: 1 warning\n"},
+    {"CrCrLfShowsNothing", "K a\r\r\nbody\r\r\n\r\r\n---------\n", "F: no findings\n"},
+    {"CrCrLfInALineNoViewportShows", "K a\n---------\nbetween\r\r\n---------\n", "F: no findings\n"},
+    // ... but when the CR ends a whole piece, the LF comes alone and the
+    // body puts CR LF in its place: the CR is followed by a CR and shows.
+    {"CrEndingAWholePieceShows", "K a\n" + repeated('b', 215) + "\r\r\n",
+     "F:2: warning: this line of 216 bytes fills whole read pieces, so its line end is read as a piece of "
+     "its own and shows as an extra empty line\n"
+     "F:2: warning: a CR not followed by LF at byte 216 is shown as text\nF: 2 warnings\n"},
+    // Bytes that a viewport loses anyway are not also shown.
+    {"MarksAfterANul", "K a\nab\0c\rd\x1a\n"s,
+     "F:2: error: a NUL byte at byte 3 ends this line for a viewport: the 4 bytes after it and the line end "
+     "are lost\nF: 1 error\n"},
+    {"MarksInALostLastLine", "K a\nx\ry\x1az",
+     "F:2: error: the last line has no line end, so all its 5 bytes are lost\nF: 1 error\n"},
+    {"MarksInTheKeptPartOfALastLine", "K a\n\r" + repeated('b', 215) + "\x1atail",
+     "F:2: error: the last line has no line end, so its last 5 bytes are lost\n"
+     "F:2: warning: a CR not followed by LF at byte 1 is shown as text\nF: 1 error, 1 warning\n"},
+    {"MarksBehindACut", "K\n" + [] {
+         std::string body;
+         for (int i = 0; i < 48; ++i) body += repeated('b', 99) + "\n";
+         return body;
+     }() + "\r\x1a after the cut\n---------\n",
+     "F:1: error: entry 'K' is cut at the size limit: a viewport shows 4802 bytes, line 49 is the last one "
+     "shown, and 17 bytes of the entry are lost\nF: 1 error\n"},
+    {"MarksInAnEntryItsKeyDoesNotShow", "K a\n---------\nK b\nx\ry\n",
+     "F:3: error: duplicate key 'K': it finds line 1 first, which has the same key, so a viewport shows that "
+     "entry instead; a key of 'K b' would show it\n"
+     "F:4: warning: a CR not followed by LF at byte 2 is shown as text\nF: 1 error, 1 warning\n"},
+    {"ByteOrderMarkKeyFindsNothing", "\xEF\xBB\xBF" "100 a\n---------\n101 b\n",
+     "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
+     "hides but the lookup takes as the first bytes of line 1: the key of this entry is "
+     "'\\xEF\\xBB\\xBF100', and key '100' finds nothing\nF: 1 error\n"},
+    {"ByteOrderMarkKeyFindsALaterLine", "\xEF\xBB\xBF" "100 a\n---------\n100 b\n",
+     "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
+     "hides but the lookup takes as the first bytes of line 1: the key of this entry is "
+     "'\\xEF\\xBB\\xBF100', and key '100' finds line 3 instead\nF: 1 error\n"},
+    {"ByteOrderMarkBeforeABlank", "\xEF\xBB\xBF 100 a\n",
+     "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
+     "hides but the lookup takes as the first bytes of line 1\nF: 1 error\n"},
+    {"SeparatorLookAlikes", "K a\n--------\n  --------\n\t---------\n  -----\n----\n ----\n---------\n",
+     "F:2: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
+     "this one begins with 8 hyphens\n"
+     "F:3: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
+     "this one begins with 2 blanks and 8 hyphens\n"
+     "F:4: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
+     "this one begins with 1 blank and 9 hyphens\n"
+     "F:5: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
+     "this one begins with 2 blanks and 5 hyphens\nF: 4 warnings\n"},
+    {"KeyTooLongReachedByItsPrefix", "ABCDEFGHIJKLMN a\n---------\nABCDEFGHIJKLMNOP b\n",
+     "F:3: error: key 'ABCDEFGHIJKLMNOP' is 16 bytes long: no viewport can ask for this key, as a viewport's "
+     "key holds at most 15 bytes; a key of 'ABCDEFGHIJKLMNO' would show it\nF: 1 error\n"},
+    {"NoKeyShowsTheSecondOfTwoEqualLines", "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n",
+     "F:3: error: duplicate key '100': it finds line 1 first, which has the same key, so a viewport shows "
+     "that entry instead; no key of at most 15 bytes would show it\nF: 1 error\n"},
     {"EmptyFile", "", "F:1: warning: the file is empty: it holds no entry\nF: 1 warning\n"},
     {"OnlySeparators", "---------\n\n---------\n", "F:1: warning: the file holds no entry\nF: 1 warning\n"},
 };

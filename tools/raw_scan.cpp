@@ -5,8 +5,12 @@
 // a lone CR or a 0x1A inside the file arrives as an ordinary byte of its line,
 // a dropped final 0x1A leaves no trace, and a NUL looks like the end of the
 // piece. What each of them costs a viewport is still taken from the pieces.
+// The lines' offsets let a lookup start at any piece (see entry_analysis.cpp),
+// and a byte order mark is invisible in an editor but not to the lookup.
 RawFacts scan_raw_bytes(std::string_view bytes) {
     RawFacts facts;
+    facts.byte_order_mark = bytes.substr(0, 3) == UTF8_BYTE_ORDER_MARK;
+    facts.line_starts.push_back(0);
     // A 0x1A that is the file's last byte ends the file before it.
     const std::size_t end = !bytes.empty() && bytes.back() == '\x1a' ? bytes.size() - 1 : bytes.size();
     int line = 1;
@@ -14,6 +18,7 @@ RawFacts scan_raw_bytes(std::string_view bytes) {
     for (std::size_t i = 0; i < end; ++i) {
         const char byte = bytes[i];
         if (byte == '\n') {
+            facts.line_starts.push_back(i + 1);
             ++line;
             column = 0;
             continue;
@@ -25,6 +30,7 @@ RawFacts scan_raw_bytes(std::string_view bytes) {
         ++column;
     }
     facts.line_count = column > 0 ? line : line - 1;
+    facts.line_starts.resize(static_cast<std::size_t>(facts.line_count));
     facts.last_line_unended = column > 0;
     facts.last_line_length = column;
     return facts;

@@ -1,6 +1,7 @@
 // Facts about an error text file's raw bytes that a read piece does not
-// mark: where a lone CR, a 0x1A before the file's end and a NUL stand, and
-// whether the last line has a line end.
+// mark: where a lone CR, a 0x1A before the file's end and a NUL stand,
+// whether the last line has a line end, whether the file begins with a
+// UTF-8 byte order mark, and where in the raw bytes each line begins.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,15 @@ struct RawFacts {
     std::vector<ByteMark> nuls;              // NUL bytes
     bool last_line_unended = false;          // the file's last line has no line end
     std::size_t last_line_length = 0;        // bytes of that line (a final 0x1A not counted)
+    bool byte_order_mark = false;            // the file begins with EF BB BF
+    // line_starts[i]: the offset in the file of line i + 1's first byte. A
+    // piece that begins at byte `column` of its line begins at the offset
+    // line_starts[line - 1] + column, as the stream delivers a line's bytes
+    // unchanged up to its line end.
+    std::vector<std::size_t> line_starts;
 };
+
+// The three bytes by which a UTF-8 byte order mark begins a file.
+inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 RawFacts scan_raw_bytes(std::string_view bytes);

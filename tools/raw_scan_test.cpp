@@ -62,4 +62,31 @@ TEST_P(RawScanCases, FindsTheMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RawScanCases, ::testing::ValuesIn(RAW_CASES));
 
+TEST(RawScan, WhereEachLineBegins) {
+    struct Row {
+        std::string file;
+        std::vector<std::size_t> starts;
+    };
+    const Row rows[] = {
+        {"ab\ncd\n", {0, 3}},
+        {"ab\r\ncd\r\n\x1a", {0, 4}},   // CR LF counts both bytes; the final 0x1A begins no line
+        {"a\r\r\nb", {0, 4}},
+        {"\n\n", {0, 1}},
+        {"", {}},
+        {"x", {0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("file \"" + printable_text(row.file) + "\"");
+        EXPECT_EQ(scan_raw_bytes(row.file).line_starts, row.starts);
+    }
+}
+
+TEST(RawScan, ByteOrderMarkOnlyAtTheStart) {
+    EXPECT_TRUE(scan_raw_bytes("\xEF\xBB\xBF" "100 a\n").byte_order_mark);
+    EXPECT_TRUE(scan_raw_bytes("\xEF\xBB\xBF").byte_order_mark);
+    EXPECT_FALSE(scan_raw_bytes("\xEF\xBB").byte_order_mark);
+    EXPECT_FALSE(scan_raw_bytes("100 a\n\xEF\xBB\xBF").byte_order_mark);
+    EXPECT_FALSE(scan_raw_bytes("").byte_order_mark);
+}
+
 }   // namespace

@@ -7,9 +7,9 @@ namespace {
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-void append_hex(std::string& out, const char* format, unsigned char byte) {
+void append_hex(std::string& out, const char* format, unsigned value) {
     char text[8];
-    std::snprintf(text, sizeof text, format, byte);
+    std::snprintf(text, sizeof text, format, value);
     out.append(text);
 }
 
@@ -41,19 +41,49 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
     return length;
 }
 
+// The code point of the valid UTF-8 sequence of `length` bytes at `at`.
+char32_t code_point_at(std::string_view bytes, std::size_t at, std::size_t length) {
+    static constexpr unsigned char LEAD_MASK[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code_point = static_cast<unsigned char>(bytes[at]) & LEAD_MASK[length];
+    for (std::size_t i = 1; i < length; ++i)
+        code_point = (code_point << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+    return code_point;
+}
+
 }   // namespace
+
+bool is_invisible_character(char32_t code_point) {
+    return (code_point >= 0x80 && code_point <= 0x9F) || (code_point >= 0x200B && code_point <= 0x200F) ||
+           (code_point >= 0x2028 && code_point <= 0x202E) || (code_point >= 0x2060 && code_point <= 0x2064) ||
+           code_point == 0xFEFF;
+}
 
 std::string printable_text(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\')
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\\') {
             out.append("\\\\");
-        else if (is_control(byte))
-            append_hex(out, "\\x%02X", byte);
-        else
-            out.push_back(c);
+            ++at;
+        } else if (byte < 0x80) {
+            if (is_control(byte))
+                append_hex(out, "\\x%02X", byte);
+            else
+                out.push_back(static_cast<char>(byte));
+            ++at;
+        } else if (std::size_t length = utf8_sequence_length(bytes, at);
+                   length > 0 && !is_invisible_character(code_point_at(bytes, at, length))) {
+            out.append(bytes.substr(at, length));
+            at += length;
+        } else {
+            // Not valid UTF-8, or an invisible character: each byte shown.
+            const std::size_t count = length > 0 ? length : 1;
+            for (std::size_t i = 0; i < count; ++i)
+                append_hex(out, "\\x%02X", static_cast<unsigned char>(bytes[at + i]));
+            at += count;
+        }
     }
     return out;
 }
@@ -75,7 +105,11 @@ std::string json_string_text(std::string_view bytes) {
             out.push_back(static_cast<char>(byte));
             ++at;
         } else if (std::size_t length = utf8_sequence_length(bytes, at); length > 0) {
-            out.append(bytes.substr(at, length));
+            const char32_t code_point = code_point_at(bytes, at, length);
+            if (is_invisible_character(code_point))
+                append_hex(out, "\\u%04X", static_cast<unsigned>(code_point));
+            else
+                out.append(bytes.substr(at, length));
             at += length;
         } else {
             append_hex(out, "\\u%04X", byte);

@@ -4,13 +4,24 @@
 #include <string>
 #include <string_view>
 
-// For messages and the table: control bytes (below 0x20, and 0x7F) as \xHH,
-// a backslash as \\; every other byte as it is.
+// Characters a terminal shows as nothing, though their bytes are there:
+// the C1 controls U+0080 to U+009F, and the format characters U+200B to
+// U+200F, U+2028 to U+202E, U+2060 to U+2064 and U+FEFF (the byte order
+// mark).
+bool is_invisible_character(char32_t code_point);
+
+// For messages and the table, so that every byte can be seen: control
+// bytes (below 0x20, and 0x7F) as \xHH (upper-case hex), a backslash as
+// \\, valid UTF-8 sequences as they are, except those of invisible
+// characters, whose bytes are written as \xHH each; every other byte of
+// 0x80 or more (not part of valid UTF-8) as \xHH as well.
 std::string printable_text(std::string_view bytes);
 
 // The contents of a JSON string, without its quotes: '"' and '\' escaped,
-// control bytes (below 0x20, and 0x7F) as \u00XX (upper-case hex), valid UTF-8 sequences as
-// they are. A byte of 0x80 or more that does not begin a valid UTF-8
-// sequence (overlong forms, surrogates and code points beyond U+10FFFF are
-// not valid) is written as \u00XX of the byte, that is, read as Latin-1.
+// control bytes (below 0x20, and 0x7F) as \u00XX (upper-case hex), valid
+// UTF-8 sequences as they are, except those of invisible characters, which
+// are written as \uXXXX of the character. A byte of 0x80 or more that does
+// not begin a valid UTF-8 sequence (overlong forms, surrogates and code
+// points beyond U+10FFFF are not valid) is written as \u00XX of the byte,
+// that is, read as Latin-1.
 std::string json_string_text(std::string_view bytes);

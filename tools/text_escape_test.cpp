@@ -47,11 +47,36 @@ INSTANTIATE_TEST_SUITE_P(Bytes, JsonStringText,
                              {"\xe2\x82", "\\u00E2\\u0082"},     // cut short by the end
                              {"\xe2\x82x", "\\u00E2\\u0082x"},   // cut short by an ASCII byte
                              {"\xc3\xa9\xc3", "\xc3\xa9\\u00C3"},
+                             // Invisible characters by their code point.
+                             {"\xef\xbb\xbf" "100", "\\uFEFF100"},     // the byte order mark
+                             {"a\xe2\x80\x8b" "b", "a\\u200Bb"},       // zero-width space
+                             {"\xe2\x80\xae", "\\u202E"},              // a direction override
+                             {"\xe2\x81\xa4", "\\u2064"},              // the last one
+                             {"\xe2\x81\xa5", "\xe2\x81\xa5"},        // U+2065 is not
+                             {"\xc2\x85", "\\u0085"},                   // a C1 control
+                             {"\xc2\xa0", "\xc2\xa0"},                  // no-break space shows
                          }));
 
-TEST(PrintableText, ControlBytesAndBackslashEscaped) {
-    EXPECT_EQ(printable_text("a\rb\0c\\d\x7f\xe9"s), "a\\x0Db\\x00c\\\\d\\x7F\xe9");
-    EXPECT_EQ(printable_text("plain"), "plain");
+class PrintableText : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PrintableText, ShowsEveryByte) {
+    const EscapeCase& c = GetParam();
+    EXPECT_EQ(printable_text(c.in), c.out);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bytes, PrintableText,
+                         ::testing::ValuesIn(std::vector<EscapeCase>{
+                             {"plain", "plain"},
+                             {"a\rb\0c\\d\x7f"s, "a\\x0Db\\x00c\\\\d\\x7F"},
+                             {"caf\xc3\xa9", "caf\xc3\xa9"},            // valid UTF-8 as it is
+                             {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+                             {"caf\xe9", "caf\\xE9"},                     // not UTF-8: the byte
+                             {"\xe2\x82x", "\\xE2\\x82x"},             // cut short
+                             {"\xef\xbb\xbf" "100", "\\xEF\\xBB\\xBF100"},   // the byte order mark
+                             {"a\xe2\x80\x8b" "b", "a\\xE2\\x80\\x8Bb"},     // zero-width space
+                             {"\xe2\x80\x8a", "\xe2\x80\x8a"},        // U+200A, a hair space, shows
+                             {"\xc2\x9f", "\\xC2\\x9F"},              // C1 control
+                             {"\xc2\xa0", "\xc2\xa0"},
+                         }));
 
 }   // namespace

@@ -44,6 +44,13 @@ ProgramRun run_in(const std::string& directory, const std::vector<std::string>& 
     return run_program(PROGRAM, args, options);
 }
 
+// A report with every mention of the file `from` renamed `to`.
+std::string report_named(std::string report, const std::string& from, const std::string& to) {
+    for (std::size_t at = report.find(from); at != std::string::npos; at = report.find(from, at + to.size()))
+        report.replace(at, from.size(), to);
+    return report;
+}
+
 // One fixture per trap: `check NAME.txt` prints exactly NAME.out.
 struct CheckGolden {
     const char* name;
@@ -60,6 +67,11 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"long_line_key", 1},   // a long line's piece from byte 219 begins with a later key
     {"blank_before_key", 1},
     {"key_too_long", 1},
+    // Claims about keys, with the key that does show the entry: a 16-byte
+    // key's entry by its first 15 bytes, a shorter key shadowed by a long
+    // one, and an entry line that no key of at most 15 bytes reaches.
+    {"reached_by_other_key", 1},
+    {"byte_order_mark", 1},
     {"cut_text", 1},
     {"last_line_unended", 1},
     {"nul_byte", 1},
@@ -67,7 +79,8 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"entry_line_218", 1},
     {"body_line_216", 1},
     {"piece_separator", 1},   // a long line's piece from byte 217 begins with nine hyphens
-    {"lone_cr", 1},           // inside a line, and CR CR LF
+    {"lone_cr", 1},           // inside a line shows; CR CR LF shows nothing
+    {"lost_last_line_marks", 1},   // a CR and a 0x1A in a last line that is lost anyway
     {"inner_end_mark", 1},
     {"empty", 1},
 };
@@ -99,6 +112,10 @@ const ListGolden LIST_GOLDEN[] = {
     {"MarksJson", {"list", "--json", "marks.txt"}, "marks.json.out"},
     {"EscapesTable", {"list", "escapes.txt"}, "escapes.out"},
     {"EscapesJson", {"list", "--json", "escapes.txt"}, "escapes.json.out"},
+    {"DuplicateTable", {"list", "../check/duplicate_key.txt"}, "duplicate_key.out"},
+    {"ByteOrderMarkTable", {"list", "../check/byte_order_mark.txt"}, "byte_order_mark.out"},
+    {"ReachedTable", {"list", "../check/reached_by_other_key.txt"}, "reached_by_other_key.out"},
+    {"ReachedJson", {"list", "--json", "../check/reached_by_other_key.txt"}, "reached_by_other_key.json.out"},
 };
 
 class ListFixtures : public ::testing::TestWithParam<ListGolden> {};
@@ -124,6 +141,28 @@ TEST(CheckProgram, FileThatCannotBeRead) {
     EXPECT_EQ(directory.out, "");
     EXPECT_EQ(directory.err, "errtxt: .: Is a directory\n");
     EXPECT_EQ(directory.status, 2);
+}
+
+TEST(CheckProgram, FileReadFromAPipe) {
+    // A pipe cannot be read at an offset; the tools read it in order, as
+    // the lookup does.
+    for (const char* command : {"check", "list"}) {
+        SCOPED_TRACE(command);
+        ProgramOptions options;
+        options.directory = CHECK_DATA;
+        options.unset_env = {"DPATH"};
+        const std::string script = "cat duplicate_key.txt | \"$0\" " + std::string(command) + " /dev/stdin";
+        const ProgramRun run = run_program("/bin/sh", {"-c", script, PROGRAM}, options);
+        EXPECT_EQ(run.err, "");
+        if (std::string(command) == "check") {
+            EXPECT_EQ(run.out, report_named(file_text(CHECK_DATA + "/duplicate_key.out"), "duplicate_key.txt",
+                                            "/dev/stdin"));
+            EXPECT_EQ(run.status, 1);
+        } else {
+            EXPECT_EQ(run.out, file_text(LIST_DATA + "/duplicate_key.out"));
+            EXPECT_EQ(run.status, 0);
+        }
+    }
 }
 
 TEST(CheckProgram, FileLockedForWriting) {
@@ -208,11 +247,8 @@ protected:
     }
     // A fixture's expected report, under the name the search gives its file.
     std::string report_as(const char* fixture, const std::string& name) {
-        std::string report = file_text(CHECK_DATA + "/" + fixture);
         const std::string old_name = std::string(fixture).substr(0, std::string(fixture).size() - 4) + ".txt";
-        for (std::size_t at = report.find(old_name); at != std::string::npos; at = report.find(old_name, at))
-            report.replace(at, old_name.size(), name);
-        return report;
+        return report_named(file_text(CHECK_DATA + "/" + fixture), old_name, name);
     }
     std::string root_;
 };
@@ -278,8 +314,11 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
 
     const std::regex cut(R"(:(\d+): error: entry '([^']*)' is cut at the size limit: )"
                          R"(a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
-    const std::regex first(R"(:\d+: error: (?:duplicate )?key '([^']*)'(?: finds line |: line )(\d+))"
-                           R"((?: first| has it first)(?:: from byte (\d+))?)");
+    const std::regex first(R"(:\d+: error: (?:duplicate key '([^']*)': it|key '([^']*)') finds line (\d+))"
+                           R"( first(?:: from byte (\d+))?)");
+    // The key a finding names as showing the entry: its text begins with
+    // the finding's line.
+    const std::regex reaching(R"(:(\d+): error: .*; a key of '([^']*)' would show it$)");
     const std::regex nothing(R"(:\d+: error: key '([^']*)' finds nothing)");
     std::istringstream lines(check.out);
     std::size_t claims = 0;
@@ -301,10 +340,10 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             }
         } else if (std::regex_search(line, m, first)) {
             ++claims;
-            const ProgramRun shown = lookup_raw(file, m[1]);
+            const ProgramRun shown = lookup_raw(file, m[1].matched ? m[1] : m[2]);
             ASSERT_EQ(shown.status, 0) << line;
-            const std::string& found = analysis.lines.at(std::stoul(m[2]) - 1).text;
-            const std::size_t from = m[3].matched ? std::stoul(m[3]) - 1 : 0;
+            const std::string& found = analysis.lines.at(std::stoul(m[3]) - 1).text;
+            const std::size_t from = m[4].matched ? std::stoul(m[4]) - 1 : 0;
             const std::string piece = found.substr(from, SEARCH_READ_LIMIT - 1);
             EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
         } else if (std::regex_search(line, m, nothing)) {
@@ -312,6 +351,14 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             const ProgramRun shown = lookup_raw(file, m[1]);
             EXPECT_EQ(shown.status, 1) << line;
             EXPECT_EQ(shown.out, "") << line;
+        }
+        if (std::regex_search(line, m, reaching)) {
+            ++claims;
+            const ProgramRun shown = lookup_raw(file, m[2]);
+            ASSERT_EQ(shown.status, 0) << line;
+            const std::string& entry_line = analysis.lines.at(std::stoul(m[1]) - 1).text;
+            const std::string piece = entry_line.substr(0, SEARCH_READ_LIMIT - 1);
+            EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
         }
     }
 
@@ -339,14 +386,16 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
 INSTANTIATE_TEST_SUITE_P(Files, LookupAgreement,
                          ::testing::Values(AgreementFile{EXAMPLE_FILE, -1},
                                            AgreementFile{CHECK_DATA + "/cut_text.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/duplicate_key.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/prefix_key.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/body_line_key.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/long_line_key.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/blank_before_key.txt", 1},
+                                           AgreementFile{CHECK_DATA + "/duplicate_key.txt", 2},
+                                           AgreementFile{CHECK_DATA + "/prefix_key.txt", 2},
+                                           AgreementFile{CHECK_DATA + "/body_line_key.txt", 2},
+                                           AgreementFile{CHECK_DATA + "/long_line_key.txt", 2},
+                                           AgreementFile{CHECK_DATA + "/blank_before_key.txt", 2},
+                                           AgreementFile{CHECK_DATA + "/key_too_long.txt", 1},
+                                           AgreementFile{CHECK_DATA + "/reached_by_other_key.txt", 5},
                                            AgreementFile{CHECK_DATA + "/nul_byte.txt", 0},
                                            AgreementFile{CHECK_DATA + "/piece_separator.txt", 0},
-                                           AgreementFile{LIST_DATA + "/marks.txt", 3}),
+                                           AgreementFile{LIST_DATA + "/marks.txt", 6}),
                          [](const auto& info) {
                              const std::string& path = info.param.path;
                              std::string name = path.substr(path.find_last_of('/') + 1);
