@@ -68,7 +68,9 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
     command->footer(
         "Each finding is a line FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT, then a summary "
         "line per file.\nErrors: a viewport shows the wrong entry or loses text. Warnings: it shows "
-        "something likely not meant.\nExit status: 0 no finding, 1 findings, 2 a file cannot be read.");
+        "something likely not meant.\nA finding about a key tells what a viewport asking for that key "
+        "shows, and names a key of at most\n15 bytes that would show the entry, when there is one.\n"
+        "Exit status: 0 no finding, 1 findings, 2 a file cannot be read.");
     command->callback([&run, files] { run = [files] { return run_check(*files); }; });
 }
 
