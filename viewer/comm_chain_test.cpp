@@ -55,10 +55,15 @@ MessageResult member_procedure(WindowHandle window, std::uint32_t message, Messa
 
 class CommChainTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start_afresh(); }
+
+    // A new window system with the members' class and a help viewer window;
+    // the table tests call it again for each of their cases.
+    void start_afresh() {
         platform_reset();
         reset_module_state();
         receipts.clear();
+        names.clear();
         presenter.emplace();
         trace.emplace();
         ASSERT_NE(register_window_class(0, "TEST_MEMBER", member_procedure, 0, 8), 0u);
@@ -144,14 +149,7 @@ TEST_F(CommChainTest, UpdateReachingTheNewestOfThreeMembers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "R = " << c.replacement << ", L = " << c.leaving);
-        platform_reset();
-        reset_module_state();
-        receipts.clear();
-        names.clear();
-        presenter.emplace();
-        trace.emplace();
-        register_window_class(0, "TEST_MEMBER", member_procedure, 0, 8);
-        viewer = make_help_viewer();
+        start_afresh();
         const WindowHandle x = join_member("X");
         const WindowHandle y = join_member("Y");
         join_viewport("Z");
@@ -246,14 +244,7 @@ TEST_F(CommChainTest, LeaveSendsThePredecessorAndTheFrameAndTheChainHeals) {
     for (const Case& c : {Case{"predecessor as joined", false},
                           Case{"predecessor replaced by an update", true}}) {
         SCOPED_TRACE(c.name);
-        platform_reset();
-        reset_module_state();
-        receipts.clear();
-        names.clear();
-        presenter.emplace();
-        trace.emplace();
-        register_window_class(0, "TEST_MEMBER", member_procedure, 0, 8);
-        viewer = make_help_viewer();
+        start_afresh();
         const WindowHandle w = join_member("W");
         const WindowHandle x = join_member("X");
         join_viewport("Z");
