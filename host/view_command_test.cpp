@@ -111,6 +111,14 @@ public:
         return run_program(tmux_, all, options);
     }
 
+    // Starts the session "view" of the given size, running `command` in the
+    // test's directory. Answers whether tmux started it.
+    bool start(int columns, int rows, const std::string& command) const {
+        return run({"new-session", "-d", "-s", "view", "-x", std::to_string(columns), "-y",
+                    std::to_string(rows), "-c", directory_.str(), command})
+                   .status == 0;
+    }
+
     // The pane as captured with its attributes.
     std::string capture() const { return run({"capture-pane", "-p", "-e", "-t", "view"}).out; }
 
@@ -197,10 +205,7 @@ protected:
 
 TEST_F(ViewInTmux, ScrollResizeAndQuit) {
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
-                          directory_.str(), view_command(directory_, "200")})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200")));
 
     // The help window fills the terminal: a viewport of 98 by 26 cells, the
     // picture errtxt show --screen --size 98x26 prints.
@@ -225,10 +230,7 @@ TEST_F(ViewInTmux, ScrollResizeAndQuit) {
 // Ctrl-C closes the viewport as q does: the status says the entry was shown.
 TEST_F(ViewInTmux, CtrlCClosesLikeQ) {
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
-                          directory_.str(), view_command(directory_, "200")})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200")));
     expect_pane(server, "screen_long_100x30.txt");
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "C-c"}).status, 0);
     EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
@@ -238,10 +240,7 @@ TEST_F(ViewInTmux, CtrlCClosesLikeQ) {
 // they are read from the terminal.
 TEST_F(ViewInTmux, KeysFromTheTerminalWhenInputIsAPipe) {
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "100", "-y", "30", "-c",
-                          directory_.str(), view_command(directory_, "200", "", "echo")})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200", "", "echo")));
     expect_pane(server, "screen_long_100x30.txt");
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "j", "Down", "j"}).status, 0);
     expect_pane(server, "tmux_scrolled_100x30.txt");
@@ -252,10 +251,7 @@ TEST_F(ViewInTmux, KeysFromTheTerminalWhenInputIsAPipe) {
 
 TEST_F(ViewInTmux, KeyNotFoundEndsWithStatusOneAndNoColourWhenAsked) {
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
-                          directory_.str(), view_command(directory_, "999", "NO_COLOR=1")})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(78, 20, view_command(directory_, "999", "NO_COLOR=1")));
     expect_pane(server, "screen_not_found.txt");
     EXPECT_FALSE(has_colour(server.capture()));
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "Escape"}).status, 0);
@@ -274,10 +270,7 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
     ASSERT_EQ(fcntl(descriptor, F_OFD_SETLK, &lock), 0);
 
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
-                          directory_.str(), view_command(directory_, "101")})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(78, 20, view_command(directory_, "101")));
     EXPECT_EQ(wait_for_file(directory_, "status"), "1\n");
     const std::string screen = server.wait_for_text("Exiting");
     EXPECT_NE(screen.find("Error opening input file\nExiting"), std::string::npos) << screen;
@@ -293,12 +286,9 @@ TEST_F(ViewInTmux, UnknownTerminalType) {
     // leak, not the program's.
     const std::string suppressions = directory_.write("lsan.supp", "leak:libtinfo.so\n");
     TmuxServer server(tmux_, directory_);
-    ASSERT_EQ(server.run({"new-session", "-d", "-s", "view", "-x", "78", "-y", "20", "-c",
-                          directory_.str(),
-                          view_command(directory_, "101",
-                                       "TERM=nonesuch LSAN_OPTIONS=suppressions=" + suppressions)})
-                  .status,
-              0);
+    ASSERT_TRUE(server.start(
+        78, 20,
+        view_command(directory_, "101", "TERM=nonesuch LSAN_OPTIONS=suppressions=" + suppressions)));
     EXPECT_EQ(wait_for_file(directory_, "status"), "2\n");
     const std::string screen = server.wait_for_text("errtxt: ");
     EXPECT_NE(screen.find("errtxt: cannot use the terminal (TERM=nonesuch)\n"), std::string::npos)
