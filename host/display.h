@@ -1,6 +1,6 @@
 // Where the help viewer host shows the surface: a small interface between
 // the viewer session and a screen. The terminal front end implements it with
-// ncurses (host/curses_display.h); tests implement it with a grid of text
+// ncurses (terminal/curses_display.h); tests implement it with a grid of text
 // cells (host/grid_display.h) and compare its rows.
 #pragma once
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "module/module_interface.h"
+#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 
 namespace {

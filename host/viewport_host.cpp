@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::uint32_t LOADER_MESSAGE_SIZE = 512;
-constexpr char CLIENT_CLASS_NAME[] = "CLASS_ZOR";
 
 // A class "name" from 0xFFFF0000 up is a system class, not a text.
 bool is_system_class(const char* window_class) {
@@ -240,7 +239,7 @@ WindowHandle ViewportHost::find_editor() const {
         if (!has_class(client, CLIENT_CLASS_NAME)) continue;
         for (WindowHandle child = query_first_child(client); child != WINDOW_NONE;
              child = query_next_sibling(child)) {
-            if (query_window_id(child) == MODULE_EDITOR_ID) return child;
+            if (query_window_id(child) == EDITOR_ID) return child;
         }
     }
     return WINDOW_NONE;

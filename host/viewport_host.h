@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/display.h"
-#include "module/module_interface.h"
+#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 #include "platform/module_loader.h"
 #include "platform/window_host.h"
@@ -35,9 +35,6 @@ inline constexpr std::uint32_t MAX_VIEWPORT_ROWS = 200;
 
 // The value the host passes as the anchor handle of ViewportInfo.
 inline constexpr std::uint32_t HOST_ANCHOR = 1;
-
-// The window id the module gives its edit control, a child of its client.
-inline constexpr std::uint32_t MODULE_EDITOR_ID = 1002;
 
 // The page the help viewer window shows around the viewport.
 inline constexpr char HOST_PAGE_TITLE[] = "Error Text Retrieval";

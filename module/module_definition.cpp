@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "module/module_interface.h"
-#include "module/module_state.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
 #include "module/zor_main.h"
 #include "viewer/zor_win_proc.h"
 

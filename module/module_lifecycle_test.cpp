@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "module/module_interface.h"
-#include "module/test_support/viewport_fixture.h"
+#include "state/module_interface.h"
+#include "test_support/viewport_fixture.h"
 #include "platform/test_controls.h"
 
 namespace viewport_test {

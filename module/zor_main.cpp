@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "module/module_interface.h"
-#include "module/module_state.h"
-#include "module/normal_exit.h"
-#include "module/report_error.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
+#include "state/normal_exit.h"
+#include "state/report_error.h"
 #include "platform/control_program.h"
 #include "viewer/zor_win_proc.h"
 

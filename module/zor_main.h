@@ -5,33 +5,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/window_system.h"
-
-inline constexpr char ERROR_FILE_NAME[] = "ERROR.TXT";
-inline constexpr char ERROR_PATH_VARIABLE[] = "DPATH";
-inline constexpr char CLIENT_CLASS_NAME[] = "CLASS_ZOR";
-inline constexpr char FRAME_TITLE[] = "ZOR";
-
-// Clip children, and redraw the whole window when its size changes.
-inline constexpr std::uint32_t CLIENT_CLASS_STYLE =
-    CLASS_STYLE_CLIP_CHILDREN | CLASS_STYLE_SIZE_REDRAW;
-static_assert(CLIENT_CLASS_STYLE == 0x20000004);
-// Two 32-bit words per client window; the one at PREDECESSOR_OFFSET holds
-// the chain predecessor, the one at 0 is never used.
-inline constexpr std::uint32_t CLIENT_RESERVED_BYTES = 8;
-inline constexpr std::int32_t PREDECESSOR_OFFSET = 4;
-
-// HV_QUERY's param1: the selector in the high 16 bits, 0 in the low ones.
-inline constexpr MessageParam QUERY_COMM_WINDOW_PARAM = MessageParam{HV_QUERY_OBJECT_COMM_WINDOW}
-                                                        << 16;
-static_assert(QUERY_COMM_WINDOW_PARAM == 0x00080000);
-
-inline constexpr char TEXT_CANNOT_CREATE_WINDOW[] = "Can not create window";
-inline constexpr char TEXT_CANNOT_SET_COMM_WINDOW[] = "Can not set object communication window";
-inline constexpr char TEXT_CANNOT_SAVE_HANDLE[] = "Can not save handle into reserved memory";
-
-// Tone sounded before the process ends on a failed class registration.
-inline constexpr std::uint32_t REGISTRATION_TONE_FREQUENCY = 60;   // Hz
-inline constexpr std::uint32_t REGISTRATION_TONE_DURATION = 100;   // ms
+#include "state/module_interface.h"
 
 extern "C" {
 

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "module/module_interface.h"
-#include "module/module_state.h"
-#include "module/test_support/module_state_reset.h"
-#include "module/test_support/platform_call_recorder.h"
-#include "module/test_support/scripted_help_viewer.h"
-#include "module/test_support/viewport_fixture.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
+#include "test_support/module_state_reset.h"
+#include "test_support/platform_call_recorder.h"
+#include "test_support/scripted_help_viewer.h"
+#include "test_support/viewport_fixture.h"
 #include "platform/control_program.h"
 #include "platform/test_controls.h"
 #include "viewer/zor_win_proc.h"

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "module/module_interface.h"
-#include "module/test_support/scripted_help_viewer.h"
-#include "module/test_support/viewport_fixture.h"
+#include "state/module_interface.h"
+#include "test_support/scripted_help_viewer.h"
+#include "test_support/viewport_fixture.h"
 #include "platform/control_program.h"
 #include "platform/test_controls.h"
 

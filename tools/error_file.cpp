@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "lookup/text_stream.h"
-#include "module/module_state.h"
 #include "platform/control_program.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
 
 bool locate_error_file(std::string& path, std::string& reason) {
     char found[SEARCH_RESULT_SIZE] = {};
     const uint32_t status = search_path(SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT,
-                                        ERROR_FILE_PATH_VARIABLE, ERROR_FILE_NAME, found, sizeof found);
+                                        ERROR_PATH_VARIABLE, ERROR_FILE_NAME, found, sizeof found);
     const std::string name = ERROR_FILE_NAME;
     switch (status) {
         case SEARCH_PATH_FOUND:

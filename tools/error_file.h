@@ -3,10 +3,6 @@
 
 #include <string>
 
-// The name the module looks for, and the variable listing where.
-inline constexpr char ERROR_FILE_NAME[] = "ERROR.TXT";
-inline constexpr char ERROR_FILE_PATH_VARIABLE[] = "DPATH";
-
 // Locates the ERROR.TXT the module would open, by the module's own search:
 // the current directory, then each directory that DPATH lists, in order, and
 // a path that fits with its NUL into the module's 128-byte field. Returns

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/test_support/program_runner.h"
+#include "test_support/program_runner.h"
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
 #include "tools/error_file.h"

@@ -1,6 +1,6 @@
 #include "viewer/close_viewport.h"
 
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 void close_viewport(WindowHandle window) {
     const WindowHandle frame = query_parent_window(window, WINDOW_RELATION_PARENT);

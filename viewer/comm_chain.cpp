@@ -1,8 +1,8 @@
 #include "viewer/comm_chain.h"
 
-#include "module/module_state.h"
-#include "module/report_error.h"
-#include "module/zor_main.h"
+#include "state/module_state.h"
+#include "state/report_error.h"
+#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 
 namespace {

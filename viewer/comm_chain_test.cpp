@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "module/module_state.h"
-#include "module/test_support/module_state_reset.h"
-#include "module/test_support/scripted_help_viewer.h"
-#include "module/test_support/viewport_fixture.h"
+#include "state/module_state.h"
+#include "test_support/module_state_reset.h"
+#include "test_support/scripted_help_viewer.h"
+#include "test_support/viewport_fixture.h"
 #include "module/zor_main.h"
 #include "platform/test_controls.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/create_editor.h"
 
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 MessageResult create_editor(WindowHandle window, MessageParam /*param1*/,
                             MessageParam /*param2*/) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/window_system.h"
+#include "state/module_interface.h"
 
-inline constexpr std::uint32_t EDITOR_ID = 1002;
 inline constexpr std::uint32_t EDITOR_STYLE =
     WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | ED_STYLE_HORZ_SCROLL | ED_STYLE_VERT_SCROLL;
 static_assert(EDITOR_STYLE == 0x8000001C);

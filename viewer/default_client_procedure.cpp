@@ -1,7 +1,7 @@
 #include "viewer/default_client_procedure.h"
 
-#include "module/module_interface.h"
-#include "module/module_state.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
 #include "viewer/zor_win_proc.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "lookup/entry_lookup.h"
-#include "module/module_interface.h"
-#include "module/module_state.h"
-#include "module/normal_exit.h"
+#include "state/module_interface.h"
+#include "state/module_state.h"
+#include "state/normal_exit.h"
 
 void load_entry(WindowHandle /*window*/) {
     ModuleState& state = module_state;

@@ -1,6 +1,6 @@
 #include "viewer/zor_win_proc.h"
 
-#include "module/module_interface.h"
+#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 #include "viewer/close_viewport.h"
 #include "viewer/comm_chain.h"

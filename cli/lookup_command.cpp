@@ -12,8 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/exit_status.h"
+#include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "lookup/entry_lookup.h"
 #include "lookup/text_stream.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 namespace viewport_test {
 

@@ -5,8 +5,6 @@
 // (cut, shadowed, not-found, too-long) and for entries no key shows
 // (unreachable), and its title. With no FILE it lists the ERROR.TXT that the module
 // would find. Exit status: 0 listed, 2 the file cannot be read.
-#ifdef ERRTXT_HAVE_TOOLS
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +13,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/exit_status.h"
+#include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
 #include "tools/error_file.h"
@@ -81,5 +79,3 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
 const CommandRegistration registration{50, add_list_command};
 
 }   // namespace
-
-#endif

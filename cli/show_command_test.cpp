@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "host/test_support/golden.h"
-#include "host/test_support/program_runner.h"
-#include "host/test_support/temp_directory.h"
+#include "test_support/golden.h"
+#include "test_support/program_runner.h"
+#include "test_support/temp_directory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/command_registry.h"
+#include "cli/command_registry.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 // The terminal help viewer without a terminal: a viewer session over the
 // real module, loader and window system, shown on a grid display and driven
 // by a script of keys. The pictures are compared with golden files
-// (host/testdata/screen_*.txt; see host/test_support/golden.h to regenerate
+// (host/testdata/screen_*.txt; see test_support/golden.h to regenerate
 // them), the same files that errtxt show --screen is compared with: one
 // drawing, two outputs.
-#include "host/viewer_session.h"
+#include "terminal/viewer_session.h"
 
 #include <stdlib.h>
 
@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "host/grid_display.h"
-#include "host/test_support/golden.h"
-#include "host/test_support/program_runner.h"
-#include "host/test_support/temp_directory.h"
+#include "test_support/golden.h"
+#include "test_support/program_runner.h"
+#include "test_support/temp_directory.h"
 #include "host/viewport_host.h"
 #include "platform/test_controls.h"
 

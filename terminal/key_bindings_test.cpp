@@ -1,5 +1,5 @@
 // The keys of errtxt view as a person used to less expects them.
-#include "host/key_bindings.h"
+#include "terminal/key_bindings.h"
 
 #include <gtest/gtest.h>
 

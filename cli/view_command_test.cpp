@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/test_support/golden.h"
-#include "host/test_support/program_runner.h"
-#include "host/test_support/temp_directory.h"
+#include "test_support/golden.h"
+#include "test_support/program_runner.h"
+#include "test_support/temp_directory.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ bool updating_goldens() {
 
 // Compares the pane with a golden picture, waiting for the program to draw
 // it. The pictures of the pane alone (tmux_*.txt) are written instead when
-// ERRTXT_UPDATE_GOLDEN is set (host/test_support/golden.h); the others are
+// ERRTXT_UPDATE_GOLDEN is set (test_support/golden.h); the others are
 // the renderer's, written by the grid display's tests.
 void expect_pane(const TmuxServer& server, const std::string& golden) {
     if (updating_goldens() && golden.rfind("tmux_", 0) == 0) {

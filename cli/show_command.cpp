@@ -15,11 +15,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/exit_status.h"
+#include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "host/message_trace.h"
 #include "host/screen_renderer.h"
-#include "host/size_option.h"
+#include "cli/size_option.h"
 #include "host/viewport_host.h"
 
 namespace {

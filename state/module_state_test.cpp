@@ -1,7 +1,7 @@
 // The module's record as a process gets it, and what the start and the end
 // do to it. A test executable of its own: no other test may have used the
 // record before.
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 #include <fcntl.h>
 #include <unistd.h>

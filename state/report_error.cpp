@@ -1,4 +1,4 @@
-#include "module/report_error.h"
+#include "state/report_error.h"
 
 #include "platform/window_system.h"
 

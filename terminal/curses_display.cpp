@@ -1,4 +1,4 @@
-#include "host/curses_display.h"
+#include "terminal/curses_display.h"
 
 // After the platform's headers (through curses_display.h): both name colours
 // COLOR_BLACK and COLOR_WHITE, and from here on the terminal library's are

@@ -16,11 +16,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/curses_display.h"
-#include "host/exit_status.h"
-#include "host/size_option.h"
-#include "host/viewer_session.h"
+#include "cli/command_registry.h"
+#include "terminal/curses_display.h"
+#include "cli/exit_status.h"
+#include "cli/size_option.h"
+#include "terminal/viewer_session.h"
 #include "host/viewport_host.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "module/module_interface.h"
+#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 #include "platform/module_loader.h"
 #include "platform/window_host.h"

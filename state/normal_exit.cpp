@@ -1,4 +1,4 @@
-#include "module/normal_exit.h"
+#include "state/normal_exit.h"
 
 #include <cstdlib>
 

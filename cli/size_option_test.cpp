@@ -1,5 +1,5 @@
 // --size COLSxROWS: the viewport's size and its limits.
-#include "host/size_option.h"
+#include "cli/size_option.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/exit_status.h"
+#include "cli/command_registry.h"
+#include "cli/exit_status.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"errtxt: error text retrieval for help viewer pages"};

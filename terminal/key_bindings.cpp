@@ -1,4 +1,4 @@
-#include "host/key_bindings.h"
+#include "terminal/key_bindings.h"
 
 #include "platform/window_system.h"
 

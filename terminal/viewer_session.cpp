@@ -1,7 +1,7 @@
-#include "host/viewer_session.h"
+#include "terminal/viewer_session.h"
 
-#include "host/exit_status.h"
-#include "host/key_bindings.h"
+#include "cli/exit_status.h"
+#include "terminal/key_bindings.h"
 #include "host/screen_renderer.h"
 
 ViewerSession::ViewerSession(ViewportHost& host, Display& display, KeySource& keys,

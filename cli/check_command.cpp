@@ -6,8 +6,6 @@
 // a line as compilers write them, then a summary line per file. Exit status:
 // 0 no finding, 1 findings, 2 a file could not be read (the others are still
 // checked).
-#ifdef ERRTXT_HAVE_TOOLS
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +15,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/command_registry.h"
-#include "host/exit_status.h"
+#include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "tools/entry_analysis.h"
 #include "tools/error_file.h"
 #include "tools/file_check.h"
@@ -77,5 +75,3 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
 const CommandRegistration registration{40, add_check_command};
 
 }   // namespace
-
-#endif

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/test_support/program_runner.h"
+#include "test_support/program_runner.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "state/module_state.h"
+
+ModuleState module_state;
