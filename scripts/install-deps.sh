@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libncurses-dev
+  libcli11-dev libncurses-dev libutf8proc-dev
   tmux
 )
 

@@ -1,0 +1,84 @@
+#include "text/text_codec.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "text/iconv_decoder.h"
+#include "text/utf8_decoder.h"
+
+namespace text {
+
+namespace {
+
+constexpr const char* UTF8_NAME = "UTF-8";
+constexpr const char* CP437_NAME = "CP437";
+
+// The name in upper case, without the '-' and '_' that spellings differ in.
+std::string folded(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == '-' || c == '_') continue;
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+}  // namespace
+
+TextCodec TextCodec::open(std::string_view name) {
+    const std::string key = folded(name);
+    if (key == "AUTO") return TextCodec(Kind::Auto, std::string(AUTO), nullptr);
+    if (key == "UTF8") return TextCodec(Kind::Utf8, UTF8_NAME, nullptr);
+    if (key == "CP437" || key == "IBM437") {
+        return TextCodec(Kind::Iconv, CP437_NAME, std::make_shared<IconvDecoder>("IBM437"));
+    }
+    if (name.empty()) throw UnknownEncoding(std::string(name));
+    return TextCodec(Kind::Iconv, std::string(name),
+                     std::make_shared<IconvDecoder>(std::string(name)));
+}
+
+TextCodec TextCodec::resolved_for(std::string_view bytes) const {
+    if (kind_ != Kind::Auto) return *this;
+    if (is_valid_utf8(bytes)) return TextCodec(Kind::Utf8, UTF8_NAME, nullptr);
+    return TextCodec::open(CP437_NAME);
+}
+
+std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) const {
+    std::vector<DecodedChar> characters;
+    characters.reserve(bytes.size());
+    switch (kind_) {
+        case Kind::Utf8:
+            decode_utf8(bytes, characters);
+            break;
+        case Kind::Iconv:
+            iconv_->decode(bytes, characters);
+            break;
+        case Kind::Auto:
+            return resolved_for(bytes).decode_characters(bytes);
+    }
+    return characters;
+}
+
+DecodedText TextCodec::decode(std::string_view bytes) const {
+    return group_clusters(decode_characters(bytes));
+}
+
+std::uint32_t TextCodec::display_width(std::string_view bytes) const {
+    return decode(bytes).width();
+}
+
+bool TextCodec::is_valid(std::string_view bytes) const {
+    switch (kind_) {
+        case Kind::Utf8:
+            return is_valid_utf8(bytes);
+        case Kind::Auto:
+            return true;
+        case Kind::Iconv:
+            break;
+    }
+    const std::vector<DecodedChar> characters = decode_characters(bytes);
+    return std::none_of(characters.begin(), characters.end(),
+                        [](const DecodedChar& c) { return c.replaced; });
+}
+
+}  // namespace text
