@@ -315,10 +315,10 @@ TEST(ShowCommand, ScreenPictureOfTheSample) {
     expect_golden("screen_example_101.txt", run.out);
 }
 
-// The platform and the terminal library both export a C function named
-// beep; the module's tone must reach the platform's (the presenter), not
-// ring the terminal library's. Binding every symbol at load time shows
-// where the module's reference went.
+// The terminal library exports a C function named beep; the module's tone
+// must reach the platform's (errtxt_beep, the presenter), not ring the
+// terminal library's. Binding every symbol at load time shows where the
+// module's reference went, and that it asked for no plain beep at all.
 TEST(ShowCommand, ModuleToneBindsToThePlatform) {
     TempDirectory dir;
     dir.write("ERROR.TXT", SAMPLE);
@@ -330,12 +330,15 @@ TEST(ShowCommand, ModuleToneBindsToThePlatform) {
     std::istringstream lines(run.err);
     std::string line;
     std::string binding;
-    while (std::getline(lines, line))
-        if (line.find("/errtxt.so ") != std::string::npos &&
-            line.find("symbol `beep'") != std::string::npos)
-            binding = line;
+    std::string plain_binding;
+    while (std::getline(lines, line)) {
+        if (line.find("/errtxt.so ") == std::string::npos) continue;
+        if (line.find("symbol `errtxt_beep'") != std::string::npos) binding = line;
+        if (line.find("symbol `beep'") != std::string::npos) plain_binding = line;
+    }
     ASSERT_FALSE(binding.empty()) << "the module's beep was never bound";
     EXPECT_NE(binding.find("liberrtxt-platform"), std::string::npos) << binding;
+    EXPECT_EQ(plain_binding, "");
 }
 
 // --trace: one line per message, in the order the messages began.

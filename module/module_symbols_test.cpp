@@ -60,7 +60,7 @@ TEST(ModuleSymbols, NeedsNoAllocationAndNoException) {
     // process through the C library.
     std::set<std::string> names;
     for (const DynamicSymbol& symbol : needed) names.insert(symbol.name);
-    ASSERT_TRUE(names.count("create_frame_window")) << "nm gave no usable list";
+    ASSERT_TRUE(names.count("errtxt_create_frame_window")) << "nm gave no usable list";
     ASSERT_TRUE(names.count("exit"));
 
     const std::set<std::string> forbidden = {"malloc", "calloc", "realloc", "aligned_alloc",

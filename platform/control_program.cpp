@@ -34,9 +34,9 @@ uint32_t deliver(std::string_view path, char* buffer, uint32_t buffer_length) {
 
 }  // namespace
 
-extern "C" PLATFORM_API uint32_t search_path(uint32_t flags, const char* source,
-                                             const char* file_name, char* buffer,
-                                             uint32_t buffer_length) {
+extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* source,
+                                                    const char* file_name, char* buffer,
+                                                    uint32_t buffer_length) {
     if (source == nullptr || file_name == nullptr || buffer == nullptr ||
         (flags & ~kKnownSearchFlags) != 0 || file_name[0] == '\0' ||
         std::strchr(file_name, '/') != nullptr) {
@@ -81,7 +81,7 @@ extern "C" PLATFORM_API uint32_t search_path(uint32_t flags, const char* source,
     return SEARCH_PATH_NOT_FOUND;
 }
 
-extern "C" PLATFORM_API uint32_t beep(uint32_t frequency, uint32_t duration) {
+extern "C" PLATFORM_API uint32_t errtxt_beep(uint32_t frequency, uint32_t duration) {
     presenter_sound_tone(frequency, duration);
     return 0;
 }

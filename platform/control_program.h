@@ -27,15 +27,29 @@ extern "C" {
  * success writes the directory as listed, '/', and the name (the bare name
  * for the current directory) with its NUL into `buffer` and answers 0; else
  * one of the statuses above, and the buffer's content is unspecified. */
-PLATFORM_API uint32_t search_path(uint32_t flags, const char* source, const char* file_name,
-                                  char* buffer, uint32_t buffer_length);
+PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* source, const char* file_name,
+                                         char* buffer, uint32_t buffer_length);
 
 /* Sounds a tone of `frequency` hertz for `duration` milliseconds through the
  * host's presenter. Answers 0. */
-PLATFORM_API uint32_t beep(uint32_t frequency, uint32_t duration);
+PLATFORM_API uint32_t errtxt_beep(uint32_t frequency, uint32_t duration);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* The plain names the module and the host call (see ERRTXT_PLAIN_NAME). */
+#ifndef ERRTXT_PREFIXED_NAMES_ONLY
+
+ERRTXT_PLAIN_NAME uint32_t search_path(uint32_t flags, const char* source, const char* file_name,
+                                       char* buffer, uint32_t buffer_length) {
+    return errtxt_search_path(flags, source, file_name, buffer, buffer_length);
+}
+
+ERRTXT_PLAIN_NAME uint32_t beep(uint32_t frequency, uint32_t duration) {
+    return errtxt_beep(frequency, duration);
+}
+
 #endif
 
 #endif

@@ -3,10 +3,10 @@
 #include "platform/help_viewer.h"
 #include "platform/window.h"
 
-extern "C" PLATFORM_API MessageResult default_window_procedure(WindowHandle window,
-                                                               uint32_t message,
-                                                               MessageParam param1,
-                                                               MessageParam param2) {
+extern "C" PLATFORM_API MessageResult errtxt_default_window_procedure(WindowHandle window,
+                                                                      uint32_t message,
+                                                                      MessageParam param1,
+                                                                      MessageParam param2) {
     MessageResult result = 0;
     switch (message & 0xFFFFu) {
         case HV_QUERY:

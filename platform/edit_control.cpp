@@ -423,8 +423,8 @@ extern "C" MessageResult edit_control_procedure(WindowHandle window, uint32_t me
 
 extern "C" void edit_control_reset_all(void) { controls().clear(); }
 
-extern "C" PLATFORM_API uint32_t edit_query_text(WindowHandle editor, const char** bytes,
-                                                 uint32_t* length) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_text(WindowHandle editor, const char** bytes,
+                                                        uint32_t* length) {
     const EditControl* control = find_control(editor);
     if (control == nullptr) {
         return 0;
@@ -438,13 +438,13 @@ extern "C" PLATFORM_API uint32_t edit_query_text(WindowHandle editor, const char
     return 1;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_line_count(WindowHandle editor) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_line_count(WindowHandle editor) {
     const EditControl* control = find_control(editor);
     return control != nullptr ? static_cast<uint32_t>(control->lines.size()) : 0;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_line(WindowHandle editor, uint32_t index,
-                                                 const char** bytes, uint32_t* length) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_line(WindowHandle editor, uint32_t index,
+                                                        const char** bytes, uint32_t* length) {
     const EditControl* control = find_control(editor);
     if (control == nullptr || index >= control->lines.size()) {
         return 0;
@@ -459,13 +459,13 @@ extern "C" PLATFORM_API uint32_t edit_query_line(WindowHandle editor, uint32_t i
     return 1;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_changed(WindowHandle editor) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_changed(WindowHandle editor) {
     const EditControl* control = find_control(editor);
     return control != nullptr && control->changed ? 1 : 0;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_colors(WindowHandle editor, int32_t* text,
-                                                   int32_t* background) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_colors(WindowHandle editor, int32_t* text,
+                                                          int32_t* background) {
     const EditControl* control = find_control(editor);
     if (control == nullptr) {
         return 0;
@@ -479,8 +479,8 @@ extern "C" PLATFORM_API uint32_t edit_query_colors(WindowHandle editor, int32_t*
     return 1;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_view(WindowHandle editor, uint32_t* top_line,
-                                                 uint32_t* first_column) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_view(WindowHandle editor, uint32_t* top_line,
+                                                        uint32_t* first_column) {
     const EditControl* control = find_control(editor);
     if (control == nullptr) {
         return 0;
@@ -494,7 +494,7 @@ extern "C" PLATFORM_API uint32_t edit_query_view(WindowHandle editor, uint32_t* 
     return 1;
 }
 
-extern "C" PLATFORM_API uint32_t edit_query_undo_reset(WindowHandle editor) {
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_undo_reset(WindowHandle editor) {
     const EditControl* control = find_control(editor);
     return control != nullptr && control->undo_reset ? 1 : 0;
 }

@@ -23,7 +23,7 @@ void reset_focus() { g_focus = WINDOW_NONE; }
 
 extern "C" {
 
-PLATFORM_API uint32_t set_focus(WindowHandle desktop, WindowHandle window) {
+PLATFORM_API uint32_t errtxt_set_focus(WindowHandle desktop, WindowHandle window) {
     (void)desktop;  // one desktop
     using platform::g_focus;
     const platform::Window* gainer = platform::find_window(window);
@@ -48,7 +48,7 @@ PLATFORM_API uint32_t set_focus(WindowHandle desktop, WindowHandle window) {
     return 1;
 }
 
-PLATFORM_API WindowHandle query_focus(void) {
+PLATFORM_API WindowHandle errtxt_query_focus(void) {
     // A focus window that has died since is nobody.
     return platform::find_window(platform::g_focus) != nullptr ? platform::g_focus : WINDOW_NONE;
 }

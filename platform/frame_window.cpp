@@ -67,7 +67,7 @@ MessageResult frame_window_procedure(WindowHandle window, uint32_t message, Mess
 
 }  // namespace platform
 
-extern "C" PLATFORM_API WindowHandle create_frame_window(
+extern "C" PLATFORM_API WindowHandle errtxt_create_frame_window(
     WindowHandle parent, uint32_t frame_style, uint32_t* creation_flags, const char* client_class,
     const char* title, uint32_t client_style, uint32_t resource_module, uint32_t resource_id,
     WindowHandle* client_out) {

@@ -42,19 +42,38 @@ typedef struct HelpViewerPage {
  * HV_QUERY with selector 8 with the current one. It never keeps a destroyed
  * window as its current one: when its current member goes, the member's
  * predecessor takes its place. The page texts are copied. */
-PLATFORM_API WindowHandle create_help_viewer_window(WindowHandle parent, int32_t x, int32_t y,
-                                                    int32_t width, int32_t height,
-                                                    const HelpViewerPage* page);
+PLATFORM_API WindowHandle errtxt_create_help_viewer_window(WindowHandle parent, int32_t x,
+                                                           int32_t y, int32_t width, int32_t height,
+                                                           const HelpViewerPage* page);
 
 /* The rectangle, in the help viewer window's coordinates, left for a
  * viewport between the page texts and inside the border. */
-PLATFORM_API uint32_t help_viewer_query_viewport(WindowHandle viewer, WindowRectangle* out);
+PLATFORM_API uint32_t errtxt_help_viewer_query_viewport(WindowHandle viewer, WindowRectangle* out);
 
 /* The current object communication window (0 when none). */
-PLATFORM_API WindowHandle help_viewer_query_comm_window(WindowHandle viewer);
+PLATFORM_API WindowHandle errtxt_help_viewer_query_comm_window(WindowHandle viewer);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* The plain names the module and the host call (see ERRTXT_PLAIN_NAME). */
+#ifndef ERRTXT_PREFIXED_NAMES_ONLY
+
+ERRTXT_PLAIN_NAME WindowHandle create_help_viewer_window(WindowHandle parent, int32_t x, int32_t y,
+                                                         int32_t width, int32_t height,
+                                                         const HelpViewerPage* page) {
+    return errtxt_create_help_viewer_window(parent, x, y, width, height, page);
+}
+
+ERRTXT_PLAIN_NAME uint32_t help_viewer_query_viewport(WindowHandle viewer, WindowRectangle* out) {
+    return errtxt_help_viewer_query_viewport(viewer, out);
+}
+
+ERRTXT_PLAIN_NAME WindowHandle help_viewer_query_comm_window(WindowHandle viewer) {
+    return errtxt_help_viewer_query_comm_window(viewer);
+}
+
 #endif
 
 #endif

@@ -257,9 +257,9 @@ void reset_help_viewer_windows() {
 
 extern "C" {
 
-PLATFORM_API WindowHandle create_help_viewer_window(WindowHandle parent, int32_t x, int32_t y,
-                                                    int32_t width, int32_t height,
-                                                    const HelpViewerPage* page) {
+PLATFORM_API WindowHandle errtxt_create_help_viewer_window(WindowHandle parent, int32_t x,
+                                                           int32_t y, int32_t width, int32_t height,
+                                                           const HelpViewerPage* page) {
     platform::ensure_window_system_started();
     platform::WindowRequest request;
     request.window_class = platform::find_window_class(HELP_VIEWER_CLASS);
@@ -276,7 +276,7 @@ PLATFORM_API WindowHandle create_help_viewer_window(WindowHandle parent, int32_t
     return platform::finish_creation(w->handle, reinterpret_cast<MessageParam>(page), 0);
 }
 
-PLATFORM_API uint32_t help_viewer_query_viewport(WindowHandle viewer, WindowRectangle* out) {
+PLATFORM_API uint32_t errtxt_help_viewer_query_viewport(WindowHandle viewer, WindowRectangle* out) {
     const platform::HelpViewerRecord* r = platform::record_of(viewer);
     const platform::Window* w = platform::find_window(viewer);
     if (r == nullptr || w == nullptr || out == nullptr) {
@@ -291,7 +291,7 @@ PLATFORM_API uint32_t help_viewer_query_viewport(WindowHandle viewer, WindowRect
     return 1;
 }
 
-PLATFORM_API WindowHandle help_viewer_query_comm_window(WindowHandle viewer) {
+PLATFORM_API WindowHandle errtxt_help_viewer_query_comm_window(WindowHandle viewer) {
     platform::HelpViewerRecord* r = platform::record_of(viewer);
     if (r == nullptr) {
         return WINDOW_NONE;

@@ -160,9 +160,9 @@ MessageResult message_box_procedure(WindowHandle window, uint32_t message, Messa
 
 }  // namespace platform
 
-extern "C" PLATFORM_API uint32_t show_message_box(WindowHandle parent, WindowHandle owner,
-                                                  const char* text, const char* caption,
-                                                  uint32_t id, uint32_t style) {
+extern "C" PLATFORM_API uint32_t errtxt_show_message_box(WindowHandle parent, WindowHandle owner,
+                                                         const char* text, const char* caption,
+                                                         uint32_t id, uint32_t style) {
     // The box always stands on the desktop, in its middle, over everything;
     // the parent named is not looked at.
     (void)parent;

@@ -64,13 +64,13 @@ void reset_message_dispatch() {
 
 extern "C" {
 
-PLATFORM_API MessageResult send_message(WindowHandle window, uint32_t message, MessageParam param1,
-                                        MessageParam param2) {
+PLATFORM_API MessageResult errtxt_send_message(WindowHandle window, uint32_t message,
+                                               MessageParam param1, MessageParam param2) {
     return platform::deliver(TRACE_SENT, window, message, param1, param2);
 }
 
-PLATFORM_API uint32_t post_message(WindowHandle window, uint32_t message, MessageParam param1,
-                                   MessageParam param2) {
+PLATFORM_API uint32_t errtxt_post_message(WindowHandle window, uint32_t message,
+                                          MessageParam param1, MessageParam param2) {
     using platform::g_dispatcher;
     const bool queued = platform::find_window(window) != nullptr &&
                         platform::queue_message(QueuedMessage{window, message, param1, param2});
@@ -79,7 +79,7 @@ PLATFORM_API uint32_t post_message(WindowHandle window, uint32_t message, Messag
     return queued ? 1 : 0;
 }
 
-PLATFORM_API MessageResult dispatch_message(const QueuedMessage* message) {
+PLATFORM_API MessageResult errtxt_dispatch_message(const QueuedMessage* message) {
     if (message == nullptr) {
         return 0;
     }
@@ -87,7 +87,7 @@ PLATFORM_API MessageResult dispatch_message(const QueuedMessage* message) {
                              message->param1, message->param2);
 }
 
-PLATFORM_API uint32_t run_until_idle(void) {
+PLATFORM_API uint32_t errtxt_run_until_idle(void) {
     uint32_t dispatched = 0;
     while (quit_requested(nullptr) == 0) {
         QueuedMessage message;
@@ -113,7 +113,7 @@ PLATFORM_API uint32_t run_until_idle(void) {
     return dispatched;
 }
 
-PLATFORM_API void set_trace_hook(TraceHook hook, void* context) {
+PLATFORM_API void errtxt_set_trace_hook(TraceHook hook, void* context) {
     platform::g_dispatcher.hook = hook;
     platform::g_dispatcher.hook_context = context;
 }

@@ -38,7 +38,7 @@ void reset_message_queue() {
 
 extern "C" {
 
-PLATFORM_API uint32_t take_message(QueuedMessage* out) {
+PLATFORM_API uint32_t errtxt_take_message(QueuedMessage* out) {
     platform::MessageQueue& q = platform::g_queue;
     if (out == nullptr || q.count == 0) {
         return 0;
@@ -49,12 +49,12 @@ PLATFORM_API uint32_t take_message(QueuedMessage* out) {
     return 1;
 }
 
-PLATFORM_API void post_quit(int32_t code) {
+PLATFORM_API void errtxt_post_quit(int32_t code) {
     platform::g_queue.quit = true;
     platform::g_queue.quit_code = code;
 }
 
-PLATFORM_API uint32_t quit_requested(int32_t* code) {
+PLATFORM_API uint32_t errtxt_quit_requested(int32_t* code) {
     if (!platform::g_queue.quit) {
         return 0;
     }

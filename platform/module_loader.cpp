@@ -201,8 +201,8 @@ const char* check_definition(const ModuleDefinition& definition, char* detail,
 
 }  // namespace
 
-extern "C" PLATFORM_API uint32_t load_module(const char* name, ModuleHandle* out, char* message,
-                                             uint32_t message_length) {
+extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out,
+                                                    char* message, uint32_t message_length) {
     if (out != nullptr) {
         *out = 0;
     }
@@ -300,9 +300,9 @@ extern "C" PLATFORM_API uint32_t load_module(const char* name, ModuleHandle* out
     return MODULE_LOADED;
 }
 
-extern "C" PLATFORM_API uint32_t query_procedure_address(ModuleHandle handle, uint32_t ordinal,
-                                                         const char* name,
-                                                         ModuleProcedure* out) {
+extern "C" PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle handle,
+                                                                uint32_t ordinal, const char* name,
+                                                                ModuleProcedure* out) {
     if (out == nullptr) {
         return MODULE_INVALID_ARGUMENT;
     }
@@ -325,17 +325,18 @@ extern "C" PLATFORM_API uint32_t query_procedure_address(ModuleHandle handle, ui
     return MODULE_EXPORT_NOT_FOUND;
 }
 
-extern "C" PLATFORM_API const ModuleDefinition* query_module_definition(ModuleHandle handle) {
+extern "C" PLATFORM_API const ModuleDefinition* errtxt_query_module_definition(
+    ModuleHandle handle) {
     const LoadedModule* module = find_module(handle);
     return module != nullptr ? module->definition : nullptr;
 }
 
-extern "C" PLATFORM_API const char* query_module_path(ModuleHandle handle) {
+extern "C" PLATFORM_API const char* errtxt_query_module_path(ModuleHandle handle) {
     const LoadedModule* module = find_module(handle);
     return module != nullptr ? module->path.c_str() : nullptr;
 }
 
-extern "C" PLATFORM_API uint32_t free_module(ModuleHandle handle) {
+extern "C" PLATFORM_API uint32_t errtxt_free_module(ModuleHandle handle) {
     LoadedModule* module = find_module(handle);
     if (module == nullptr) {
         return MODULE_INVALID_HANDLE;

@@ -57,25 +57,50 @@ typedef uint32_t ModuleHandle;  /* 0 none */
  * already counts one more use and does not start it again. On failure
  * answers a status and writes a one-line reason, NUL included, into
  * `message` (at most `message_length` bytes); no crash. */
-PLATFORM_API uint32_t load_module(const char* name, ModuleHandle* out, char* message,
-                                  uint32_t message_length);
+PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out, char* message,
+                                         uint32_t message_length);
 
 /* The export with `ordinal`, or when `ordinal` is 0 the one named `name`. */
-PLATFORM_API uint32_t query_procedure_address(ModuleHandle module, uint32_t ordinal,
-                                              const char* name, ModuleProcedure* out);
+PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle module, uint32_t ordinal,
+                                                     const char* name, ModuleProcedure* out);
 
 /* The module's definition record (valid while loaded), or NULL. */
-PLATFORM_API const ModuleDefinition* query_module_definition(ModuleHandle module);
+PLATFORM_API const ModuleDefinition* errtxt_query_module_definition(ModuleHandle module);
 
 /* The file the module was loaded from, or NULL. */
-PLATFORM_API const char* query_module_path(ModuleHandle module);
+PLATFORM_API const char* errtxt_query_module_path(ModuleHandle module);
 
 /* Counts one use less; at the last runs the end routine (flag 1) once and
  * unloads. Answers MODULE_LOADED (0) on success. */
-PLATFORM_API uint32_t free_module(ModuleHandle module);
+PLATFORM_API uint32_t errtxt_free_module(ModuleHandle module);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* The plain names the module and the host call (see ERRTXT_PLAIN_NAME). */
+#ifndef ERRTXT_PREFIXED_NAMES_ONLY
+
+ERRTXT_PLAIN_NAME uint32_t load_module(const char* name, ModuleHandle* out, char* message,
+                                       uint32_t message_length) {
+    return errtxt_load_module(name, out, message, message_length);
+}
+
+ERRTXT_PLAIN_NAME uint32_t query_procedure_address(ModuleHandle module, uint32_t ordinal,
+                                                   const char* name, ModuleProcedure* out) {
+    return errtxt_query_procedure_address(module, ordinal, name, out);
+}
+
+ERRTXT_PLAIN_NAME const ModuleDefinition* query_module_definition(ModuleHandle module) {
+    return errtxt_query_module_definition(module);
+}
+
+ERRTXT_PLAIN_NAME const char* query_module_path(ModuleHandle module) {
+    return errtxt_query_module_path(module);
+}
+
+ERRTXT_PLAIN_NAME uint32_t free_module(ModuleHandle module) { return errtxt_free_module(module); }
+
 #endif
 
 #endif

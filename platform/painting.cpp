@@ -145,7 +145,7 @@ Window* next_after_subtree(const Window* w, const Window* root) {
 
 extern "C" {
 
-PLATFORM_API uint32_t invalidate_window(WindowHandle window) {
+PLATFORM_API uint32_t errtxt_invalidate_window(WindowHandle window) {
     Window* w = find_window(window);
     if (w == nullptr) {
         return 0;
@@ -154,7 +154,7 @@ PLATFORM_API uint32_t invalidate_window(WindowHandle window) {
     return 1;
 }
 
-PLATFORM_API uint32_t update_windows(void) {
+PLATFORM_API uint32_t errtxt_update_windows(void) {
     using platform::PAINT_TRACK_LIMIT;
     // Parents before children, siblings bottom to top, as the surface
     // stacks them. A window is painted when it needs it or when it overlaps
@@ -206,8 +206,8 @@ PLATFORM_API uint32_t update_windows(void) {
     return count;
 }
 
-PLATFORM_API PresentationSpace begin_paint(WindowHandle window, PresentationSpace space,
-                                           WindowRectangle* out) {
+PLATFORM_API PresentationSpace errtxt_begin_paint(WindowHandle window, PresentationSpace space,
+                                                  WindowRectangle* out) {
     using platform::g_spaces;
     Window* w = find_window(window);
     if (w == nullptr) {
@@ -245,8 +245,8 @@ PLATFORM_API PresentationSpace begin_paint(WindowHandle window, PresentationSpac
     return platform::space_number(index);
 }
 
-PLATFORM_API uint32_t fill_rectangle(PresentationSpace space, const WindowRectangle* rectangle,
-                                     int32_t colour) {
+PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
+                                            const WindowRectangle* rectangle, int32_t colour) {
     int32_t ox = 0;
     int32_t oy = 0;
     WindowRectangle clip;
@@ -270,8 +270,9 @@ PLATFORM_API uint32_t fill_rectangle(PresentationSpace space, const WindowRectan
     return 1;
 }
 
-PLATFORM_API uint32_t draw_text(PresentationSpace space, int32_t x, int32_t y, const char* bytes,
-                                uint32_t length, int32_t foreground, int32_t background) {
+PLATFORM_API uint32_t errtxt_draw_text(PresentationSpace space, int32_t x, int32_t y,
+                                       const char* bytes, uint32_t length, int32_t foreground,
+                                       int32_t background) {
     int32_t ox = 0;
     int32_t oy = 0;
     WindowRectangle clip;
@@ -295,8 +296,9 @@ PLATFORM_API uint32_t draw_text(PresentationSpace space, int32_t x, int32_t y, c
     return 1;
 }
 
-PLATFORM_API uint32_t draw_glyph(PresentationSpace space, int32_t x, int32_t y, uint32_t glyph,
-                                 int32_t foreground, int32_t background, uint32_t flags) {
+PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int32_t y,
+                                        uint32_t glyph, int32_t foreground, int32_t background,
+                                        uint32_t flags) {
     int32_t ox = 0;
     int32_t oy = 0;
     WindowRectangle clip;
@@ -310,7 +312,7 @@ PLATFORM_API uint32_t draw_glyph(PresentationSpace space, int32_t x, int32_t y, 
     return 1;
 }
 
-PLATFORM_API uint32_t end_paint(PresentationSpace space) {
+PLATFORM_API uint32_t errtxt_end_paint(PresentationSpace space) {
     platform::Space* s = platform::find_space(space);
     if (s == nullptr) {
         return 0;

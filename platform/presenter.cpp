@@ -58,13 +58,13 @@ uint32_t presenter_run_message_box(WindowHandle box, const char* text, const cha
 
 void presenter_reset(void) { state() = PresenterState{}; }
 
-PLATFORM_API void set_presenter(const Presenter* presenter) {
+PLATFORM_API void errtxt_set_presenter(const Presenter* presenter) {
     state().presenter = presenter != nullptr ? *presenter : HEADLESS_PRESENTER;
 }
 
-PLATFORM_API uint32_t query_tone_count(void) { return state().tone_count; }
+PLATFORM_API uint32_t errtxt_query_tone_count(void) { return state().tone_count; }
 
-PLATFORM_API uint32_t query_last_tone(uint32_t* frequency, uint32_t* duration) {
+PLATFORM_API uint32_t errtxt_query_last_tone(uint32_t* frequency, uint32_t* duration) {
     const PresenterState& s = state();
     if (s.tone_count == 0) {
         return 0;

@@ -39,7 +39,7 @@ void resize_surface(uint32_t columns, uint32_t rows) {
 
 extern "C" {
 
-PLATFORM_API uint32_t set_surface_size(uint32_t columns, uint32_t rows) {
+PLATFORM_API uint32_t errtxt_set_surface_size(uint32_t columns, uint32_t rows) {
     if (columns == 0 || rows == 0 || columns > platform::SURFACE_MAX_COLUMNS ||
         rows > platform::SURFACE_MAX_ROWS) {
         return 0;
@@ -54,7 +54,7 @@ PLATFORM_API uint32_t set_surface_size(uint32_t columns, uint32_t rows) {
     return 1;
 }
 
-PLATFORM_API const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows) {
+PLATFORM_API const SurfaceCell* errtxt_query_surface(uint32_t* columns, uint32_t* rows) {
     platform::ensure_window_system_started();
     if (columns != nullptr) {
         *columns = platform::g_columns;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/test_hooks.h"
+
 namespace platform {
 
-/* True once after platform_fail_next(fault): the fault is then disarmed. */
+/* True once after the fault (a FAULT_ number) was armed: it is then disarmed. */
 bool take_fault(uint32_t fault);
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include "platform/focus.h"
 #include "platform/handle_table.h"
 #include "platform/system_classes.h"
-#include "platform/test_controls.h"
 #include "platform/test_faults.h"
 #include "platform/window_host.h"
 
@@ -169,7 +168,7 @@ using platform::Window;
 
 extern "C" {
 
-PLATFORM_API uint32_t query_reserved_word(WindowHandle window, int32_t offset) {
+PLATFORM_API uint32_t errtxt_query_reserved_word(WindowHandle window, int32_t offset) {
     const Window* w = find_window(window);
     if (w == nullptr || offset < 0 || static_cast<uint32_t>(offset) + 4 > w->reserved_size) {
         return 0;
@@ -179,7 +178,8 @@ PLATFORM_API uint32_t query_reserved_word(WindowHandle window, int32_t offset) {
     return value;
 }
 
-PLATFORM_API uint32_t set_reserved_word(WindowHandle window, int32_t offset, uint32_t value) {
+PLATFORM_API uint32_t errtxt_set_reserved_word(WindowHandle window, int32_t offset,
+                                               uint32_t value) {
     platform::ensure_window_system_started();
     if (platform::take_fault(FAULT_RESERVED_WORD_STORE)) {
         return 0;
@@ -188,7 +188,7 @@ PLATFORM_API uint32_t set_reserved_word(WindowHandle window, int32_t offset, uin
     return w != nullptr && platform::store_reserved_word(w, offset, value) ? 1 : 0;
 }
 
-PLATFORM_API WindowHandle query_parent_window(WindowHandle window, int32_t relation) {
+PLATFORM_API WindowHandle errtxt_query_parent_window(WindowHandle window, int32_t relation) {
     const Window* w = find_window(window);
     if (w == nullptr) {
         return WINDOW_NONE;
@@ -204,7 +204,7 @@ PLATFORM_API WindowHandle query_parent_window(WindowHandle window, int32_t relat
     }
 }
 
-PLATFORM_API uint32_t query_window_rectangle(WindowHandle window, WindowRectangle* out) {
+PLATFORM_API uint32_t errtxt_query_window_rectangle(WindowHandle window, WindowRectangle* out) {
     const Window* w = find_window(window);
     if (w == nullptr || out == nullptr) {
         return 0;
@@ -213,7 +213,7 @@ PLATFORM_API uint32_t query_window_rectangle(WindowHandle window, WindowRectangl
     return 1;
 }
 
-PLATFORM_API uint32_t query_window_position(WindowHandle window, WindowRectangle* out) {
+PLATFORM_API uint32_t errtxt_query_window_position(WindowHandle window, WindowRectangle* out) {
     const Window* w = find_window(window);
     if (w == nullptr || out == nullptr) {
         return 0;
@@ -222,33 +222,35 @@ PLATFORM_API uint32_t query_window_position(WindowHandle window, WindowRectangle
     return 1;
 }
 
-PLATFORM_API uint32_t is_window(WindowHandle window) { return find_window(window) != nullptr ? 1 : 0; }
+PLATFORM_API uint32_t errtxt_is_window(WindowHandle window) {
+    return find_window(window) != nullptr ? 1 : 0;
+}
 
-PLATFORM_API uint32_t is_window_visible(WindowHandle window) {
+PLATFORM_API uint32_t errtxt_is_window_visible(WindowHandle window) {
     return platform::window_is_visible(find_window(window)) ? 1 : 0;
 }
 
-PLATFORM_API uint32_t query_window_id(WindowHandle window) {
+PLATFORM_API uint32_t errtxt_query_window_id(WindowHandle window) {
     const Window* w = find_window(window);
     return w != nullptr ? w->id : 0;
 }
 
-PLATFORM_API uint32_t query_window_style(WindowHandle window) {
+PLATFORM_API uint32_t errtxt_query_window_style(WindowHandle window) {
     const Window* w = find_window(window);
     return w != nullptr ? w->style : 0;
 }
 
-PLATFORM_API const char* query_window_class(WindowHandle window) {
+PLATFORM_API const char* errtxt_query_window_class(WindowHandle window) {
     const Window* w = find_window(window);
     return w != nullptr ? w->class_name : nullptr;
 }
 
-PLATFORM_API WindowHandle query_first_child(WindowHandle window) {
+PLATFORM_API WindowHandle errtxt_query_first_child(WindowHandle window) {
     const Window* w = find_window(window);
     return w != nullptr ? w->first_child : WINDOW_NONE;
 }
 
-PLATFORM_API WindowHandle query_next_sibling(WindowHandle window) {
+PLATFORM_API WindowHandle errtxt_query_next_sibling(WindowHandle window) {
     const Window* w = find_window(window);
     return w != nullptr ? w->above : WINDOW_NONE;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/system_classes.h"
-#include "platform/test_controls.h"
 #include "platform/test_faults.h"
 
 namespace platform {
@@ -85,10 +84,11 @@ void reset_window_classes() {
 
 }  // namespace platform
 
-extern "C" PLATFORM_API uint32_t register_window_class(uint32_t anchor, const char* class_name,
-                                                       WindowProcedure procedure,
-                                                       uint32_t class_style,
-                                                       uint32_t reserved_bytes) {
+extern "C" PLATFORM_API uint32_t errtxt_register_window_class(uint32_t anchor,
+                                                              const char* class_name,
+                                                              WindowProcedure procedure,
+                                                              uint32_t class_style,
+                                                              uint32_t reserved_bytes) {
     (void)anchor;  // one anchor block per process: nothing to tell apart
     platform::ensure_window_system_started();
     if (platform::take_fault(FAULT_CLASS_REGISTRATION)) {

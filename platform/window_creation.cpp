@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/system_classes.h"
-#include "platform/test_controls.h"
 #include "platform/test_faults.h"
 #include "platform/window_host.h"
 
@@ -69,7 +68,7 @@ WindowHandle finish_creation(WindowHandle window, MessageParam param1, MessagePa
 
 }  // namespace platform
 
-extern "C" PLATFORM_API WindowHandle create_child_window(
+extern "C" PLATFORM_API WindowHandle errtxt_create_child_window(
     WindowHandle parent, const char* window_class, const char* text, uint32_t style, int32_t x,
     int32_t y, int32_t width, int32_t height, WindowHandle owner, WindowHandle insert_behind,
     uint32_t id, const void* control_data, const void* presentation_parameters) {

@@ -26,7 +26,7 @@ Window* next_to_notify(Window* root) {
 
 }  // namespace
 
-extern "C" PLATFORM_API uint32_t destroy_window(WindowHandle window) {
+extern "C" PLATFORM_API uint32_t errtxt_destroy_window(WindowHandle window) {
     Window* root = find_window(window);
     if (root == nullptr || window == WINDOW_DESKTOP) {
         return 0;

@@ -24,21 +24,21 @@ typedef struct QueuedMessage {
 
 /* Takes the oldest posted message out of the queue. Answers 1 when one was
  * taken, 0 when the queue is empty. */
-PLATFORM_API uint32_t take_message(QueuedMessage* out);
+PLATFORM_API uint32_t errtxt_take_message(QueuedMessage* out);
 
 /* Runs the procedure of the message's window; a message whose window is gone
  * is dropped (answers 0, the procedure is not called). */
-PLATFORM_API MessageResult dispatch_message(const QueuedMessage* message);
+PLATFORM_API MessageResult errtxt_dispatch_message(const QueuedMessage* message);
 
 /* Takes and dispatches messages until the queue is empty and no window needs
  * painting, or until a quit was posted. Windows that need painting get
  * WN_PAINT once the queue is empty. Answers the number of messages
  * dispatched. */
-PLATFORM_API uint32_t run_until_idle(void);
+PLATFORM_API uint32_t errtxt_run_until_idle(void);
 
 /* Asks the loop to stop; quit_requested() then answers 1 and the code. */
-PLATFORM_API void post_quit(int32_t code);
-PLATFORM_API uint32_t quit_requested(int32_t* code);
+PLATFORM_API void errtxt_post_quit(int32_t code);
+PLATFORM_API uint32_t errtxt_quit_requested(int32_t* code);
 
 /* ---- Windows ---- */
 
@@ -49,24 +49,24 @@ PLATFORM_API uint32_t quit_requested(int32_t* code);
 #define HELP_VIEWER_CLASS ((const char*)(uintptr_t)0xFFFF0103u)  /* create_help_viewer_window's */
 
 /* Answers 1 when the handle names a live window (the desktop included). */
-PLATFORM_API uint32_t is_window(WindowHandle window);
-PLATFORM_API uint32_t show_window(WindowHandle window, uint32_t visible);
-PLATFORM_API uint32_t is_window_visible(WindowHandle window); /* it and all its parents */
-PLATFORM_API WindowHandle query_focus(void);
-PLATFORM_API uint32_t query_window_id(WindowHandle window);
-PLATFORM_API uint32_t query_window_style(WindowHandle window);
+PLATFORM_API uint32_t errtxt_is_window(WindowHandle window);
+PLATFORM_API uint32_t errtxt_show_window(WindowHandle window, uint32_t visible);
+PLATFORM_API uint32_t errtxt_is_window_visible(WindowHandle window); /* it and all its parents */
+PLATFORM_API WindowHandle errtxt_query_focus(void);
+PLATFORM_API uint32_t errtxt_query_window_id(WindowHandle window);
+PLATFORM_API uint32_t errtxt_query_window_style(WindowHandle window);
 /* The window's rectangle in its parent's coordinates. */
-PLATFORM_API uint32_t query_window_position(WindowHandle window, WindowRectangle* out);
+PLATFORM_API uint32_t errtxt_query_window_position(WindowHandle window, WindowRectangle* out);
 /* The class name the window was created with (a system class: its value). */
-PLATFORM_API const char* query_window_class(WindowHandle window);
+PLATFORM_API const char* errtxt_query_window_class(WindowHandle window);
 /* The first child, or the next sibling (bottom to top of the z-order); 0 at the end. */
-PLATFORM_API WindowHandle query_first_child(WindowHandle window);
-PLATFORM_API WindowHandle query_next_sibling(WindowHandle window);
+PLATFORM_API WindowHandle errtxt_query_first_child(WindowHandle window);
+PLATFORM_API WindowHandle errtxt_query_next_sibling(WindowHandle window);
 /* Marks the window (and its children) as needing WN_PAINT. */
-PLATFORM_API uint32_t invalidate_window(WindowHandle window);
+PLATFORM_API uint32_t errtxt_invalidate_window(WindowHandle window);
 /* Sends WN_PAINT now to every visible window that needs it, parents before
  * children, siblings bottom to top. Answers the number painted. */
-PLATFORM_API uint32_t update_windows(void);
+PLATFORM_API uint32_t errtxt_update_windows(void);
 
 /* ---- The character surface: the desktop, one cell per window unit ---- */
 
@@ -100,27 +100,30 @@ typedef struct SurfaceCell {
 
 /* Sets the surface's size; the desktop takes it and the whole surface needs
  * painting. The surface starts at 80 by 24. */
-PLATFORM_API uint32_t set_surface_size(uint32_t columns, uint32_t rows);
+PLATFORM_API uint32_t errtxt_set_surface_size(uint32_t columns, uint32_t rows);
 
 /* The cells, row 0 at the top, `columns` cells per row. Valid until the next
  * set_surface_size. */
-PLATFORM_API const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows);
+PLATFORM_API const SurfaceCell* errtxt_query_surface(uint32_t* columns, uint32_t* rows);
 
 /* ---- The edit control's contents, for hosts ---- */
 
 /* The bytes the control holds, exactly as imported. Valid until it changes. */
-PLATFORM_API uint32_t edit_query_text(WindowHandle editor, const char** bytes, uint32_t* length);
+PLATFORM_API uint32_t errtxt_edit_query_text(WindowHandle editor, const char** bytes,
+                                             uint32_t* length);
 /* Lines: a line ends at LF, and a CR directly before that LF belongs to the
  * line end; any other byte, a lone CR included, is text. */
-PLATFORM_API uint32_t edit_query_line_count(WindowHandle editor);
-PLATFORM_API uint32_t edit_query_line(WindowHandle editor, uint32_t index, const char** bytes,
-                                      uint32_t* length);
-PLATFORM_API uint32_t edit_query_changed(WindowHandle editor);
-PLATFORM_API uint32_t edit_query_colors(WindowHandle editor, int32_t* text, int32_t* background);
+PLATFORM_API uint32_t errtxt_edit_query_line_count(WindowHandle editor);
+PLATFORM_API uint32_t errtxt_edit_query_line(WindowHandle editor, uint32_t index,
+                                             const char** bytes, uint32_t* length);
+PLATFORM_API uint32_t errtxt_edit_query_changed(WindowHandle editor);
+PLATFORM_API uint32_t errtxt_edit_query_colors(WindowHandle editor, int32_t* text,
+                                               int32_t* background);
 /* The first line and column shown. */
-PLATFORM_API uint32_t edit_query_view(WindowHandle editor, uint32_t* top_line,
-                                      uint32_t* first_column);
-PLATFORM_API uint32_t edit_query_undo_reset(WindowHandle editor); /* 1 when nothing to undo */
+PLATFORM_API uint32_t errtxt_edit_query_view(WindowHandle editor, uint32_t* top_line,
+                                             uint32_t* first_column);
+PLATFORM_API uint32_t
+errtxt_edit_query_undo_reset(WindowHandle editor); /* 1 when nothing to undo */
 
 /* ---- Message boxes and the tone ---- */
 
@@ -138,11 +141,11 @@ typedef struct Presenter {
 /* Installs the host's presenter (copied); NULL restores the headless one,
  * which writes "caption: text" as one line to standard error and closes the
  * box at once, and records tones without sounding them. */
-PLATFORM_API void set_presenter(const Presenter* presenter);
+PLATFORM_API void errtxt_set_presenter(const Presenter* presenter);
 
 /* Tones sounded since the start (or the last platform_reset), and the last. */
-PLATFORM_API uint32_t query_tone_count(void);
-PLATFORM_API uint32_t query_last_tone(uint32_t* frequency, uint32_t* duration);
+PLATFORM_API uint32_t errtxt_query_tone_count(void);
+PLATFORM_API uint32_t errtxt_query_last_tone(uint32_t* frequency, uint32_t* duration);
 
 /* ---- Trace ---- */
 
@@ -169,10 +172,123 @@ typedef void (*TraceHook)(void* context, const TraceEvent* event);
 
 /* Installs a hook seeing every message sent, posted and dispatched (NULL
  * removes it). */
-PLATFORM_API void set_trace_hook(TraceHook hook, void* context);
+PLATFORM_API void errtxt_set_trace_hook(TraceHook hook, void* context);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* The plain names the module and the host call (see ERRTXT_PLAIN_NAME). */
+#ifndef ERRTXT_PREFIXED_NAMES_ONLY
+
+ERRTXT_PLAIN_NAME uint32_t take_message(QueuedMessage* out) { return errtxt_take_message(out); }
+
+ERRTXT_PLAIN_NAME MessageResult dispatch_message(const QueuedMessage* message) {
+    return errtxt_dispatch_message(message);
+}
+
+ERRTXT_PLAIN_NAME uint32_t run_until_idle(void) { return errtxt_run_until_idle(); }
+
+ERRTXT_PLAIN_NAME void post_quit(int32_t code) { errtxt_post_quit(code); }
+
+ERRTXT_PLAIN_NAME uint32_t quit_requested(int32_t* code) { return errtxt_quit_requested(code); }
+
+ERRTXT_PLAIN_NAME uint32_t is_window(WindowHandle window) { return errtxt_is_window(window); }
+
+ERRTXT_PLAIN_NAME uint32_t show_window(WindowHandle window, uint32_t visible) {
+    return errtxt_show_window(window, visible);
+}
+
+ERRTXT_PLAIN_NAME uint32_t is_window_visible(WindowHandle window) {
+    return errtxt_is_window_visible(window);
+}
+
+ERRTXT_PLAIN_NAME WindowHandle query_focus(void) { return errtxt_query_focus(); }
+
+ERRTXT_PLAIN_NAME uint32_t query_window_id(WindowHandle window) {
+    return errtxt_query_window_id(window);
+}
+
+ERRTXT_PLAIN_NAME uint32_t query_window_style(WindowHandle window) {
+    return errtxt_query_window_style(window);
+}
+
+ERRTXT_PLAIN_NAME uint32_t query_window_position(WindowHandle window, WindowRectangle* out) {
+    return errtxt_query_window_position(window, out);
+}
+
+ERRTXT_PLAIN_NAME const char* query_window_class(WindowHandle window) {
+    return errtxt_query_window_class(window);
+}
+
+ERRTXT_PLAIN_NAME WindowHandle query_first_child(WindowHandle window) {
+    return errtxt_query_first_child(window);
+}
+
+ERRTXT_PLAIN_NAME WindowHandle query_next_sibling(WindowHandle window) {
+    return errtxt_query_next_sibling(window);
+}
+
+ERRTXT_PLAIN_NAME uint32_t invalidate_window(WindowHandle window) {
+    return errtxt_invalidate_window(window);
+}
+
+ERRTXT_PLAIN_NAME uint32_t update_windows(void) { return errtxt_update_windows(); }
+
+ERRTXT_PLAIN_NAME uint32_t set_surface_size(uint32_t columns, uint32_t rows) {
+    return errtxt_set_surface_size(columns, rows);
+}
+
+ERRTXT_PLAIN_NAME const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows) {
+    return errtxt_query_surface(columns, rows);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_text(WindowHandle editor, const char** bytes,
+                                           uint32_t* length) {
+    return errtxt_edit_query_text(editor, bytes, length);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_line_count(WindowHandle editor) {
+    return errtxt_edit_query_line_count(editor);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_line(WindowHandle editor, uint32_t index, const char** bytes,
+                                           uint32_t* length) {
+    return errtxt_edit_query_line(editor, index, bytes, length);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_changed(WindowHandle editor) {
+    return errtxt_edit_query_changed(editor);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_colors(WindowHandle editor, int32_t* text,
+                                             int32_t* background) {
+    return errtxt_edit_query_colors(editor, text, background);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_view(WindowHandle editor, uint32_t* top_line,
+                                           uint32_t* first_column) {
+    return errtxt_edit_query_view(editor, top_line, first_column);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_undo_reset(WindowHandle editor) {
+    return errtxt_edit_query_undo_reset(editor);
+}
+
+ERRTXT_PLAIN_NAME void set_presenter(const Presenter* presenter) {
+    errtxt_set_presenter(presenter);
+}
+
+ERRTXT_PLAIN_NAME uint32_t query_tone_count(void) { return errtxt_query_tone_count(); }
+
+ERRTXT_PLAIN_NAME uint32_t query_last_tone(uint32_t* frequency, uint32_t* duration) {
+    return errtxt_query_last_tone(frequency, duration);
+}
+
+ERRTXT_PLAIN_NAME void set_trace_hook(TraceHook hook, void* context) {
+    errtxt_set_trace_hook(hook, context);
+}
+
 #endif
 
 #endif

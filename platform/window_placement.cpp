@@ -38,8 +38,9 @@ using platform::Window;
 
 extern "C" {
 
-PLATFORM_API uint32_t set_window_size(WindowHandle window, WindowHandle insert_behind, int32_t x,
-                                      int32_t y, int32_t width, int32_t height, uint32_t flags) {
+PLATFORM_API uint32_t errtxt_set_window_size(WindowHandle window, WindowHandle insert_behind,
+                                             int32_t x, int32_t y, int32_t width, int32_t height,
+                                             uint32_t flags) {
     Window* w = find_window(window);
     // The desktop follows the surface (set_surface_size), nothing else.
     if (w == nullptr || window == WINDOW_DESKTOP) {
@@ -77,7 +78,7 @@ PLATFORM_API uint32_t set_window_size(WindowHandle window, WindowHandle insert_b
     return 1;
 }
 
-PLATFORM_API uint32_t show_window(WindowHandle window, uint32_t visible) {
+PLATFORM_API uint32_t errtxt_show_window(WindowHandle window, uint32_t visible) {
     return set_window_size(window, WINDOW_TOP, 0, 0, 0, 0,
                            visible != 0 ? WINDOW_POS_SHOW : WINDOW_POS_HIDE);
 }

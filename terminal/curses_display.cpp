@@ -105,10 +105,9 @@ void CursesDisplay::redraw() {
 }
 
 void CursesDisplay::bell() {
-    // The terminal's own bell, as ncurses' beep() would ring it: that name
-    // belongs to the platform's tone in this program (and the module's tone
-    // reaches the bell through the presenter), so the capability is sent
-    // directly.
+    // The terminal's own bell, as ncurses' beep() would ring it, sent as the
+    // capability directly (the module's tone reaches the bell through the
+    // presenter).
     const char* bell = tigetstr("bel");
     if (bell != nullptr && bell != reinterpret_cast<char*>(-1)) {
         putp(bell);

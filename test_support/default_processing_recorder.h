@@ -1,8 +1,10 @@
 // Records what reaches the window system's default processing, for tests
 // that link the module's object files: including this header (in exactly
-// one source file of a test executable) puts a default_window_procedure in
-// the executable that records each call and then runs the platform's own,
-// which it finds behind itself. The module's calls bind to it.
+// one source file of a test executable) puts an
+// errtxt_default_window_procedure (the exported name behind
+// default_window_procedure) in the executable that records each call and then
+// runs the platform's own, which it finds behind itself. The module's calls
+// bind to it.
 #pragma once
 
 #include <dlfcn.h>
@@ -44,11 +46,11 @@ inline std::vector<DefaultCall> default_calls_for(WindowHandle window) {
 
 }  // namespace viewport_test
 
-extern "C" MessageResult default_window_procedure(WindowHandle window, std::uint32_t message,
-                                                  MessageParam param1, MessageParam param2) {
+extern "C" MessageResult errtxt_default_window_procedure(WindowHandle window, std::uint32_t message,
+                                                         MessageParam param1, MessageParam param2) {
     using Procedure = MessageResult (*)(WindowHandle, std::uint32_t, MessageParam, MessageParam);
     static const auto platform_procedure =
-        reinterpret_cast<Procedure>(dlsym(RTLD_NEXT, "default_window_procedure"));
+        reinterpret_cast<Procedure>(dlsym(RTLD_NEXT, "errtxt_default_window_procedure"));
     if (platform_procedure == nullptr) std::abort();
     const MessageResult result = platform_procedure(window, message, param1, param2);
     if (viewport_test::default_calls != nullptr)

@@ -2,10 +2,11 @@
 // system never shows (a class's anchor and style, a frame's title, a message
 // box's parent), for tests that link the module's object files: including
 // this header (in exactly one source file of a test executable) puts
-// register_window_class, create_frame_window and show_message_box in the
-// executable; each records its call while platform_calls is set and then
-// runs the platform's own, which it finds behind itself. The module's calls
-// bind to them.
+// errtxt_register_window_class, errtxt_create_frame_window and
+// errtxt_show_message_box (the exported names behind register_window_class,
+// create_frame_window and show_message_box) in the executable; each records
+// its call while platform_calls is set and then runs the platform's own,
+// which it finds behind itself. The module's calls bind to them.
 #pragma once
 
 #include <dlfcn.h>
@@ -97,14 +98,14 @@ Procedure platform_procedure(const char* name) {
 
 }  // namespace viewport_test
 
-extern "C" std::uint32_t register_window_class(std::uint32_t anchor, const char* class_name,
-                                               WindowProcedure procedure,
-                                               std::uint32_t class_style,
-                                               std::uint32_t reserved_bytes) {
+extern "C" std::uint32_t errtxt_register_window_class(std::uint32_t anchor, const char* class_name,
+                                                      WindowProcedure procedure,
+                                                      std::uint32_t class_style,
+                                                      std::uint32_t reserved_bytes) {
     using Procedure = std::uint32_t (*)(std::uint32_t, const char*, WindowProcedure,
                                         std::uint32_t, std::uint32_t);
     static const auto platform =
-        viewport_test::platform_procedure<Procedure>("register_window_class");
+        viewport_test::platform_procedure<Procedure>("errtxt_register_window_class");
     if (viewport_test::platform_calls != nullptr)
         viewport_test::platform_calls->registrations.push_back(
             {anchor, viewport_test::class_text(class_name), procedure, class_style,
@@ -112,17 +113,15 @@ extern "C" std::uint32_t register_window_class(std::uint32_t anchor, const char*
     return platform(anchor, class_name, procedure, class_style, reserved_bytes);
 }
 
-extern "C" WindowHandle create_frame_window(WindowHandle parent, std::uint32_t frame_style,
-                                            std::uint32_t* creation_flags,
-                                            const char* client_class, const char* title,
-                                            std::uint32_t client_style,
-                                            std::uint32_t resource_module,
-                                            std::uint32_t resource_id, WindowHandle* client_out) {
+extern "C" WindowHandle errtxt_create_frame_window(
+    WindowHandle parent, std::uint32_t frame_style, std::uint32_t* creation_flags,
+    const char* client_class, const char* title, std::uint32_t client_style,
+    std::uint32_t resource_module, std::uint32_t resource_id, WindowHandle* client_out) {
     using Procedure = WindowHandle (*)(WindowHandle, std::uint32_t, std::uint32_t*, const char*,
                                        const char*, std::uint32_t, std::uint32_t, std::uint32_t,
                                        WindowHandle*);
     static const auto platform =
-        viewport_test::platform_procedure<Procedure>("create_frame_window");
+        viewport_test::platform_procedure<Procedure>("errtxt_create_frame_window");
     if (viewport_test::platform_calls != nullptr)
         viewport_test::platform_calls->frames.push_back(
             {parent, frame_style, creation_flags != nullptr ? *creation_flags : 0xDEADu,
@@ -132,12 +131,13 @@ extern "C" WindowHandle create_frame_window(WindowHandle parent, std::uint32_t f
                     resource_module, resource_id, client_out);
 }
 
-extern "C" std::uint32_t show_message_box(WindowHandle parent, WindowHandle owner,
-                                          const char* text, const char* caption,
-                                          std::uint32_t id, std::uint32_t style) {
+extern "C" std::uint32_t errtxt_show_message_box(WindowHandle parent, WindowHandle owner,
+                                                 const char* text, const char* caption,
+                                                 std::uint32_t id, std::uint32_t style) {
     using Procedure = std::uint32_t (*)(WindowHandle, WindowHandle, const char*, const char*,
                                         std::uint32_t, std::uint32_t);
-    static const auto platform = viewport_test::platform_procedure<Procedure>("show_message_box");
+    static const auto platform =
+        viewport_test::platform_procedure<Procedure>("errtxt_show_message_box");
     if (viewport_test::platform_calls != nullptr)
         viewport_test::platform_calls->boxes.push_back(
             {parent, owner, text != nullptr ? text : "(null)",
