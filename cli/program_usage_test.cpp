@@ -1,4 +1,5 @@
 // The program's own usage: commands named, unknown ones refused.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,18 @@
 namespace {
 
 struct UsageCase {
+    std::string name;  // the case's name in the test's name
     std::vector<std::string> args;
     int status;
     std::string out_holds;  // empty: nothing on standard output
     std::string err_holds;  // empty: nothing on standard error
 };
+
+// The command line, as the test's parameter.
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << "errtxt";
+    for (const std::string& arg : c.args) *out << " " << arg;
+}
 
 class ProgramUsage : public testing::TestWithParam<UsageCase> {};
 
@@ -38,12 +46,13 @@ TEST_P(ProgramUsage, StatusAndMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramUsage,
     testing::Values(
-        UsageCase{{"bogus"}, 2, "",
+        UsageCase{"UnknownCommand", {"bogus"}, 2, "",
                   "errtxt: 'bogus' is not a command; the commands are show, view, lookup, check, list\n"},
-        UsageCase{{"bogus", "101"}, 2, "", "'bogus' is not a command"},
-        UsageCase{{}, 2, "", "errtxt: A subcommand is required\n"},
-        UsageCase{{"--bogus"}, 2, "", "errtxt: "},
-        UsageCase{{"--help"}, 0, "Subcommands:\n  show ", ""},
-        UsageCase{{"--version"}, 0, "errtxt ", ""}));
+        UsageCase{"UnknownCommandWithKey", {"bogus", "101"}, 2, "", "'bogus' is not a command"},
+        UsageCase{"NoCommand", {}, 2, "", "errtxt: A subcommand is required\n"},
+        UsageCase{"UnknownOption", {"--bogus"}, 2, "", "errtxt: "},
+        UsageCase{"Help", {"--help"}, 0, "Subcommands:\n  show ", ""},
+        UsageCase{"Version", {"--version"}, 0, "errtxt ", ""}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 }  // namespace
