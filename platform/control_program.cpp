@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path_list.h"
 #include "platform/presenter.h"
 
 namespace {
@@ -58,15 +59,8 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
     }
 
     const std::string_view name(file_name);
-    std::string_view rest(list);
     std::string candidate;
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string_view directory = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (directory.empty()) {
-            continue;  // "a::b" lists two directories, not the current one in between
-        }
+    for (const std::string_view directory : platform::split_path_list(list)) {
         candidate.assign(directory);
         if (candidate.back() != '/') {
             candidate.push_back('/');

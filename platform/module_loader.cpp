@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path_list.h"
+
 namespace {
 
 // At most this many modules are loaded at once; one more load answers
@@ -120,14 +122,8 @@ std::vector<std::string> module_folders() {
         folders.push_back(root + "/" + std::string(kProgramModuleFolder));
     }
     if (const char* list = std::getenv(MODULE_PATH_VARIABLE); list != nullptr) {
-        std::string_view rest(list);
-        while (!rest.empty()) {
-            const size_t colon = rest.find(':');
-            const std::string_view folder = rest.substr(0, colon);
-            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-            if (!folder.empty()) {
-                folders.emplace_back(folder);
-            }
+        for (const std::string_view folder : platform::split_path_list(list)) {
+            folders.emplace_back(folder);
         }
     }
     return folders;
