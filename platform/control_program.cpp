@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kKnownSearchFlags = SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
+constexpr uint32_t KNOWN_SEARCH_FLAGS = SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
 
 // A directory holds the file when the name there is a regular file, or a
 // link that leads to one; a directory or a device of that name does not count.
@@ -39,7 +39,7 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
                                                     const char* file_name, char* buffer,
                                                     uint32_t buffer_length) {
     if (source == nullptr || file_name == nullptr || buffer == nullptr ||
-        (flags & ~kKnownSearchFlags) != 0 || file_name[0] == '\0' ||
+        (flags & ~KNOWN_SEARCH_FLAGS) != 0 || file_name[0] == '\0' ||
         std::strchr(file_name, '/') != nullptr) {
         return SEARCH_PATH_INVALID_ARGUMENT;
     }

@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVariable = "ERRTXT_TEST_SEARCH_LIST";
-constexpr const char* kFile = "ERROR.TXT";
-constexpr uint32_t kBothFlags = SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
+constexpr const char* VARIABLE = "ERRTXT_TEST_SEARCH_LIST";
+constexpr const char* FILE_NAME = "ERROR.TXT";
+constexpr uint32_t BOTH_FLAGS = SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
 
 // Each test runs in a fresh directory of its own (the current directory
 // during the test), with the directories a, b and c inside it.
@@ -34,17 +34,17 @@ protected:
         for (const char* name : {"a", "b", "c"}) {
             fs::create_directory(root_ / name);
         }
-        unsetenv(kVariable);
+        unsetenv(VARIABLE);
     }
 
     void TearDown() override {
-        unsetenv(kVariable);
+        unsetenv(VARIABLE);
         fs::current_path(previous_directory_);
         fs::remove_all(root_);
     }
 
     // A file `name` in the directory `folder` (relative to the root).
-    void make_file(const std::string& folder, const std::string& name = kFile) {
+    void make_file(const std::string& folder, const std::string& name = FILE_NAME) {
         std::ofstream(root_ / folder / name) << "100 entry\n";
     }
 
@@ -53,7 +53,7 @@ protected:
     // Runs the search with a generous buffer; answers the status and, when
     // found, the path.
     uint32_t search(uint32_t flags, const char* source, std::string& found,
-                    const char* file_name = kFile) {
+                    const char* file_name = FILE_NAME) {
         std::array<char, 4096> buffer{};
         const uint32_t status = search_path(flags, source, file_name, buffer.data(),
                                             static_cast<uint32_t>(buffer.size()));
@@ -68,18 +68,18 @@ protected:
 TEST_F(SearchPathTest, CurrentDirectoryComesBeforeTheList) {
     make_file(".");
     make_file("a");
-    setenv(kVariable, dir("a").c_str(), 1);
+    setenv(VARIABLE, dir("a").c_str(), 1);
     std::string found;
-    ASSERT_EQ(search(kBothFlags, kVariable, found), SEARCH_PATH_FOUND);
+    ASSERT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, "ERROR.TXT");  // the bare name, which opens relative to the current directory
 }
 
 TEST_F(SearchPathTest, CurrentDirectoryOnlyWithItsFlag) {
     make_file(".");
     make_file("b");
-    setenv(kVariable, dir("b").c_str(), 1);
+    setenv(VARIABLE, dir("b").c_str(), 1);
     std::string found;
-    ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_FOUND);
+    ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, dir("b") + "/ERROR.TXT");
 }
 
@@ -106,31 +106,31 @@ TEST_F(SearchPathTest, ListIsSearchedInItsOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("list \"" + c.list + "\"");
-        setenv(kVariable, c.list.c_str(), 1);
+        setenv(VARIABLE, c.list.c_str(), 1);
         std::string found;
-        ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_FOUND);
+        ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_FOUND);
         EXPECT_EQ(found, c.expected);
     }
 }
 
 TEST_F(SearchPathTest, WithoutTheEnvironmentFlagTheSourceIsTheList) {
     make_file("c");
-    setenv(kVariable, dir("a").c_str(), 1);  // must not be read
+    setenv(VARIABLE, dir("a").c_str(), 1);  // must not be read
     const std::string list = dir("b") + ":" + dir("c");
     std::string found;
     ASSERT_EQ(search(0, list.c_str(), found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, dir("c") + "/ERROR.TXT");
-    EXPECT_EQ(search(0, kVariable, found), SEARCH_PATH_NOT_FOUND);  // a name, not a list
+    EXPECT_EQ(search(0, VARIABLE, found), SEARCH_PATH_NOT_FOUND);  // a name, not a list
 }
 
 TEST_F(SearchPathTest, MissingVariable) {
     make_file("a");
     std::string found;
-    EXPECT_EQ(search(kBothFlags, kVariable, found), SEARCH_PATH_NO_VARIABLE);
-    EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_NO_VARIABLE);
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_NO_VARIABLE);
+    EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_NO_VARIABLE);
     // The current directory is searched before the variable is read.
     make_file(".");
-    ASSERT_EQ(search(kBothFlags, kVariable, found), SEARCH_PATH_FOUND);
+    ASSERT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, "ERROR.TXT");
 }
 
@@ -138,9 +138,9 @@ TEST_F(SearchPathTest, EmptyListFindsNothing) {
     make_file(".");  // not searched: the current directory's flag is not given
     for (const char* list : {"", ":", ":::"}) {
         SCOPED_TRACE(std::string("list \"") + list + "\"");
-        setenv(kVariable, list, 1);
+        setenv(VARIABLE, list, 1);
         std::string found;
-        EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_NOT_FOUND);
+        EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_NOT_FOUND);
     }
 }
 
@@ -148,28 +148,28 @@ TEST_F(SearchPathTest, NameIsMatchedExactly) {
     make_file("a", "error.txt");
     make_file("a", "ERROR.TXT.BAK");
     make_file("a", "ERROR.TX");
-    setenv(kVariable, dir("a").c_str(), 1);
+    setenv(VARIABLE, dir("a").c_str(), 1);
     std::string found;
-    EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_NOT_FOUND);
+    EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_NOT_FOUND);
 }
 
 TEST_F(SearchPathTest, DirectoryOfThatNameIsNotTheFile) {
-    fs::create_directory(root_ / kFile);
-    fs::create_directory(root_ / "a" / kFile);
+    fs::create_directory(root_ / FILE_NAME);
+    fs::create_directory(root_ / "a" / FILE_NAME);
     make_file("b");
-    setenv(kVariable, (dir("a") + ":" + dir("b")).c_str(), 1);
+    setenv(VARIABLE, (dir("a") + ":" + dir("b")).c_str(), 1);
     std::string found;
-    ASSERT_EQ(search(kBothFlags, kVariable, found), SEARCH_PATH_FOUND);
+    ASSERT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, dir("b") + "/ERROR.TXT");
 }
 
 TEST_F(SearchPathTest, LinkCountsOnlyWhenItLeadsToAFile) {
     make_file("c", "target");
-    fs::create_symlink(root_ / "missing", root_ / "a" / kFile);
-    fs::create_symlink(root_ / "c" / "target", root_ / "b" / kFile);
-    setenv(kVariable, (dir("a") + ":" + dir("b")).c_str(), 1);
+    fs::create_symlink(root_ / "missing", root_ / "a" / FILE_NAME);
+    fs::create_symlink(root_ / "c" / "target", root_ / "b" / FILE_NAME);
+    setenv(VARIABLE, (dir("a") + ":" + dir("b")).c_str(), 1);
     std::string found;
-    ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, kVariable, found), SEARCH_PATH_FOUND);
+    ASSERT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_FOUND);
     EXPECT_EQ(found, dir("b") + "/ERROR.TXT");
 }
 
@@ -178,19 +178,19 @@ TEST_F(SearchPathTest, LinkCountsOnlyWhenItLeadsToAFile) {
 TEST_F(SearchPathTest, PathMustFitTheBufferWithItsNul) {
     make_file("a");
     make_file(".");
-    setenv(kVariable, dir("a").c_str(), 1);
+    setenv(VARIABLE, dir("a").c_str(), 1);
     const std::string listed = dir("a") + "/ERROR.TXT";
     struct Case {
         uint32_t flags;
         std::string expected;
     };
-    for (const Case& c : {Case{kBothFlags, "ERROR.TXT"}, Case{SEARCH_PATH_ENVIRONMENT, listed}}) {
+    for (const Case& c : {Case{BOTH_FLAGS, "ERROR.TXT"}, Case{SEARCH_PATH_ENVIRONMENT, listed}}) {
         const uint32_t needed = static_cast<uint32_t>(c.expected.size() + 1);
         for (uint32_t length : {needed + 1, needed, needed - 1, 1u, 0u}) {
             SCOPED_TRACE("path \"" + c.expected + "\", buffer " + std::to_string(length));
             std::vector<char> buffer(needed + 8, '#');
             const uint32_t status =
-                search_path(c.flags, kVariable, kFile, buffer.data(), length);
+                search_path(c.flags, VARIABLE, FILE_NAME, buffer.data(), length);
             if (length >= needed) {
                 ASSERT_EQ(status, SEARCH_PATH_FOUND);
                 EXPECT_STREQ(buffer.data(), c.expected.c_str());
@@ -206,7 +206,7 @@ TEST_F(SearchPathTest, PathMustFitTheBufferWithItsNul) {
 
 TEST_F(SearchPathTest, InvalidArguments) {
     make_file(".");
-    setenv(kVariable, dir("a").c_str(), 1);
+    setenv(VARIABLE, dir("a").c_str(), 1);
     std::array<char, 128> buffer{};
     struct Case {
         const char* what;
@@ -216,13 +216,13 @@ TEST_F(SearchPathTest, InvalidArguments) {
         char* buffer;
     };
     const Case cases[] = {
-        {"null source", kBothFlags, nullptr, kFile, buffer.data()},
-        {"null file name", kBothFlags, kVariable, nullptr, buffer.data()},
-        {"null buffer", kBothFlags, kVariable, kFile, nullptr},
-        {"empty file name", kBothFlags, kVariable, "", buffer.data()},
-        {"file name with a directory", kBothFlags, kVariable, "a/ERROR.TXT", buffer.data()},
-        {"absolute file name", kBothFlags, kVariable, "/etc/passwd", buffer.data()},
-        {"unknown flag", kBothFlags | 0x4u, kVariable, kFile, buffer.data()},
+        {"null source", BOTH_FLAGS, nullptr, FILE_NAME, buffer.data()},
+        {"null file name", BOTH_FLAGS, VARIABLE, nullptr, buffer.data()},
+        {"null buffer", BOTH_FLAGS, VARIABLE, FILE_NAME, nullptr},
+        {"empty file name", BOTH_FLAGS, VARIABLE, "", buffer.data()},
+        {"file name with a directory", BOTH_FLAGS, VARIABLE, "a/ERROR.TXT", buffer.data()},
+        {"absolute file name", BOTH_FLAGS, VARIABLE, "/etc/passwd", buffer.data()},
+        {"unknown flag", BOTH_FLAGS | 0x4u, VARIABLE, FILE_NAME, buffer.data()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

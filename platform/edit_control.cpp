@@ -31,11 +31,11 @@
 namespace {
 
 // A TAB advances to the next multiple of this many columns.
-constexpr uint32_t kTabWidth = 8;
+constexpr uint32_t TAB_WIDTH = 8;
 
 // The most bytes a control holds; an import beyond it inserts what fits. It
-// keeps every column number (at most kTabWidth per byte) inside 32 bits.
-constexpr size_t kTextLimit = 16u * 1024u * 1024u;
+// keeps every column number (at most TAB_WIDTH per byte) inside 32 bits.
+constexpr size_t TEXT_LIMIT = 16u * 1024u * 1024u;
 
 struct Line {
     uint32_t offset;  // of its first byte in the text
@@ -77,7 +77,7 @@ EditControl* find_control(WindowHandle window) {
 }
 
 uint32_t next_column(uint32_t column, char byte) {
-    return byte == '\t' ? (column / kTabWidth + 1) * kTabWidth : column + 1;
+    return byte == '\t' ? (column / TAB_WIDTH + 1) * TAB_WIDTH : column + 1;
 }
 
 uint32_t line_width(const char* bytes, uint32_t length) {
@@ -275,7 +275,7 @@ MessageResult import(WindowHandle window, EditControl& control, MessageParam poi
     if (control.transfer == nullptr || point == nullptr) {
         return 0;
     }
-    const size_t room = kTextLimit - std::min(kTextLimit, control.text.size());
+    const size_t room = TEXT_LIMIT - std::min(TEXT_LIMIT, control.text.size());
     const size_t inserted = std::min({static_cast<size_t>(count), control.transfer_size, room});
     const size_t at = std::min<size_t>(*point, control.text.size());
 

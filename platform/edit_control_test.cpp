@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr const char* kParentClass = "EditControlTestParent";
-constexpr int32_t kParentX = 3;  // the parent's lower left corner on the desktop
-constexpr int32_t kParentY = 2;
-constexpr int32_t kEditorX = 1;  // the editor's lower left corner in the parent
-constexpr int32_t kEditorY = 1;
-constexpr uint32_t kBothBars = ED_STYLE_VERT_SCROLL | ED_STYLE_HORZ_SCROLL;
+constexpr const char* PARENT_CLASS = "EditControlTestParent";
+constexpr int32_t PARENT_X = 3;  // the parent's lower left corner on the desktop
+constexpr int32_t PARENT_Y = 2;
+constexpr int32_t EDITOR_X = 1;  // the editor's lower left corner in the parent
+constexpr int32_t EDITOR_Y = 1;
+constexpr uint32_t BOTH_BARS = ED_STYLE_VERT_SCROLL | ED_STYLE_HORZ_SCROLL;
 
 MessageResult parent_procedure(WindowHandle window, uint32_t message, MessageParam param1,
                                MessageParam param2) {
@@ -69,10 +69,10 @@ class EditControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform_reset();
-        ASSERT_NE(register_window_class(0, kParentClass, parent_procedure, 0, 0), 0u);
-        parent_ = create_child_window(WINDOW_DESKTOP, kParentClass, nullptr, WN_STYLE_VISIBLE,
-                                      kParentX, kParentY, 40, 16, WINDOW_DESKTOP, WINDOW_TOP, 1,
-                                      nullptr, nullptr);
+        ASSERT_NE(register_window_class(0, PARENT_CLASS, parent_procedure, 0, 0), 0u);
+        parent_ =
+            create_child_window(WINDOW_DESKTOP, PARENT_CLASS, nullptr, WN_STYLE_VISIBLE, PARENT_X,
+                                PARENT_Y, 40, 16, WINDOW_DESKTOP, WINDOW_TOP, 1, nullptr, nullptr);
         ASSERT_NE(parent_, WINDOW_NONE);
     }
 
@@ -80,8 +80,8 @@ protected:
 
     WindowHandle make_editor(uint32_t style, int32_t width, int32_t height) {
         const WindowHandle editor = create_child_window(
-            parent_, ED_CLASS, nullptr, WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | style, kEditorX,
-            kEditorY, width, height, parent_, WINDOW_TOP, 1002, nullptr, nullptr);
+            parent_, ED_CLASS, nullptr, WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | style, EDITOR_X,
+            EDITOR_Y, width, height, parent_, WINDOW_TOP, 1002, nullptr, nullptr);
         EXPECT_NE(editor, WINDOW_NONE);
         return editor;
     }
@@ -142,10 +142,10 @@ protected:
         const SurfaceCell* cells = query_surface(&columns, &rows);
         std::vector<std::string> picture;
         for (int32_t y = size.top - 1; y >= 0; --y) {
-            const int32_t row = static_cast<int32_t>(rows) - 1 - (kParentY + kEditorY + y);
+            const int32_t row = static_cast<int32_t>(rows) - 1 - (PARENT_Y + EDITOR_Y + y);
             std::string line;
             for (int32_t x = 0; x < size.right; ++x) {
-                const int32_t column = kParentX + kEditorX + x;
+                const int32_t column = PARENT_X + EDITOR_X + x;
                 line += picture_char(cells[row * static_cast<int32_t>(columns) + column].glyph);
             }
             picture.push_back(line);
@@ -158,8 +158,8 @@ protected:
         uint32_t columns = 0;
         uint32_t rows = 0;
         const SurfaceCell* cells = query_surface(&columns, &rows);
-        const int32_t row = static_cast<int32_t>(rows) - 1 - (kParentY + kEditorY + y);
-        return cells[row * static_cast<int32_t>(columns) + kParentX + kEditorX + x];
+        const int32_t row = static_cast<int32_t>(rows) - 1 - (PARENT_Y + EDITOR_Y + y);
+        return cells[row * static_cast<int32_t>(columns) + PARENT_X + EDITOR_X + x];
     }
 
     WindowHandle parent_ = WINDOW_NONE;
@@ -190,7 +190,7 @@ TEST_F(EditControlTest, LinesFollowTheLineEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("bytes \"" + printable(c.bytes) + "\"");
-        const WindowHandle editor = make_editor(kBothBars, 12, 6);
+        const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
         EXPECT_EQ(import_text(editor, c.bytes), c.bytes.size());
         EXPECT_EQ(text_of(editor), c.bytes);
         EXPECT_EQ(lines_of(editor), c.lines);
@@ -199,7 +199,7 @@ TEST_F(EditControlTest, LinesFollowTheLineEnds) {
 }
 
 TEST_F(EditControlTest, ImportMovesTheInsertionPoint) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     const std::string first = "abc";
     const std::string second = "XYZ";
     struct Step {
@@ -234,7 +234,7 @@ TEST_F(EditControlTest, ImportMovesTheInsertionPoint) {
 // The transfer buffer is remembered, not copied: the import reads the bytes
 // the buffer holds at that moment.
 TEST_F(EditControlTest, TransferBufferIsReadAtTheImport) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     char buffer[] = "before";
     send_message(editor, ED_SET_TRANSFER_BUFFER, reinterpret_cast<MessageParam>(buffer), 6);
     std::memcpy(buffer, "after!", 6);
@@ -244,7 +244,7 @@ TEST_F(EditControlTest, TransferBufferIsReadAtTheImport) {
 }
 
 TEST_F(EditControlTest, ImportWithoutTransferBufferChangesNothing) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     uint32_t point = 7;
     EXPECT_EQ(send_message(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&point), 5), 0u);
     EXPECT_EQ(point, 7u);
@@ -262,7 +262,7 @@ TEST_F(EditControlTest, ImportWithoutTransferBufferChangesNothing) {
 }
 
 TEST_F(EditControlTest, ChangedFlagAndUndo) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     EXPECT_EQ(edit_query_changed(editor), 0u);
     EXPECT_EQ(edit_query_undo_reset(editor), 1u);
 
@@ -311,7 +311,7 @@ TEST_F(EditControlTest, ColoursArePaintedAsSet) {
 // bars: a text area of 11 columns and 5 rows. The view stops at line 5
 // (lines 5 to 9 shown) and at column 19 (columns 19 to 29 shown).
 TEST_F(EditControlTest, ScrollingStopsAtTheLimits) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     std::string text;
     for (int i = 0; i < 10; ++i) {
         text += i == 4 ? std::string(30, 'w') : "line " + std::to_string(i);
@@ -355,7 +355,7 @@ TEST_F(EditControlTest, ScrollingStopsAtTheLimits) {
 }
 
 TEST_F(EditControlTest, TextThatFitsDoesNotScroll) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     import_text(editor, "short\nlines\n\n");
     for (uint32_t key : {VIRTUAL_KEY_DOWN, VIRTUAL_KEY_PAGE_DOWN, VIRTUAL_KEY_END,
                          VIRTUAL_KEY_RIGHT}) {
@@ -368,7 +368,7 @@ TEST_F(EditControlTest, TextThatFitsDoesNotScroll) {
 // A size change keeps the view inside the limits of the new size; growing
 // shows more of the text's end, shrinking keeps the place.
 TEST_F(EditControlTest, ResizingKeepsTheViewValid) {
-    const WindowHandle editor = make_editor(kBothBars, 12, 6);
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     std::string text;
     for (int i = 0; i < 10; ++i) {
         text += std::string(static_cast<size_t>(i) * 3 + 3, static_cast<char>('a' + i)) + "\n";
@@ -418,7 +418,7 @@ TEST_F(EditControlTest, ResizingKeepsTheViewValid) {
 // has a thumb of 1 (2 * 4 / 8); the longest line has 18 columns, so the
 // horizontal track of 7 cells has a thumb of 3 (7 * 9 / 18).
 TEST_F(EditControlTest, SurfaceShowsTextAndScrollBars) {
-    const WindowHandle editor = make_editor(kBothBars, 10, 5);
+    const WindowHandle editor = make_editor(BOTH_BARS, 10, 5);
     import_text(editor,
                 "one\r\n"
                 "a\tb\n"
@@ -501,7 +501,7 @@ TEST_F(EditControlTest, BarsOnlyWithTheirStyles) {
 // An empty control, or one whose text fits, shows thumbs that fill their
 // tracks.
 TEST_F(EditControlTest, ThumbFillsTheTrackWhenAllIsShown) {
-    const WindowHandle editor = make_editor(kBothBars, 8, 5);
+    const WindowHandle editor = make_editor(BOTH_BARS, 8, 5);
     EXPECT_EQ(picture(editor), (std::vector<std::string>{
                                    "       ^",
                                    "       #",
@@ -518,7 +518,7 @@ TEST_F(EditControlTest, ThumbFillsTheTrackWhenAllIsShown) {
 // The focused control shows its caret in the top left text cell, and only
 // there; losing the focus takes it away.
 TEST_F(EditControlTest, FocusShowsTheCaret) {
-    const WindowHandle editor = make_editor(kBothBars, 8, 4);
+    const WindowHandle editor = make_editor(BOTH_BARS, 8, 4);
     import_text(editor, "xy\nz\n");
     auto caret_cells = [&]() {
         picture(editor);
@@ -552,7 +552,7 @@ TEST_F(EditControlTest, FocusShowsTheCaret) {
 // The host's queries answer 0 for anything that is not a live edit control,
 // and the control's state goes with its window.
 TEST_F(EditControlTest, QueriesNeedALiveControl) {
-    const WindowHandle editor = make_editor(kBothBars, 8, 4);
+    const WindowHandle editor = make_editor(BOTH_BARS, 8, 4);
     import_text(editor, "kept\n");
     ASSERT_EQ(edit_query_line_count(editor), 1u);
     send_message(editor, ED_SET_CHANGED, 1, 0);
@@ -576,7 +576,7 @@ TEST_F(EditControlTest, QueriesNeedALiveControl) {
     }
 
     // A new control starts afresh, also after a reset of the whole system.
-    const WindowHandle next = make_editor(kBothBars, 8, 4);
+    const WindowHandle next = make_editor(BOTH_BARS, 8, 4);
     EXPECT_EQ(text_of(next), "");
     EXPECT_EQ(edit_query_changed(next), 0u);
     import_text(next, "gone after the reset\n");

@@ -23,13 +23,13 @@ namespace {
 
 // At most this many modules are loaded at once; one more load answers
 // MODULE_TOO_MANY.
-constexpr size_t kModuleTableSize = 16;
+constexpr size_t MODULE_TABLE_SIZE = 16;
 
 // A record listing more exports than this is taken for garbage.
-constexpr uint32_t kExportLimit = 4096;
+constexpr uint32_t EXPORT_LIMIT = 4096;
 
 // The program's own module folder, relative to the folder that holds its bin/.
-constexpr std::string_view kProgramModuleFolder = "lib/errtxt";
+constexpr std::string_view PROGRAM_MODULE_FOLDER = "lib/errtxt";
 
 struct LoadedModule {
     uint32_t generation = 0;  // bumped when the slot is freed, so old handles go stale
@@ -40,7 +40,7 @@ struct LoadedModule {
     std::string path;
 };
 
-std::array<LoadedModule, kModuleTableSize> module_table;
+std::array<LoadedModule, MODULE_TABLE_SIZE> module_table;
 
 // A handle names a slot (low 16 bits, counted from 1 so that 0 stays "none")
 // and the slot's generation (high 16 bits).
@@ -51,7 +51,7 @@ ModuleHandle make_handle(size_t slot) {
 
 LoadedModule* find_module(ModuleHandle handle) {
     const uint32_t slot = (handle & 0xFFFFu);
-    if (slot == 0 || slot > kModuleTableSize) {
+    if (slot == 0 || slot > MODULE_TABLE_SIZE) {
         return nullptr;
     }
     LoadedModule& module = module_table[slot - 1];
@@ -119,7 +119,7 @@ bool program_root(std::string& root) {
 std::vector<std::string> module_folders() {
     std::vector<std::string> folders;
     if (std::string root; program_root(root)) {
-        folders.push_back(root + "/" + std::string(kProgramModuleFolder));
+        folders.push_back(root + "/" + std::string(PROGRAM_MODULE_FOLDER));
     }
     if (const char* list = std::getenv(MODULE_PATH_VARIABLE); list != nullptr) {
         for (const std::string_view folder : platform::split_path_list(list)) {
@@ -165,9 +165,9 @@ const char* check_definition(const ModuleDefinition& definition, char* detail,
     if (definition.name == nullptr || definition.name[0] == '\0') {
         return "module definition without a name";
     }
-    if (definition.export_count > kExportLimit) {
+    if (definition.export_count > EXPORT_LIMIT) {
         std::snprintf(detail, detail_length, "module definition with %u exports (at most %u)",
-                      definition.export_count, kExportLimit);
+                      definition.export_count, EXPORT_LIMIT);
         return detail;
     }
     if (definition.export_count > 0 && definition.exports == nullptr) {
@@ -209,7 +209,7 @@ extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHand
     }
 
     // A module loaded already is shared: one more use, no second start.
-    for (size_t slot = 0; slot < kModuleTableSize; ++slot) {
+    for (size_t slot = 0; slot < MODULE_TABLE_SIZE; ++slot) {
         LoadedModule& module = module_table[slot];
         if (module.uses > 0 && module.name == name) {
             ++module.uses;
@@ -236,7 +236,7 @@ extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHand
     }
 
     // The same file under another name (a link): share its entry as well.
-    for (size_t slot = 0; slot < kModuleTableSize; ++slot) {
+    for (size_t slot = 0; slot < MODULE_TABLE_SIZE; ++slot) {
         LoadedModule& module = module_table[slot];
         if (module.uses > 0 && module.library == library) {
             dlclose(library);
@@ -265,12 +265,13 @@ extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHand
     }
 
     size_t slot = 0;
-    while (slot < kModuleTableSize && module_table[slot].uses > 0) {
+    while (slot < MODULE_TABLE_SIZE && module_table[slot].uses > 0) {
         ++slot;
     }
-    if (slot == kModuleTableSize) {
-        report(message, message_length, "module %s: %zu modules are loaded already, the most there can be",
-               name, kModuleTableSize);
+    if (slot == MODULE_TABLE_SIZE) {
+        report(message, message_length,
+               "module %s: %zu modules are loaded already, the most there can be", name,
+               MODULE_TABLE_SIZE);
         dlclose(library);
         return MODULE_TOO_MANY;
     }

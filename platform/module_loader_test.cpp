@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kModuleDir = ERRTXT_TEST_MODULE_DIR;
+const std::string MODULE_DIR = ERRTXT_TEST_MODULE_DIR;
 
 using TestExport = uint32_t (*)(void);
 
@@ -35,7 +35,7 @@ protected:
         scratch_ = pattern;
         log_path_ = (scratch_ / "calls.log").string();
         setenv("ERRTXT_TEST_MODULE_LOG", log_path_.c_str(), 1);
-        setenv(MODULE_PATH_VARIABLE, kModuleDir.c_str(), 1);
+        setenv(MODULE_PATH_VARIABLE, MODULE_DIR.c_str(), 1);
     }
 
     void TearDown() override {
@@ -89,7 +89,7 @@ TEST_F(ModuleLoaderTest, LoadsFindsExportsAndFrees) {
     EXPECT_STREQ(definition->name, "good_module");
     EXPECT_STREQ(definition->description, "Loader test module");
     ASSERT_NE(query_module_path(module), nullptr);
-    EXPECT_EQ(std::string(query_module_path(module)), kModuleDir + "/good_module.so");
+    EXPECT_EQ(std::string(query_module_path(module)), MODULE_DIR + "/good_module.so");
 
     struct Case {
         uint32_t ordinal;
@@ -145,7 +145,7 @@ TEST_F(ModuleLoaderTest, RefusedStartClosesTheLibrary) {
     EXPECT_EQ(load("refusing_module", module), MODULE_START_FAILED);
     EXPECT_EQ(module, 0u);
     EXPECT_NE(message().find("start"), std::string::npos) << message();
-    EXPECT_FALSE(is_mapped(kModuleDir + "/refusing_module.so"));
+    EXPECT_FALSE(is_mapped(MODULE_DIR + "/refusing_module.so"));
     // Started once, never ended: a refused module has not been loaded.
     const std::string log_text = log();
     EXPECT_EQ(log_text.rfind("refusing_module start ", 0), 0u) << log_text;
@@ -173,7 +173,7 @@ TEST_F(ModuleLoaderTest, SecondLoadCountsAUseAndEndsOnce) {
     ASSERT_EQ(free_module(second), MODULE_LOADED);
     EXPECT_EQ(log(), started + "good_module end " + handle + "\n");
     EXPECT_EQ(free_module(second), MODULE_INVALID_HANDLE);
-    EXPECT_FALSE(is_mapped(kModuleDir + "/good_module.so"));
+    EXPECT_FALSE(is_mapped(MODULE_DIR + "/good_module.so"));
 
     // Loaded afresh, it starts again, under a handle that differs from the old one.
     ModuleHandle third = 0;
@@ -185,8 +185,8 @@ TEST_F(ModuleLoaderTest, SecondLoadCountsAUseAndEndsOnce) {
 }
 
 TEST_F(ModuleLoaderTest, LinkUnderAnotherNameSharesTheModule) {
-    fs::create_symlink(kModuleDir + "/good_module.so", scratch_ / "alias.so");
-    setenv(MODULE_PATH_VARIABLE, (kModuleDir + ":" + scratch_.string()).c_str(), 1);
+    fs::create_symlink(MODULE_DIR + "/good_module.so", scratch_ / "alias.so");
+    setenv(MODULE_PATH_VARIABLE, (MODULE_DIR + ":" + scratch_.string()).c_str(), 1);
     ModuleHandle direct = 0;
     ModuleHandle aliased = 0;
     ASSERT_EQ(load("good_module", direct), MODULE_LOADED) << message();
@@ -204,7 +204,7 @@ TEST_F(ModuleLoaderTest, RefusesWhatIsNoModule) {
     std::ofstream(scratch_ / "not_a_module.so") << "plain text, no shared object\n";
     std::ofstream(scratch_ / "empty_module.so");
     fs::create_directory(scratch_ / "folder_module.so");
-    setenv(MODULE_PATH_VARIABLE, (kModuleDir + ":" + scratch_.string()).c_str(), 1);
+    setenv(MODULE_PATH_VARIABLE, (MODULE_DIR + ":" + scratch_.string()).c_str(), 1);
     struct Case {
         const char* name;
         uint32_t status;
@@ -213,12 +213,17 @@ TEST_F(ModuleLoaderTest, RefusesWhatIsNoModule) {
     };
     const Case cases[] = {
         {"no_record_module", MODULE_BAD_FORMAT, MODULE_DEFINITION_SYMBOL,
-         kModuleDir + "/no_record_module.so"},
-        {"wrong_version_module", MODULE_BAD_FORMAT, "version 7", kModuleDir + "/wrong_version_module.so"},
-        {"nameless_module", MODULE_BAD_FORMAT, "without a name", kModuleDir + "/nameless_module.so"},
-        {"no_procedure_module", MODULE_BAD_FORMAT, "export 2", kModuleDir + "/no_procedure_module.so"},
-        {"not_a_module", MODULE_BAD_FORMAT, "cannot be loaded", (scratch_ / "not_a_module.so").string()},
-        {"empty_module", MODULE_BAD_FORMAT, "cannot be loaded", (scratch_ / "empty_module.so").string()},
+         MODULE_DIR + "/no_record_module.so"},
+        {"wrong_version_module", MODULE_BAD_FORMAT, "version 7",
+         MODULE_DIR + "/wrong_version_module.so"},
+        {"nameless_module", MODULE_BAD_FORMAT, "without a name",
+         MODULE_DIR + "/nameless_module.so"},
+        {"no_procedure_module", MODULE_BAD_FORMAT, "export 2",
+         MODULE_DIR + "/no_procedure_module.so"},
+        {"not_a_module", MODULE_BAD_FORMAT, "cannot be loaded",
+         (scratch_ / "not_a_module.so").string()},
+        {"empty_module", MODULE_BAD_FORMAT, "cannot be loaded",
+         (scratch_ / "empty_module.so").string()},
         {"folder_module", MODULE_NOT_FOUND, "folder_module.so", ""},
         {"missing_module", MODULE_NOT_FOUND, "missing_module.so", ""},
         {"missing_module", MODULE_NOT_FOUND, scratch_.c_str(), ""},  // the folders searched
@@ -281,7 +286,7 @@ TEST_F(ModuleLoaderTest, TableOfLoadedModulesIsBounded) {
     std::string refused;
     for (int i = 0; i < 64 && status == MODULE_LOADED; ++i) {
         const std::string name = "copy" + std::to_string(i);
-        fs::copy_file(kModuleDir + "/good_module.so", scratch_ / (name + ".so"));
+        fs::copy_file(MODULE_DIR + "/good_module.so", scratch_ / (name + ".so"));
         ModuleHandle module = 0;
         status = load(name.c_str(), module);
         if (status == MODULE_LOADED) {
@@ -297,7 +302,7 @@ TEST_F(ModuleLoaderTest, TableOfLoadedModulesIsBounded) {
     ASSERT_EQ(free_module(loaded.back()), MODULE_LOADED);
     loaded.pop_back();
     ModuleHandle module = 0;
-    fs::copy_file(kModuleDir + "/good_module.so", scratch_ / "last.so");
+    fs::copy_file(MODULE_DIR + "/good_module.so", scratch_ / "last.so");
     ASSERT_EQ(load("last", module), MODULE_LOADED) << message();
     loaded.push_back(module);
     for (ModuleHandle handle : loaded) {
@@ -311,8 +316,8 @@ TEST_F(ModuleLoaderTest, TableOfLoadedModulesIsBounded) {
 // and a folder holding a directory of the module's file name are passed over.
 TEST_F(ModuleLoaderTest, VariableFoldersInTheirOrder) {
     fs::create_directory(scratch_ / "order_probe.so");
-    const std::string first = kModuleDir + "/first";
-    const std::string second = kModuleDir + "/second";
+    const std::string first = MODULE_DIR + "/first";
+    const std::string second = MODULE_DIR + "/second";
     struct Case {
         std::string path;
         const char* description;
@@ -330,7 +335,7 @@ TEST_F(ModuleLoaderTest, VariableFoldersInTheirOrder) {
         ASSERT_EQ(load("order_probe", module), MODULE_LOADED) << message();
         EXPECT_STREQ(query_module_definition(module)->description, c.description);
         EXPECT_EQ(std::string(query_module_path(module)),
-                  kModuleDir + "/" + c.description + "/order_probe.so");
+                  MODULE_DIR + "/" + c.description + "/order_probe.so");
         EXPECT_EQ(free_module(module), MODULE_LOADED);
     }
     unsetenv(MODULE_PATH_VARIABLE);
@@ -365,11 +370,11 @@ TEST_F(ModuleLoaderTest, ProgramFolderComesFirst) {
         return output;
     };
 
-    setenv(MODULE_PATH_VARIABLE, (kModuleDir + "/first").c_str(), 1);
-    EXPECT_EQ(run_probe(), "first\n" + kModuleDir + "/first/order_probe.so\n");
+    setenv(MODULE_PATH_VARIABLE, (MODULE_DIR + "/first").c_str(), 1);
+    EXPECT_EQ(run_probe(), "first\n" + MODULE_DIR + "/first/order_probe.so\n");
 
     const fs::path own = install / "lib" / "errtxt" / "order_probe.so";
-    fs::copy_file(kModuleDir + "/program/order_probe.so", own);
+    fs::copy_file(MODULE_DIR + "/program/order_probe.so", own);
     EXPECT_EQ(run_probe(), "program\n" + own.string() + "\n");
 }
 
