@@ -421,7 +421,7 @@ extern "C" MessageResult edit_control_procedure(WindowHandle window, uint32_t me
     }
 }
 
-extern "C" void edit_control_reset_all(void) { controls().clear(); }
+extern "C" void reset_edit_controls(void) { controls().clear(); }
 
 extern "C" PLATFORM_API uint32_t errtxt_edit_query_text(WindowHandle editor, const char** bytes,
                                                         uint32_t* length) {

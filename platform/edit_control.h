@@ -20,7 +20,7 @@ MessageResult edit_control_procedure(WindowHandle window, uint32_t message, Mess
 
 /* Forgets the state of every control without messages (platform_reset
  * calls it after dropping every window). */
-void edit_control_reset_all(void);
+void reset_edit_controls(void);
 
 #ifdef __cplusplus
 }

@@ -56,7 +56,7 @@ uint32_t presenter_run_message_box(WindowHandle box, const char* text, const cha
     return p.run_message_box(p.context, box, text, caption, style);
 }
 
-void presenter_reset(void) { state() = PresenterState{}; }
+void reset_presenter(void) { state() = PresenterState{}; }
 
 PLATFORM_API void errtxt_set_presenter(const Presenter* presenter) {
     state().presenter = presenter != nullptr ? *presenter : HEADLESS_PRESENTER;

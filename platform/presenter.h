@@ -22,7 +22,7 @@ uint32_t presenter_run_message_box(WindowHandle box, const char* text, const cha
                                    uint32_t style);
 
 /* Restores the headless presenter and forgets the recorded tones. */
-void presenter_reset(void);
+void reset_presenter(void);
 
 #ifdef __cplusplus
 }

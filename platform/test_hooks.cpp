@@ -46,7 +46,7 @@ void reset_window_system() {
     while (platform::Window* child = platform::find_window(desktop->first_child)) {
         platform::release_subtree(child);
     }
-    edit_control_reset_all();
+    reset_edit_controls();
     platform::reset_help_viewer_windows();
     platform::reset_window_classes();
     platform::register_system_classes();
@@ -54,7 +54,7 @@ void reset_window_system() {
     platform::reset_message_dispatch();
     platform::reset_focus();
     platform::reset_painting();
-    presenter_reset();
+    reset_presenter();
     for (bool& armed : platform::g_armed) {
         armed = false;
     }
