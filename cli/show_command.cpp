@@ -99,13 +99,13 @@ int run_show(const ShowOptions& options) {
     for (const std::string& key : options.keys) {
         const ViewportResult result = host.open_viewport(key);
         switch (result.outcome) {
-        case ViewportOutcome::Shown:
+        case ViewportOutcome::SHOWN:
             if (!write_viewport(host, options, out)) return out.report();
             break;
-        case ViewportOutcome::NotFound:
+        case ViewportOutcome::NOT_FOUND:
             worst = std::max(worst, EXIT_NOT_FOUND);
             break;
-        case ViewportOutcome::Refused:
+        case ViewportOutcome::REFUSED:
             // What was shown before comes before the message.
             if (!out.flush()) return out.report();
             std::fprintf(stderr, "errtxt: %s: ZORMain answered %u: %s\n", key.c_str(),

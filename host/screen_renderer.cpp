@@ -12,21 +12,21 @@ struct GlyphShape {
 
 // The surface's drawing glyphs and how they look in plain text.
 constexpr GlyphShape GLYPH_SHAPES[] = {
-    {SURFACE_GLYPH_ARROW_UP, CellShape::ArrowUp, '^'},
-    {SURFACE_GLYPH_ARROW_DOWN, CellShape::ArrowDown, 'v'},
-    {SURFACE_GLYPH_ARROW_LEFT, CellShape::ArrowLeft, '<'},
-    {SURFACE_GLYPH_ARROW_RIGHT, CellShape::ArrowRight, '>'},
-    {SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, CellShape::TrackVertical, ':'},
-    {SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, CellShape::TrackHorizontal, ':'},
-    {SURFACE_GLYPH_SCROLL_THUMB_VERTICAL, CellShape::ThumbVertical, '#'},
-    {SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL, CellShape::ThumbHorizontal, '#'},
-    {SURFACE_GLYPH_BOX_HORIZONTAL, CellShape::BoxHorizontal, '-'},
-    {SURFACE_GLYPH_BOX_VERTICAL, CellShape::BoxVertical, '|'},
-    {SURFACE_GLYPH_BOX_TOP_LEFT, CellShape::BoxTopLeft, '+'},
-    {SURFACE_GLYPH_BOX_TOP_RIGHT, CellShape::BoxTopRight, '+'},
-    {SURFACE_GLYPH_BOX_BOTTOM_LEFT, CellShape::BoxBottomLeft, '+'},
-    {SURFACE_GLYPH_BOX_BOTTOM_RIGHT, CellShape::BoxBottomRight, '+'},
-    {SURFACE_GLYPH_SCROLL_CORNER, CellShape::ScrollCorner, ' '},
+    {SURFACE_GLYPH_ARROW_UP, CellShape::ARROW_UP, '^'},
+    {SURFACE_GLYPH_ARROW_DOWN, CellShape::ARROW_DOWN, 'v'},
+    {SURFACE_GLYPH_ARROW_LEFT, CellShape::ARROW_LEFT, '<'},
+    {SURFACE_GLYPH_ARROW_RIGHT, CellShape::ARROW_RIGHT, '>'},
+    {SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, CellShape::TRACK_VERTICAL, ':'},
+    {SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, CellShape::TRACK_HORIZONTAL, ':'},
+    {SURFACE_GLYPH_SCROLL_THUMB_VERTICAL, CellShape::THUMB_VERTICAL, '#'},
+    {SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL, CellShape::THUMB_HORIZONTAL, '#'},
+    {SURFACE_GLYPH_BOX_HORIZONTAL, CellShape::BOX_HORIZONTAL, '-'},
+    {SURFACE_GLYPH_BOX_VERTICAL, CellShape::BOX_VERTICAL, '|'},
+    {SURFACE_GLYPH_BOX_TOP_LEFT, CellShape::BOX_TOP_LEFT, '+'},
+    {SURFACE_GLYPH_BOX_TOP_RIGHT, CellShape::BOX_TOP_RIGHT, '+'},
+    {SURFACE_GLYPH_BOX_BOTTOM_LEFT, CellShape::BOX_BOTTOM_LEFT, '+'},
+    {SURFACE_GLYPH_BOX_BOTTOM_RIGHT, CellShape::BOX_BOTTOM_RIGHT, '+'},
+    {SURFACE_GLYPH_SCROLL_CORNER, CellShape::SCROLL_CORNER, ' '},
 };
 
 constexpr char UNPRINTABLE_TEXT = '?';
@@ -41,13 +41,13 @@ PicturedCell picture_cell(const SurfaceCell& cell) {
     pictured.cursor = (cell.flags & CELL_CURSOR) != 0;
 
     if (cell.glyph == 0) {
-        pictured.shape = CellShape::Text;
+        pictured.shape = CellShape::TEXT;
         pictured.text = ' ';
     } else if (cell.glyph >= 0x20 && cell.glyph <= 0x7E) {
-        pictured.shape = CellShape::Text;
+        pictured.shape = CellShape::TEXT;
         pictured.text = static_cast<char>(cell.glyph);
     } else {
-        pictured.shape = CellShape::Unprintable;
+        pictured.shape = CellShape::UNPRINTABLE;
         pictured.text = UNPRINTABLE_TEXT;
         for (const GlyphShape& known : GLYPH_SHAPES) {
             if (known.glyph == cell.glyph) {

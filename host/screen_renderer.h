@@ -13,27 +13,27 @@
 
 // What one surface cell looks like once pictured.
 enum class CellShape : std::uint8_t {
-    Text,              // `text` is the byte to show (0x20..0x7E)
-    Unprintable,       // a byte outside 0x20..0x7E: `text` is '?'
-    ArrowUp,           // '^'
-    ArrowDown,         // 'v'
-    ArrowLeft,         // '<'
-    ArrowRight,        // '>'
-    TrackVertical,     // ':'
-    TrackHorizontal,   // ':'
-    ThumbVertical,     // '#'
-    ThumbHorizontal,   // '#'
-    BoxHorizontal,     // '-'
-    BoxVertical,       // '|'
-    BoxTopLeft,        // '+'
-    BoxTopRight,       // '+'
-    BoxBottomLeft,     // '+'
-    BoxBottomRight,    // '+'
-    ScrollCorner,      // ' ': the cell where both scroll bars meet
+    TEXT,              // `text` is the byte to show (0x20..0x7E)
+    UNPRINTABLE,       // a byte outside 0x20..0x7E: `text` is '?'
+    ARROW_UP,           // '^'
+    ARROW_DOWN,         // 'v'
+    ARROW_LEFT,         // '<'
+    ARROW_RIGHT,        // '>'
+    TRACK_VERTICAL,     // ':'
+    TRACK_HORIZONTAL,   // ':'
+    THUMB_VERTICAL,     // '#'
+    THUMB_HORIZONTAL,   // '#'
+    BOX_HORIZONTAL,     // '-'
+    BOX_VERTICAL,       // '|'
+    BOX_TOP_LEFT,        // '+'
+    BOX_TOP_RIGHT,       // '+'
+    BOX_BOTTOM_LEFT,     // '+'
+    BOX_BOTTOM_RIGHT,    // '+'
+    SCROLL_CORNER,      // ' ': the cell where both scroll bars meet
 };
 
 struct PicturedCell {
-    CellShape shape = CellShape::Text;
+    CellShape shape = CellShape::TEXT;
     char text = ' ';               // the cell as plain text, always 0x20..0x7E
     std::int32_t foreground = 0;   // colour index as painted
     std::int32_t background = 0;

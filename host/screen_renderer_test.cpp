@@ -19,32 +19,32 @@ struct GlyphCase {
 };
 
 const GlyphCase GLYPH_CASES[] = {
-    {'A', CellShape::Text, 'A'},
-    {' ', CellShape::Text, ' '},
-    {'~', CellShape::Text, '~'},
-    {0x00, CellShape::Text, ' '},  // nothing drawn there
-    {0x0D, CellShape::Unprintable, '?'},  // a lone CR shown as text
-    {0x09, CellShape::Unprintable, '?'},
-    {0x1F, CellShape::Unprintable, '?'},
-    {0x7F, CellShape::Unprintable, '?'},
-    {0x80, CellShape::Unprintable, '?'},
-    {0xFF, CellShape::Unprintable, '?'},
-    {SURFACE_GLYPH_ARROW_UP, CellShape::ArrowUp, '^'},
-    {SURFACE_GLYPH_ARROW_DOWN, CellShape::ArrowDown, 'v'},
-    {SURFACE_GLYPH_ARROW_LEFT, CellShape::ArrowLeft, '<'},
-    {SURFACE_GLYPH_ARROW_RIGHT, CellShape::ArrowRight, '>'},
-    {SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, CellShape::TrackVertical, ':'},
-    {SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, CellShape::TrackHorizontal, ':'},
-    {SURFACE_GLYPH_SCROLL_THUMB_VERTICAL, CellShape::ThumbVertical, '#'},
-    {SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL, CellShape::ThumbHorizontal, '#'},
-    {SURFACE_GLYPH_BOX_HORIZONTAL, CellShape::BoxHorizontal, '-'},
-    {SURFACE_GLYPH_BOX_VERTICAL, CellShape::BoxVertical, '|'},
-    {SURFACE_GLYPH_BOX_TOP_LEFT, CellShape::BoxTopLeft, '+'},
-    {SURFACE_GLYPH_BOX_TOP_RIGHT, CellShape::BoxTopRight, '+'},
-    {SURFACE_GLYPH_BOX_BOTTOM_LEFT, CellShape::BoxBottomLeft, '+'},
-    {SURFACE_GLYPH_BOX_BOTTOM_RIGHT, CellShape::BoxBottomRight, '+'},
-    {SURFACE_GLYPH_SCROLL_CORNER, CellShape::ScrollCorner, ' '},
-    {0x1FF, CellShape::Unprintable, '?'},  // a glyph code this host does not know
+    {'A', CellShape::TEXT, 'A'},
+    {' ', CellShape::TEXT, ' '},
+    {'~', CellShape::TEXT, '~'},
+    {0x00, CellShape::TEXT, ' '},  // nothing drawn there
+    {0x0D, CellShape::UNPRINTABLE, '?'},  // a lone CR shown as text
+    {0x09, CellShape::UNPRINTABLE, '?'},
+    {0x1F, CellShape::UNPRINTABLE, '?'},
+    {0x7F, CellShape::UNPRINTABLE, '?'},
+    {0x80, CellShape::UNPRINTABLE, '?'},
+    {0xFF, CellShape::UNPRINTABLE, '?'},
+    {SURFACE_GLYPH_ARROW_UP, CellShape::ARROW_UP, '^'},
+    {SURFACE_GLYPH_ARROW_DOWN, CellShape::ARROW_DOWN, 'v'},
+    {SURFACE_GLYPH_ARROW_LEFT, CellShape::ARROW_LEFT, '<'},
+    {SURFACE_GLYPH_ARROW_RIGHT, CellShape::ARROW_RIGHT, '>'},
+    {SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, CellShape::TRACK_VERTICAL, ':'},
+    {SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, CellShape::TRACK_HORIZONTAL, ':'},
+    {SURFACE_GLYPH_SCROLL_THUMB_VERTICAL, CellShape::THUMB_VERTICAL, '#'},
+    {SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL, CellShape::THUMB_HORIZONTAL, '#'},
+    {SURFACE_GLYPH_BOX_HORIZONTAL, CellShape::BOX_HORIZONTAL, '-'},
+    {SURFACE_GLYPH_BOX_VERTICAL, CellShape::BOX_VERTICAL, '|'},
+    {SURFACE_GLYPH_BOX_TOP_LEFT, CellShape::BOX_TOP_LEFT, '+'},
+    {SURFACE_GLYPH_BOX_TOP_RIGHT, CellShape::BOX_TOP_RIGHT, '+'},
+    {SURFACE_GLYPH_BOX_BOTTOM_LEFT, CellShape::BOX_BOTTOM_LEFT, '+'},
+    {SURFACE_GLYPH_BOX_BOTTOM_RIGHT, CellShape::BOX_BOTTOM_RIGHT, '+'},
+    {SURFACE_GLYPH_SCROLL_CORNER, CellShape::SCROLL_CORNER, ' '},
+    {0x1FF, CellShape::UNPRINTABLE, '?'},  // a glyph code this host does not know
 };
 
 TEST(ScreenRenderer, EachGlyphAsPlainText) {

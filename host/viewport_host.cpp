@@ -211,14 +211,14 @@ ViewportResult ViewportHost::open_viewport(const std::string& key) {
     if (result.status != 0) {
         // A failed join leaves the frame behind; this viewer does not keep it.
         close_viewport();
-        result.outcome = ViewportOutcome::Refused;
+        result.outcome = ViewportOutcome::REFUSED;
         return result;
     }
     place_frame();
     set_focus(WINDOW_DESKTOP, frame_);
     run_until_idle();
     editor_ = find_editor();
-    result.outcome = imports_seen_ > 0 ? ViewportOutcome::Shown : ViewportOutcome::NotFound;
+    result.outcome = imports_seen_ > 0 ? ViewportOutcome::SHOWN : ViewportOutcome::NOT_FOUND;
     return result;
 }
 

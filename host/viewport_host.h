@@ -42,13 +42,13 @@ inline constexpr char HOST_PAGE_TEXT_ABOVE[] = "The error text for this page:";
 inline constexpr char HOST_PAGE_TEXT_BELOW[] = "Arrows, PgUp/PgDn, Home/End scroll; q closes";
 
 enum class ViewportOutcome {
-    Shown,     // ZORMain answered 0 and the edit control got the entry
-    NotFound,  // ZORMain answered 0, but the module imported nothing: no such key
-    Refused,   // ZORMain answered a non-zero status
+    SHOWN,     // ZORMain answered 0 and the edit control got the entry
+    NOT_FOUND,  // ZORMain answered 0, but the module imported nothing: no such key
+    REFUSED,   // ZORMain answered a non-zero status
 };
 
 struct ViewportResult {
-    ViewportOutcome outcome = ViewportOutcome::Refused;
+    ViewportOutcome outcome = ViewportOutcome::REFUSED;
     std::uint32_t status = 0;  // ZORMain's answer
 };
 

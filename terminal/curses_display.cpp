@@ -21,23 +21,23 @@ short terminal_colour(int index) {
 
 chtype shape_character(const PicturedCell& cell) {
     switch (cell.shape) {
-    case CellShape::ArrowUp: return ACS_UARROW;
-    case CellShape::ArrowDown: return ACS_DARROW;
-    case CellShape::ArrowLeft: return ACS_LARROW;
-    case CellShape::ArrowRight: return ACS_RARROW;
-    case CellShape::TrackVertical:
-    case CellShape::TrackHorizontal: return ACS_CKBOARD;
-    case CellShape::ThumbVertical:
-    case CellShape::ThumbHorizontal: return ACS_BLOCK;
-    case CellShape::BoxHorizontal: return ACS_HLINE;
-    case CellShape::BoxVertical: return ACS_VLINE;
-    case CellShape::BoxTopLeft: return ACS_ULCORNER;
-    case CellShape::BoxTopRight: return ACS_URCORNER;
-    case CellShape::BoxBottomLeft: return ACS_LLCORNER;
-    case CellShape::BoxBottomRight: return ACS_LRCORNER;
-    case CellShape::ScrollCorner: return ' ';
-    case CellShape::Text:
-    case CellShape::Unprintable: break;
+    case CellShape::ARROW_UP: return ACS_UARROW;
+    case CellShape::ARROW_DOWN: return ACS_DARROW;
+    case CellShape::ARROW_LEFT: return ACS_LARROW;
+    case CellShape::ARROW_RIGHT: return ACS_RARROW;
+    case CellShape::TRACK_VERTICAL:
+    case CellShape::TRACK_HORIZONTAL: return ACS_CKBOARD;
+    case CellShape::THUMB_VERTICAL:
+    case CellShape::THUMB_HORIZONTAL: return ACS_BLOCK;
+    case CellShape::BOX_HORIZONTAL: return ACS_HLINE;
+    case CellShape::BOX_VERTICAL: return ACS_VLINE;
+    case CellShape::BOX_TOP_LEFT: return ACS_ULCORNER;
+    case CellShape::BOX_TOP_RIGHT: return ACS_URCORNER;
+    case CellShape::BOX_BOTTOM_LEFT: return ACS_LLCORNER;
+    case CellShape::BOX_BOTTOM_RIGHT: return ACS_LRCORNER;
+    case CellShape::SCROLL_CORNER: return ' ';
+    case CellShape::TEXT:
+    case CellShape::UNPRINTABLE: break;
     }
     return static_cast<unsigned char>(cell.text);
 }

@@ -17,44 +17,44 @@ struct Binding {
 };
 
 constexpr Binding BINDINGS[] = {
-    {KEY_UP, ViewerAction::LineUp},
-    {'k', ViewerAction::LineUp},
-    {'y', ViewerAction::LineUp},
-    {control('P'), ViewerAction::LineUp},
-    {control('Y'), ViewerAction::LineUp},
-    {KEY_DOWN, ViewerAction::LineDown},
-    {'j', ViewerAction::LineDown},
-    {'e', ViewerAction::LineDown},
-    {'\n', ViewerAction::LineDown},
-    {'\r', ViewerAction::LineDown},
-    {KEY_ENTER, ViewerAction::LineDown},
-    {control('N'), ViewerAction::LineDown},
-    {control('E'), ViewerAction::LineDown},
-    {KEY_LEFT, ViewerAction::ColumnLeft},
-    {KEY_RIGHT, ViewerAction::ColumnRight},
-    {KEY_PPAGE, ViewerAction::PageUp},
-    {'b', ViewerAction::PageUp},
-    {control('B'), ViewerAction::PageUp},
-    {KEY_NPAGE, ViewerAction::PageDown},
-    {' ', ViewerAction::PageDown},
-    {'f', ViewerAction::PageDown},
-    {control('F'), ViewerAction::PageDown},
-    {control('V'), ViewerAction::PageDown},
-    {KEY_HOME, ViewerAction::Top},
-    {'g', ViewerAction::Top},
-    {'<', ViewerAction::Top},
-    {KEY_END, ViewerAction::Bottom},
-    {'G', ViewerAction::Bottom},
-    {'>', ViewerAction::Bottom},
-    {'q', ViewerAction::Close},
-    {'Q', ViewerAction::Close},
-    {ESCAPE, ViewerAction::Close},
-    {control('C'), ViewerAction::Close},
-    {ERR, ViewerAction::Close},
-    {control('L'), ViewerAction::Redraw},
-    {control('R'), ViewerAction::Redraw},
-    {'r', ViewerAction::Redraw},
-    {KEY_RESIZE, ViewerAction::Resize},
+    {KEY_UP, ViewerAction::LINE_UP},
+    {'k', ViewerAction::LINE_UP},
+    {'y', ViewerAction::LINE_UP},
+    {control('P'), ViewerAction::LINE_UP},
+    {control('Y'), ViewerAction::LINE_UP},
+    {KEY_DOWN, ViewerAction::LINE_DOWN},
+    {'j', ViewerAction::LINE_DOWN},
+    {'e', ViewerAction::LINE_DOWN},
+    {'\n', ViewerAction::LINE_DOWN},
+    {'\r', ViewerAction::LINE_DOWN},
+    {KEY_ENTER, ViewerAction::LINE_DOWN},
+    {control('N'), ViewerAction::LINE_DOWN},
+    {control('E'), ViewerAction::LINE_DOWN},
+    {KEY_LEFT, ViewerAction::COLUMN_LEFT},
+    {KEY_RIGHT, ViewerAction::COLUMN_RIGHT},
+    {KEY_PPAGE, ViewerAction::PAGE_UP},
+    {'b', ViewerAction::PAGE_UP},
+    {control('B'), ViewerAction::PAGE_UP},
+    {KEY_NPAGE, ViewerAction::PAGE_DOWN},
+    {' ', ViewerAction::PAGE_DOWN},
+    {'f', ViewerAction::PAGE_DOWN},
+    {control('F'), ViewerAction::PAGE_DOWN},
+    {control('V'), ViewerAction::PAGE_DOWN},
+    {KEY_HOME, ViewerAction::TOP},
+    {'g', ViewerAction::TOP},
+    {'<', ViewerAction::TOP},
+    {KEY_END, ViewerAction::BOTTOM},
+    {'G', ViewerAction::BOTTOM},
+    {'>', ViewerAction::BOTTOM},
+    {'q', ViewerAction::CLOSE},
+    {'Q', ViewerAction::CLOSE},
+    {ESCAPE, ViewerAction::CLOSE},
+    {control('C'), ViewerAction::CLOSE},
+    {ERR, ViewerAction::CLOSE},
+    {control('L'), ViewerAction::REDRAW},
+    {control('R'), ViewerAction::REDRAW},
+    {'r', ViewerAction::REDRAW},
+    {KEY_RESIZE, ViewerAction::RESIZE},
 };
 
 }  // namespace
@@ -62,7 +62,7 @@ constexpr Binding BINDINGS[] = {
 ViewerAction viewer_action(int key) {
     for (const Binding& binding : BINDINGS)
         if (binding.key == key) return binding.action;
-    return ViewerAction::None;
+    return ViewerAction::NONE;
 }
 
 bool closes_message_box(int key) {
@@ -72,14 +72,14 @@ bool closes_message_box(int key) {
 
 std::uint32_t virtual_key_for(ViewerAction action) {
     switch (action) {
-    case ViewerAction::LineUp: return VIRTUAL_KEY_UP;
-    case ViewerAction::LineDown: return VIRTUAL_KEY_DOWN;
-    case ViewerAction::ColumnLeft: return VIRTUAL_KEY_LEFT;
-    case ViewerAction::ColumnRight: return VIRTUAL_KEY_RIGHT;
-    case ViewerAction::PageUp: return VIRTUAL_KEY_PAGE_UP;
-    case ViewerAction::PageDown: return VIRTUAL_KEY_PAGE_DOWN;
-    case ViewerAction::Top: return VIRTUAL_KEY_HOME;
-    case ViewerAction::Bottom: return VIRTUAL_KEY_END;
+    case ViewerAction::LINE_UP: return VIRTUAL_KEY_UP;
+    case ViewerAction::LINE_DOWN: return VIRTUAL_KEY_DOWN;
+    case ViewerAction::COLUMN_LEFT: return VIRTUAL_KEY_LEFT;
+    case ViewerAction::COLUMN_RIGHT: return VIRTUAL_KEY_RIGHT;
+    case ViewerAction::PAGE_UP: return VIRTUAL_KEY_PAGE_UP;
+    case ViewerAction::PAGE_DOWN: return VIRTUAL_KEY_PAGE_DOWN;
+    case ViewerAction::TOP: return VIRTUAL_KEY_HOME;
+    case ViewerAction::BOTTOM: return VIRTUAL_KEY_END;
     default: return 0;
     }
 }

@@ -5,18 +5,18 @@
 #include <cstdint>
 
 enum class ViewerAction {
-    None,         // not bound: ignored
-    LineUp,       // Up, k, y, Ctrl-P, Ctrl-Y
-    LineDown,     // Down, j, e, Enter, Ctrl-N, Ctrl-E
-    ColumnLeft,   // Left
-    ColumnRight,  // Right
-    PageUp,       // PgUp, b, Ctrl-B
-    PageDown,     // PgDn, Space, f, Ctrl-F, Ctrl-V
-    Top,          // Home, g, <
-    Bottom,       // End, G, >
-    Close,        // q, Q, Esc, Ctrl-C; also the end of the input
-    Redraw,       // Ctrl-L, Ctrl-R, r
-    Resize,       // the terminal changed its size
+    NONE,         // not bound: ignored
+    LINE_UP,       // Up, k, y, Ctrl-P, Ctrl-Y
+    LINE_DOWN,     // Down, j, e, Enter, Ctrl-N, Ctrl-E
+    COLUMN_LEFT,   // Left
+    COLUMN_RIGHT,  // Right
+    PAGE_UP,       // PgUp, b, Ctrl-B
+    PAGE_DOWN,     // PgDn, Space, f, Ctrl-F, Ctrl-V
+    TOP,          // Home, g, <
+    BOTTOM,       // End, G, >
+    CLOSE,        // q, Q, Esc, Ctrl-C; also the end of the input
+    REDRAW,       // Ctrl-L, Ctrl-R, r
+    RESIZE,       // the terminal changed its size
 };
 
 ViewerAction viewer_action(int key);

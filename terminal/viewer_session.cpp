@@ -25,8 +25,8 @@ std::uint32_t ViewerSession::run_message_box(void* context, WindowHandle, const 
         const ViewerAction action = viewer_action(key);
         // The windows cannot be laid out again while the module waits in
         // the box; the display shows what fits until the box is closed.
-        if (action == ViewerAction::Resize) session->show_surface();
-        if (action == ViewerAction::Redraw) session->display_.redraw();
+        if (action == ViewerAction::RESIZE) session->show_surface();
+        if (action == ViewerAction::REDRAW) session->display_.redraw();
     }
 }
 
@@ -44,7 +44,7 @@ int ViewerSession::run(const std::string& key, std::string& message) {
     follow_display_size();
     show_surface();
     const ViewportResult result = host_.open_viewport(key);
-    if (result.outcome == ViewportOutcome::Refused) {
+    if (result.outcome == ViewportOutcome::REFUSED) {
         message = key + ": ZORMain answered " + std::to_string(result.status) + ": " +
                   describe_zor_main_status(result.status);
         return EXIT_USAGE_OR_FAILURE;
@@ -53,15 +53,15 @@ int ViewerSession::run(const std::string& key, std::string& message) {
     for (;;) {
         const ViewerAction action = viewer_action(keys_.next_key());
         switch (action) {
-        case ViewerAction::None:
+        case ViewerAction::NONE:
             break;
-        case ViewerAction::Close:
+        case ViewerAction::CLOSE:
             host_.close_viewport();
-            return result.outcome == ViewportOutcome::Shown ? EXIT_SHOWN : EXIT_NOT_FOUND;
-        case ViewerAction::Redraw:
+            return result.outcome == ViewportOutcome::SHOWN ? EXIT_SHOWN : EXIT_NOT_FOUND;
+        case ViewerAction::REDRAW:
             display_.redraw();
             break;
-        case ViewerAction::Resize:
+        case ViewerAction::RESIZE:
             follow_display_size();
             show_surface();
             break;

@@ -27,19 +27,19 @@ std::string folded(std::string_view name) {
 
 TextCodec TextCodec::open(std::string_view name) {
     const std::string key = folded(name);
-    if (key == "AUTO") return TextCodec(Kind::Auto, std::string(AUTO), nullptr);
-    if (key == "UTF8") return TextCodec(Kind::Utf8, UTF8_NAME, nullptr);
+    if (key == "AUTO") return TextCodec(Kind::AUTO, std::string(AUTO), nullptr);
+    if (key == "UTF8") return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
     if (key == "CP437" || key == "IBM437") {
-        return TextCodec(Kind::Iconv, CP437_NAME, std::make_shared<IconvDecoder>("IBM437"));
+        return TextCodec(Kind::ICONV, CP437_NAME, std::make_shared<IconvDecoder>("IBM437"));
     }
     if (name.empty()) throw UnknownEncoding(std::string(name));
-    return TextCodec(Kind::Iconv, std::string(name),
+    return TextCodec(Kind::ICONV, std::string(name),
                      std::make_shared<IconvDecoder>(std::string(name)));
 }
 
 TextCodec TextCodec::resolved_for(std::string_view bytes) const {
-    if (kind_ != Kind::Auto) return *this;
-    if (is_valid_utf8(bytes)) return TextCodec(Kind::Utf8, UTF8_NAME, nullptr);
+    if (kind_ != Kind::AUTO) return *this;
+    if (is_valid_utf8(bytes)) return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
     return TextCodec::open(CP437_NAME);
 }
 
@@ -47,13 +47,13 @@ std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) co
     std::vector<DecodedChar> characters;
     characters.reserve(bytes.size());
     switch (kind_) {
-        case Kind::Utf8:
+        case Kind::UTF8:
             decode_utf8(bytes, characters);
             break;
-        case Kind::Iconv:
+        case Kind::ICONV:
             iconv_->decode(bytes, characters);
             break;
-        case Kind::Auto:
+        case Kind::AUTO:
             return resolved_for(bytes).decode_characters(bytes);
     }
     return characters;
@@ -69,11 +69,11 @@ std::uint32_t TextCodec::display_width(std::string_view bytes) const {
 
 bool TextCodec::is_valid(std::string_view bytes) const {
     switch (kind_) {
-        case Kind::Utf8:
+        case Kind::UTF8:
             return is_valid_utf8(bytes);
-        case Kind::Auto:
+        case Kind::AUTO:
             return true;
-        case Kind::Iconv:
+        case Kind::ICONV:
             break;
     }
     const std::vector<DecodedChar> characters = decode_characters(bytes);

@@ -42,7 +42,7 @@ public:
 
     // The encoding: "auto", "UTF-8", "CP437", or the iconv name as given.
     const std::string& name() const { return name_; }
-    bool is_auto() const { return kind_ == Kind::Auto; }
+    bool is_auto() const { return kind_ == Kind::AUTO; }
 
     // The codec that decodes `bytes`: for auto, UTF-8 when they are valid
     // UTF-8 and CP437 otherwise (its name() says which); any other codec
@@ -68,7 +68,7 @@ public:
     bool is_valid(std::string_view bytes) const;
 
 private:
-    enum class Kind { Auto, Utf8, Iconv };
+    enum class Kind { AUTO, UTF8, ICONV };
     TextCodec(Kind kind, std::string name, std::shared_ptr<IconvDecoder> iconv)
         : kind_(kind), name_(std::move(name)), iconv_(std::move(iconv)) {}
 

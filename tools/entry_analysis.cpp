@@ -232,19 +232,19 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
         // The lookup's three tests, in its order: end of file, separator, size.
         if (piece.at_end) {
             if (!stopped) {
-                entry.text_end = TextEnd::end_of_file;
+                entry.text_end = TextEnd::END_OF_FILE;
                 if (stored) read.push_back(piece);
             }
             break;
         }
         const bool separator = begins_with_separator(piece.bytes);
         if (separator && piece.column == 0) {
-            if (!stopped) entry.text_end = TextEnd::separator;
+            if (!stopped) entry.text_end = TextEnd::SEPARATOR;
             break;
         }
         if (!stopped && (separator || entry.walked_text.size() > static_cast<std::size_t>(TEXT_FILL_LIMIT))) {
             stopped = true;
-            entry.text_end = separator ? TextEnd::piece_separator : TextEnd::size_limit;
+            entry.text_end = separator ? TextEnd::PIECE_SEPARATOR : TextEnd::SIZE_LIMIT;
             entry.end_line = piece.line;
             entry.end_column = piece.column;
         }

@@ -24,10 +24,10 @@ struct FileLine {
 
 // Why the lookup stopped collecting an entry's text.
 enum class TextEnd {
-    separator,         // a line beginning with nine hyphens
-    end_of_file,       // the file ended
-    piece_separator,   // a piece of a long line began with nine hyphens: the rest is lost
-    size_limit,        // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
+    SEPARATOR,         // a line beginning with nine hyphens
+    END_OF_FILE,       // the file ended
+    PIECE_SEPARATOR,   // a piece of a long line began with nine hyphens: the rest is lost
+    SIZE_LIMIT,        // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
 };
 
 struct EntryInfo {
@@ -60,7 +60,7 @@ struct EntryInfo {
     // piece by piece from the entry line, with what ended it and what is lost.
     bool shown = false;
     std::string walked_text;   // equals shown_text; built from the pieces
-    TextEnd text_end = TextEnd::end_of_file;
+    TextEnd text_end = TextEnd::END_OF_FILE;
     int end_line = 0;   // where a piece_separator or size_limit stop happened
     std::size_t end_column = 0;
     int last_shown_line = 0;           // line of the last piece in the text

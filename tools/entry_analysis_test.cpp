@@ -186,7 +186,7 @@ std::string entry_reaching(std::size_t before) {
 TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
     const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT));
     const EntryInfo& entry = analysis.entries.at(0);
-    EXPECT_EQ(entry.text_end, TextEnd::separator);
+    EXPECT_EQ(entry.text_end, TextEnd::SEPARATOR);
     EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
     EXPECT_EQ(entry.lost_bytes, 0u);
     EXPECT_EQ(entry.walked_text, entry.shown_text);
@@ -195,7 +195,7 @@ TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
 TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
     const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT + 1));
     const EntryInfo& entry = analysis.entries.at(0);
-    EXPECT_EQ(entry.text_end, TextEnd::size_limit);
+    EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
     EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
     EXPECT_EQ(entry.lost_bytes, 10u);   // "last line\n"
     EXPECT_EQ(entry.last_shown_line, static_cast<int>(analysis.lines.size()) - 2);
@@ -212,7 +212,7 @@ TEST(EntryAnalysis, LongestTextAndTheLineEndLostBehindIt) {
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
-    EXPECT_EQ(entry.text_end, TextEnd::size_limit);
+    EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
     EXPECT_EQ(entry.lost_bytes, 2u + 5u);   // the line end as CR LF, then "more\n"
     EXPECT_TRUE(entry.last_shown_in_part);
 }
@@ -221,7 +221,7 @@ TEST(EntryAnalysis, PieceOfLongLineTakenAsSeparator) {
     const std::string file = "K title\n" + repeated('x', 216) + "---------tail\nnext\n---------\nL\n";
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
-    EXPECT_EQ(entry.text_end, TextEnd::piece_separator);
+    EXPECT_EQ(entry.text_end, TextEnd::PIECE_SEPARATOR);
     EXPECT_EQ(entry.end_line, 2);
     EXPECT_EQ(entry.end_column, 216u);
     EXPECT_EQ(entry.lost_bytes, 14u + 5u);   // "---------tail\n", "next\n"
@@ -309,9 +309,9 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
             if (entry.shown) {
                 ASSERT_EQ(printable_text(entry.walked_text), printable_text(entry.shown_text));
                 const bool stopped_early =
-                    entry.text_end == TextEnd::size_limit || entry.text_end == TextEnd::piece_separator;
+                    entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR;
                 ASSERT_EQ(stopped_early, entry.lost_bytes > 0);
-                if (entry.text_end == TextEnd::size_limit) {
+                if (entry.text_end == TextEnd::SIZE_LIMIT) {
                     ASSERT_GT(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT));
                 }
             }

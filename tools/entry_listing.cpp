@@ -32,7 +32,7 @@ std::string padded_right(const std::string& text, std::size_t width) {
 
 std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
-    if (entry.shown && (entry.text_end == TextEnd::size_limit || entry.text_end == TextEnd::piece_separator))
+    if (entry.shown && (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
         marks.push_back("cut");
     if (entry.key_too_long)
         marks.push_back("too-long");

@@ -71,7 +71,7 @@ constexpr std::string_view BLANK_FIRST =
     "this line begins with a blank, and a key is compared from a line's first byte";
 
 // How a viewport shows a byte of the file.
-enum class Shown { as_text, as_line_end, lost };
+enum class Shown { AS_TEXT, AS_LINE_END, LOST };
 
 class Checker {
 public:
@@ -84,7 +84,7 @@ public:
 
     std::vector<Finding> run() {
         if (analysis_.entries.empty())
-            add(1, Severity::warning, FindingKind::no_entry,
+            add(1, Severity::WARNING, FindingKind::NO_ENTRY,
                 analysis_.lines.empty() ? "the file is empty: it holds no entry" : "the file holds no entry");
         if (analysis_.raw.byte_order_mark) check_byte_order_mark();
         for (const EntryInfo& entry : analysis_.entries) check_entry(entry);
@@ -127,7 +127,7 @@ private:
                             found == 0 ? std::string(" finds nothing")
                                        : text_of({" finds ", line_number(found), " instead"})});
         }
-        add(1, Severity::error, FindingKind::byte_order_mark, std::move(text));
+        add(1, Severity::ERROR, FindingKind::BYTE_ORDER_MARK, std::move(text));
     }
 
     // What else reaches an entry that its own key does not show.
@@ -139,7 +139,7 @@ private:
     void check_entry(const EntryInfo& entry) {
         const std::string key = quoted(entry.key);
         if (entry.key_too_long) {
-            add(entry.line, Severity::error, FindingKind::key_too_long,
+            add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
                 text_of({"key ", key, " is ", bytes_count(entry.key.size()),
                          " long: no viewport can ask for this key, as a viewport's key holds at most ",
                          std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
@@ -152,23 +152,23 @@ private:
             else if (!line_at(entry.line).has_line_end)
                 why = text_of({": this is the last line, it has no line end and it is shorter than ",
                                std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
-            add(entry.line, Severity::error, FindingKind::key_not_found,
+            add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
                 text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
             return;
         }
         if (!entry.shown) {
-            add(entry.line, Severity::error, FindingKind::key_shadowed,
+            add(entry.line, Severity::ERROR, FindingKind::KEY_SHADOWED,
                 text_of({shadow_text(entry, key), reach_text(entry)}));
             return;
         }
-        if (entry.text_end == TextEnd::size_limit)
-            add(entry.line, Severity::error, FindingKind::text_cut,
+        if (entry.text_end == TextEnd::SIZE_LIMIT)
+            add(entry.line, Severity::ERROR, FindingKind::TEXT_CUT,
                 text_of({"entry ", key, " is cut at the size limit: a viewport shows ",
                          bytes_count(entry.shown_text.size()), ", ", line_number(entry.last_shown_line),
                          " is the last one shown", entry.last_shown_in_part ? " (in part)" : "", ", and ",
                          bytes_count(entry.lost_bytes), " of the entry are lost"}));
-        if (entry.text_end == TextEnd::piece_separator)
-            add(entry.end_line, Severity::error, FindingKind::text_ended_by_piece,
+        if (entry.text_end == TextEnd::PIECE_SEPARATOR)
+            add(entry.end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
                 text_of(
                     {"from ", byte_number(entry.end_column),
                      ", this line is read as a piece of its own that begins with nine hyphens, which ends "
@@ -220,7 +220,7 @@ private:
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
             // Too few hyphens, blanks before them, or both.
             if (hyphens >= MIN_LOOK_ALIKE_HYPHENS)
-                add(number, Severity::warning, FindingKind::separator_look_alike,
+                add(number, Severity::WARNING, FindingKind::SEPARATOR_LOOK_ALIKE,
                     text_of({"this line is text, not a separator line: a separator line begins with nine "
                              "hyphens, and this one begins with ",
                              blanks > 0 ? text_of({count_of(blanks, "blank", "blanks"), " and "}) : "",
@@ -232,7 +232,7 @@ private:
         if (analysis_.text_owner[index_of(number)] >= 0) {
             for (const Piece& piece : analysis_.line_pieces[index_of(number)]) {
                 if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.bytes == "\n") {
-                    add(number, Severity::warning, FindingKind::extra_empty_line,
+                    add(number, Severity::WARNING, FindingKind::EXTRA_EMPTY_LINE,
                         text_of(
                             {"this line of ", bytes_count(text.size()),
                              " fills whole read pieces, so its line end is read as a piece of its own and "
@@ -254,29 +254,29 @@ private:
             // The read that met the file's end is not used, nothing after a
             // NUL is taken, and a body piece shorter than two bytes becomes
             // CR LF.
-            if (piece.at_end || offset >= piece.length) return Shown::lost;
-            if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::lost;
+            if (piece.at_end || offset >= piece.length) return Shown::LOST;
+            if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::LOST;
             // The edit control takes a CR directly before an LF as part of
             // the line end.
             if (piece.bytes[offset] == '\r' && offset + 1 < piece.length && piece.bytes[offset + 1] == '\n')
-                return Shown::as_line_end;
-            return Shown::as_text;
+                return Shown::AS_LINE_END;
+            return Shown::AS_TEXT;
         }
-        return Shown::lost;   // the text stopped before it
+        return Shown::LOST;   // the text stopped before it
     }
 
     std::vector<ByteMark> shown_as_text(const std::vector<ByteMark>& marks) const {
         std::vector<ByteMark> shown;
         for (const ByteMark& mark : marks)
-            if (shown_as(mark) == Shown::as_text) shown.push_back(mark);
+            if (shown_as(mark) == Shown::AS_TEXT) shown.push_back(mark);
         return shown;
     }
 
     void check_raw_marks() {
         const RawFacts& raw = analysis_.raw;
-        report_marks(shown_as_text(raw.lone_crs), FindingKind::lone_cr, "a CR not followed by LF",
+        report_marks(shown_as_text(raw.lone_crs), FindingKind::LONE_CR, "a CR not followed by LF",
                      "CRs not followed by LF", "shown as text");
-        report_marks(shown_as_text(raw.inner_end_marks), FindingKind::inner_end_mark, "a 0x1A byte",
+        report_marks(shown_as_text(raw.inner_end_marks), FindingKind::INNER_END_MARK, "a 0x1A byte",
                      "0x1A bytes", "shown as text: only a 0x1A that is the file's last byte ends the file");
 
         int last_nul_line = 0;
@@ -296,7 +296,7 @@ private:
             std::size_t j = i;
             while (j < marks.size() && marks[j].line == marks[i].line) ++j;
             const std::string first = byte_number(marks[i].column);
-            add(marks[i].line, Severity::warning, kind,
+            add(marks[i].line, Severity::WARNING, kind,
                 j - i == 1 ? text_of({one, " at ", first, " is ", consequence})
                            : text_of({std::to_string(j - i), " ", many, ", the first at ", first, ", are ",
                                       consequence}));
@@ -326,7 +326,7 @@ private:
             text = text_of({at, " cuts this line's piece short: the ", bytes_count(content - offset - 1),
                             " after it, to ", byte_number(piece->column + content - 1), ", are lost"});
         }
-        add(nul.line, Severity::error, FindingKind::nul_byte, std::move(text));
+        add(nul.line, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text));
     }
 
     void check_unended_last_line(int number) {
@@ -336,7 +336,7 @@ private:
         // the line is told about as the search reads it.
         const int owner = analysis_.text_owner[index_of(number)];
         const bool read_to_end =
-            owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::end_of_file;
+            owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::END_OF_FILE;
         std::size_t lost = 0;
         for (const Piece& piece :
              read_to_end ? analysis_.line_pieces[index_of(number)] : search_line_pieces_[index_of(number)])
@@ -345,12 +345,12 @@ private:
         const bool text_line =
             !is_separator_line(text) && text.find_first_not_of(" \t\r") != std::string::npos;
         if (!text_line) {
-            add(number, Severity::warning, FindingKind::unended_last_line, "the last line has no line end");
+            add(number, Severity::WARNING, FindingKind::UNENDED_LAST_LINE, "the last line has no line end");
         } else if (lost == 0) {
-            add(number, Severity::warning, FindingKind::unended_last_line,
+            add(number, Severity::WARNING, FindingKind::UNENDED_LAST_LINE,
                 "the last line has no line end (nothing of it is lost, as it fills whole read pieces)");
         } else {
-            add(number, Severity::error, FindingKind::unended_last_line,
+            add(number, Severity::ERROR, FindingKind::UNENDED_LAST_LINE,
                 text_of({"the last line has no line end, so ", lost == text.size() ? "all its " : "its last ",
                          bytes_count(lost), " are lost"}));
         }
@@ -370,7 +370,7 @@ std::string format_findings(std::string_view file_name, const std::vector<Findin
     std::string out;
     std::size_t errors = 0, warnings = 0;
     for (const Finding& finding : findings) {
-        const bool error = finding.severity == Severity::error;
+        const bool error = finding.severity == Severity::ERROR;
         (error ? errors : warnings) += 1;
         out.append(file_name);
         out.push_back(':');

@@ -8,29 +8,29 @@
 
 #include "tools/entry_analysis.h"
 
-enum class Severity { warning, error };
+enum class Severity { WARNING, ERROR };
 
 // In the order in which findings on the same line are listed.
 enum class FindingKind {
-    no_entry,
-    byte_order_mark,
-    key_too_long,
-    key_shadowed,
-    key_not_found,
-    text_cut,
-    text_ended_by_piece,
-    unended_last_line,
-    nul_byte,
-    extra_empty_line,
-    separator_look_alike,
-    lone_cr,
-    inner_end_mark,
+    NO_ENTRY,
+    BYTE_ORDER_MARK,
+    KEY_TOO_LONG,
+    KEY_SHADOWED,
+    KEY_NOT_FOUND,
+    TEXT_CUT,
+    TEXT_ENDED_BY_PIECE,
+    UNENDED_LAST_LINE,
+    NUL_BYTE,
+    EXTRA_EMPTY_LINE,
+    SEPARATOR_LOOK_ALIKE,
+    LONE_CR,
+    INNER_END_MARK,
 };
 
 struct Finding {
     int line = 0;   // 1-based
-    Severity severity = Severity::warning;
-    FindingKind kind = FindingKind::no_entry;
+    Severity severity = Severity::WARNING;
+    FindingKind kind = FindingKind::NO_ENTRY;
     std::string text;   // the message, without file, line and severity
 };
 

@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckVariants, ::testing::ValuesIn(CHECK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatFindings, SummaryCountsEachSeverity) {
-    const Finding error{3, Severity::error, FindingKind::key_shadowed, "e"};
-    const Finding warning{5, Severity::warning, FindingKind::lone_cr, "w"};
+    const Finding error{3, Severity::ERROR, FindingKind::KEY_SHADOWED, "e"};
+    const Finding warning{5, Severity::WARNING, FindingKind::LONE_CR, "w"};
     struct Row {
         std::vector<Finding> findings;
         const char* summary;
@@ -179,10 +179,10 @@ TEST(CheckErrorFile, SortedByLineThenKind) {
     std::vector<std::pair<int, FindingKind>> order;
     for (const Finding& finding : findings) order.emplace_back(finding.line, finding.kind);
     const std::vector<std::pair<int, FindingKind>> expected = {
-        {1, FindingKind::inner_end_mark},
-        {3, FindingKind::key_shadowed},
-        {3, FindingKind::nul_byte},
-        {3, FindingKind::lone_cr},
+        {1, FindingKind::INNER_END_MARK},
+        {3, FindingKind::KEY_SHADOWED},
+        {3, FindingKind::NUL_BYTE},
+        {3, FindingKind::LONE_CR},
     };
     EXPECT_EQ(order, expected);
 }
