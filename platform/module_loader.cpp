@@ -195,87 +195,73 @@ const char* check_definition(const ModuleDefinition& definition, char* detail,
     return nullptr;
 }
 
-}  // namespace
-
-extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out,
-                                                    char* message, uint32_t message_length) {
-    if (out != nullptr) {
-        *out = 0;
-    }
-    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr ||
-        out == nullptr) {
-        report(message, message_length, "invalid module name or result address");
-        return MODULE_INVALID_ARGUMENT;
-    }
-
-    // A module loaded already is shared: one more use, no second start.
+// The slot of a loaded module that `matches`, or MODULE_TABLE_SIZE.
+template <typename Match>
+size_t find_loaded_module(Match matches) {
     for (size_t slot = 0; slot < MODULE_TABLE_SIZE; ++slot) {
-        LoadedModule& module = module_table[slot];
-        if (module.uses > 0 && module.name == name) {
-            ++module.uses;
-            *out = make_handle(slot);
-            report(message, message_length, "%s", "");
-            return MODULE_LOADED;
+        if (module_table[slot].uses > 0 && matches(module_table[slot])) {
+            return slot;
         }
     }
+    return MODULE_TABLE_SIZE;
+}
 
-    std::string searched;
-    const std::string path = find_module_file(name, searched);
-    if (path.empty()) {
-        report(message, message_length, "module %s: no %s.so in %s", name, name,
-               searched.empty() ? "any folder (no module path)" : searched.c_str());
-        return MODULE_NOT_FOUND;
-    }
+// A load that shares the module in `slot`: one more use, no second start.
+uint32_t share_loaded_module(size_t slot, ModuleHandle* out, char* message,
+                             uint32_t message_length) {
+    ++module_table[slot].uses;
+    *out = make_handle(slot);
+    report(message, message_length, "%s", "");
+    return MODULE_LOADED;
+}
 
+// Opens the module file; null (and the reason reported) when it cannot be
+// loaded.
+void* open_module_file(const std::string& path, char* message, uint32_t message_length) {
     dlerror();
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         report(message, message_length, "%s: cannot be loaded: %s", path.c_str(),
                last_dl_error().c_str());
-        return MODULE_BAD_FORMAT;
     }
+    return library;
+}
 
-    // The same file under another name (a link): share its entry as well.
-    for (size_t slot = 0; slot < MODULE_TABLE_SIZE; ++slot) {
-        LoadedModule& module = module_table[slot];
-        if (module.uses > 0 && module.library == library) {
-            dlclose(library);
-            ++module.uses;
-            *out = make_handle(slot);
-            report(message, message_length, "%s", "");
-            return MODULE_LOADED;
-        }
-    }
-
+// The opened module's definition record, checked; null (and the reason
+// reported) when it has none or a faulty one. The library stays open.
+const ModuleDefinition* read_definition(void* library, const std::string& path, char* message,
+                                        uint32_t message_length) {
     dlerror();
     const auto* definition =
         static_cast<const ModuleDefinition*>(dlsym(library, MODULE_DEFINITION_SYMBOL));
     if (definition == nullptr) {
         report(message, message_length, "%s: no module definition record (%s): %s", path.c_str(),
                MODULE_DEFINITION_SYMBOL, last_dl_error().c_str());
-        dlclose(library);
-        return MODULE_BAD_FORMAT;
+        return nullptr;
     }
     char detail[160];
     if (const char* fault = check_definition(*definition, detail, sizeof detail);
         fault != nullptr) {
         report(message, message_length, "%s: %s", path.c_str(), fault);
-        dlclose(library);
-        return MODULE_BAD_FORMAT;
+        return nullptr;
     }
+    return definition;
+}
 
+// The first free slot of the table, or MODULE_TABLE_SIZE when it is full.
+size_t find_free_slot() {
     size_t slot = 0;
     while (slot < MODULE_TABLE_SIZE && module_table[slot].uses > 0) {
         ++slot;
     }
-    if (slot == MODULE_TABLE_SIZE) {
-        report(message, message_length,
-               "module %s: %zu modules are loaded already, the most there can be", name,
-               MODULE_TABLE_SIZE);
-        dlclose(library);
-        return MODULE_TOO_MANY;
-    }
+    return slot;
+}
 
+// Enters the opened module into the free `slot` and runs its start; a start
+// answering 0 frees the slot and closes the library again.
+uint32_t start_module(size_t slot, void* library, const ModuleDefinition* definition,
+                      const char* name, const std::string& path, ModuleHandle* out, char* message,
+                      uint32_t message_length) {
     // The slot is taken before the start runs, so that the start can already
     // look up the module by the handle it is given.
     LoadedModule& module = module_table[slot];
@@ -295,6 +281,63 @@ extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHand
     *out = handle;
     report(message, message_length, "%s", "");
     return MODULE_LOADED;
+}
+
+}  // namespace
+
+extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out,
+                                                    char* message, uint32_t message_length) {
+    if (out != nullptr) {
+        *out = 0;
+    }
+    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr || out == nullptr) {
+        report(message, message_length, "invalid module name or result address");
+        return MODULE_INVALID_ARGUMENT;
+    }
+
+    // A module loaded already is shared: one more use, no second start.
+    if (const size_t slot =
+            find_loaded_module([name](const LoadedModule& module) { return module.name == name; });
+        slot != MODULE_TABLE_SIZE) {
+        return share_loaded_module(slot, out, message, message_length);
+    }
+
+    std::string searched;
+    const std::string path = find_module_file(name, searched);
+    if (path.empty()) {
+        report(message, message_length, "module %s: no %s.so in %s", name, name,
+               searched.empty() ? "any folder (no module path)" : searched.c_str());
+        return MODULE_NOT_FOUND;
+    }
+
+    void* library = open_module_file(path, message, message_length);
+    if (library == nullptr) {
+        return MODULE_BAD_FORMAT;
+    }
+
+    // The same file under another name (a link): share its entry as well.
+    if (const size_t slot = find_loaded_module(
+            [library](const LoadedModule& module) { return module.library == library; });
+        slot != MODULE_TABLE_SIZE) {
+        dlclose(library);
+        return share_loaded_module(slot, out, message, message_length);
+    }
+
+    const ModuleDefinition* definition = read_definition(library, path, message, message_length);
+    if (definition == nullptr) {
+        dlclose(library);
+        return MODULE_BAD_FORMAT;
+    }
+
+    const size_t slot = find_free_slot();
+    if (slot == MODULE_TABLE_SIZE) {
+        report(message, message_length,
+               "module %s: %zu modules are loaded already, the most there can be", name,
+               MODULE_TABLE_SIZE);
+        dlclose(library);
+        return MODULE_TOO_MANY;
+    }
+    return start_module(slot, library, definition, name, path, out, message, message_length);
 }
 
 extern "C" PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle handle,
