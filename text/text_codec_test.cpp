@@ -1,9 +1,12 @@
 #include "text/text_codec.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "test_support/quoted_bytes.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ struct DecodeCase {
     std::string bytes;
     std::vector<ClusterExpected> expected;
 };
+
+// The input, as the test's parameter: the encoding and the bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.encoding << " " << quoted_bytes(c.bytes);
+}
 
 const std::vector<DecodeCase>& decode_cases() {
     static const std::vector<DecodeCase> cases = {
@@ -90,6 +98,9 @@ struct DisplayCase {
     std::string bytes;
     std::u32string drawn;  // every cluster's display code points, in order
 };
+
+// The input bytes, as the test's parameter.
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << quoted_bytes(c.bytes); }
 
 const std::vector<DisplayCase>& display_cases() {
     static const std::vector<DisplayCase> cases = {

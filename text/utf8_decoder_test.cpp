@@ -1,10 +1,13 @@
 #include "text/utf8_decoder.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "test_support/quoted_bytes.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ struct Utf8Case {
     std::string bytes;
     std::vector<Expected> expected;
 };
+
+// The input bytes, as the test's parameter.
+void PrintTo(const Utf8Case& c, std::ostream* out) { *out << quoted_bytes(c.bytes); }
 
 constexpr char32_t FFFD = 0xFFFD;
 
