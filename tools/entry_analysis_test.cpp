@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "lookup/entry_lookup.h"
-#include "tools/text_escape.h"
+#include "escape/text_escape.h"
 
 namespace {
 

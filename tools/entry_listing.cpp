@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "tools/text_escape.h"
+#include "escape/text_escape.h"
 
 namespace {
 

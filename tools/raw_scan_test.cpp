@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/text_escape.h"
+#include "escape/text_escape.h"
 
 namespace {
 

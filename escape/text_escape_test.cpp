@@ -1,4 +1,4 @@
-#include "tools/text_escape.h"
+#include "escape/text_escape.h"
 
 #include <ostream>
 #include <string>
