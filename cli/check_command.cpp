@@ -17,6 +17,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 #include "tools/entry_analysis.h"
 #include "tools/error_file.h"
 #include "tools/file_check.h"
@@ -27,7 +28,7 @@ int run_check(std::vector<std::string> files) {
     if (files.empty()) {
         std::string path, reason;
         if (!locate_error_file(path, reason)) {
-            std::fprintf(stderr, "errtxt: %s\n", reason.c_str());
+            print_message(reason);
             return EXIT_USAGE_OR_FAILURE;
         }
         files.push_back(path);
@@ -38,7 +39,7 @@ int run_check(std::vector<std::string> files) {
         std::string bytes;
         if (int error = read_file_bytes(file, bytes); error != 0) {
             std::fflush(stdout);
-            std::fprintf(stderr, "errtxt: %s: %s\n", file.c_str(), read_failure_reason(error).c_str());
+            print_message(file + ": " + read_failure_reason(error));
             unreadable = true;
             continue;
         }
@@ -49,7 +50,7 @@ int run_check(std::vector<std::string> files) {
     }
     // A report that did not reach its reader must not pass for one that did.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        print_message(std::string("standard output: ") + std::strerror(errno));
         return EXIT_USAGE_OR_FAILURE;
     }
     if (unreadable) return EXIT_USAGE_OR_FAILURE;

@@ -15,6 +15,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 #include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
 #include "tools/error_file.h"
@@ -32,19 +33,19 @@ int run_list(const ListOptions& options) {
     if (!options.file_given) {
         std::string reason;
         if (!locate_error_file(path, reason)) {
-            std::fprintf(stderr, "errtxt: %s\n", reason.c_str());
+            print_message(reason);
             return EXIT_USAGE_OR_FAILURE;
         }
     }
     std::string bytes;
     if (int error = read_file_bytes(path, bytes); error != 0) {
-        std::fprintf(stderr, "errtxt: %s: %s\n", path.c_str(), read_failure_reason(error).c_str());
+        print_message(path + ": " + read_failure_reason(error));
         return EXIT_USAGE_OR_FAILURE;
     }
     const FileAnalysis analysis = analyse_error_file(bytes);
     const std::string out = options.json ? entry_json(analysis) : entry_table(analysis);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        print_message(std::string("standard output: ") + std::strerror(errno));
         return EXIT_USAGE_OR_FAILURE;
     }
     return EXIT_SHOWN;

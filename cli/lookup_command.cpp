@@ -14,6 +14,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 #include "lookup/entry_lookup.h"
 #include "lookup/text_stream.h"
 
@@ -57,12 +58,12 @@ bool write_lines(const char* text, std::size_t length) {
 
 int run_lookup(const LookupOptions& options) {
     if (options.key.size() > MAX_KEY_LENGTH) {
-        std::fprintf(stderr, "errtxt: the key \"%s\" has %zu bytes; a key has at most %zu\n",
-                     options.key.c_str(), options.key.size(), MAX_KEY_LENGTH);
+        print_message("the key \"" + options.key + "\" has " + std::to_string(options.key.size()) +
+                      " bytes; a key has at most " + std::to_string(MAX_KEY_LENGTH));
         return EXIT_USAGE_OR_FAILURE;
     }
     if (options.key.find('\0') != std::string::npos) {
-        std::fprintf(stderr, "errtxt: a key cannot hold a NUL byte\n");
+        print_message("a key cannot hold a NUL byte");
         return EXIT_USAGE_OR_FAILURE;
     }
     char entryKey[ENTRY_KEY_SIZE] = {};
@@ -70,7 +71,7 @@ int run_lookup(const LookupOptions& options) {
 
     int error = errorFile.open(options.file.c_str());
     if (error != 0) {
-        std::fprintf(stderr, "errtxt: %s: %s\n", options.file.c_str(), open_failure_reason(error).c_str());
+        print_message(options.file + ": " + open_failure_reason(error));
         return EXIT_USAGE_OR_FAILURE;
     }
     std::int32_t textLength = 0;
@@ -80,7 +81,7 @@ int run_lookup(const LookupOptions& options) {
     errorFile.close();
     if (read_failed) {
         // What was collected before the failure is not the whole entry.
-        std::fprintf(stderr, "errtxt: %s: %s\n", options.file.c_str(), std::strerror(read_error));
+        print_message(options.file + ": " + std::strerror(read_error));
         return EXIT_USAGE_OR_FAILURE;
     }
     if (!found) return EXIT_NOT_FOUND;
@@ -88,7 +89,7 @@ int run_lookup(const LookupOptions& options) {
     const std::size_t length = static_cast<std::size_t>(textLength);
     bool written = options.raw ? write_bytes(textBuffer, length) : write_lines(textBuffer, length);
     if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
-        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(errno));
+        print_message(std::string("standard output: ") + std::strerror(errno));
         return EXIT_USAGE_OR_FAILURE;
     }
     return EXIT_SHOWN;

@@ -8,6 +8,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"errtxt: error text retrieval for help viewer pages"};
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
             known += (known.empty() ? "" : ", ") + command->get_name();
         }
         if (!found) {
-            std::fprintf(stderr, "errtxt: '%s' is not a command; the commands are %s\n", argv[1],
-                         known.c_str());
+            print_message(std::string("'") + argv[1] + "' is not a command; the commands are " + known);
             std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
             return EXIT_USAGE_OR_FAILURE;
         }
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "errtxt: %s\n", e.what());
+        print_message(e.what());
         std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
         return EXIT_USAGE_OR_FAILURE;
     }
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     try {
         return run();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "errtxt: %s\n", e.what());
+        print_message(e.what());
         return EXIT_USAGE_OR_FAILURE;
     }
 }

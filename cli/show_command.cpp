@@ -17,6 +17,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 #include "host/message_trace.h"
 #include "host/screen_renderer.h"
 #include "cli/size_option.h"
@@ -53,7 +54,7 @@ public:
 
     // Says on standard error why the output failed; answers the exit status.
     int report() const {
-        std::fprintf(stderr, "errtxt: standard output: %s\n", std::strerror(error_));
+        print_message(std::string("standard output: ") + std::strerror(error_));
         return EXIT_USAGE_OR_FAILURE;
     }
 
@@ -75,7 +76,7 @@ int run_show(const ShowOptions& options) {
     ViewportSize size = DEFAULT_VIEWPORT_SIZE;
     std::string message;
     if (!options.size.empty() && !parse_viewport_size(options.size, size, message)) {
-        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
 
@@ -90,7 +91,7 @@ int run_show(const ShowOptions& options) {
         host.set_note_listener([&trace](const std::string& note) { trace->note(note); });
     }
     if (!host.load(message)) {
-        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
     host.fit_surface_to_viewport(size);
@@ -108,8 +109,8 @@ int run_show(const ShowOptions& options) {
         case ViewportOutcome::REFUSED:
             // What was shown before comes before the message.
             if (!out.flush()) return out.report();
-            std::fprintf(stderr, "errtxt: %s: ZORMain answered %u: %s\n", key.c_str(),
-                         result.status, describe_zor_main_status(result.status).c_str());
+            print_message(key + ": ZORMain answered " + std::to_string(result.status) + ": " +
+                          describe_zor_main_status(result.status));
             worst = std::max(worst, EXIT_USAGE_OR_FAILURE);
             break;
         }

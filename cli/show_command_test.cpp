@@ -352,7 +352,7 @@ struct TracedMessage {
 
 std::vector<TracedMessage> parse_trace(const std::string& err, std::vector<std::string>& notes) {
     static const std::regex line_pattern(
-        R"(^( *)(sent|posted|dispatched) 0x[0-9a-f]{8} \(([^)]*)\) (\S+) p1=0x[0-9a-f]+ p2=0x[0-9a-f]+ -> (.*)$)");
+        R"(^( *)(sent|posted|dispatched) 0x[0-9A-F]{8} \(([^)]*)\) (\S+) p1=0x[0-9A-F]+ p2=0x[0-9A-F]+ -> (.*)$)");
     std::vector<TracedMessage> messages;
     std::istringstream lines(err);
     std::string line;
@@ -432,9 +432,9 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
     // Each line carries the answer: the HV_QUERY in the join answers the
     // frame, which is what HV_SET_OBJECT_COMM_WINDOW was given.
     const std::regex set_line(
-        R"(sent 0x[0-9a-f]{8} \(help viewer\) HV_SET_OBJECT_COMM_WINDOW p1=(0x[0-9a-f]+) p2=0x0 -> 0x0)");
+        R"(sent 0x[0-9A-F]{8} \(help viewer\) HV_SET_OBJECT_COMM_WINDOW p1=(0x[0-9A-F]+) p2=0x0 -> 0x0)");
     const std::regex query_line(
-        R"(sent 0x[0-9a-f]{8} \(help viewer\) HV_QUERY p1=0x80000 p2=0x0 -> (0x[0-9a-f]+))");
+        R"(sent 0x[0-9A-F]{8} \(help viewer\) HV_QUERY p1=0x80000 p2=0x0 -> (0x[0-9A-F]+))");
     std::smatch set_match;
     std::smatch query_match;
     ASSERT_TRUE(std::regex_search(run.err, set_match, set_line)) << run.err;

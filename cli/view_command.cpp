@@ -19,6 +19,7 @@
 #include "cli/command_registry.h"
 #include "terminal/curses_display.h"
 #include "cli/exit_status.h"
+#include "cli/program_message.h"
 #include "cli/size_option.h"
 #include "terminal/viewer_session.h"
 #include "host/viewport_host.h"
@@ -124,17 +125,17 @@ int run_view(const ViewOptions& options) {
     if (!options.size.empty()) {
         ViewportSize size;
         if (!parse_viewport_size(options.size, size, message)) {
-            std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+            print_message(message);
             return EXIT_USAGE_OR_FAILURE;
         }
         cap = size;
     }
     if (!isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "errtxt: view needs a terminal on standard output; use errtxt show\n");
+        print_message("view needs a terminal on standard output; use errtxt show");
         return EXIT_USAGE_OR_FAILURE;
     }
     if (!open_key_terminal(message)) {
-        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
     // What the module writes to standard output waits in the buffer until
@@ -145,14 +146,14 @@ int run_view(const ViewOptions& options) {
 
     ViewportHost host;
     if (!host.load(message)) {
-        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
 
     if (!start_terminal()) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "errtxt: cannot use the terminal (TERM=%s)\n",
-                     term == nullptr ? "" : term);
+        print_message(std::string("cannot use the terminal (TERM=") + (term == nullptr ? "" : term) +
+                      ")");
         return EXIT_USAGE_OR_FAILURE;
     }
     const bool colour = colour_wanted();
@@ -169,7 +170,7 @@ int run_view(const ViewOptions& options) {
     }
     restore_terminal();
     if (status == EXIT_USAGE_OR_FAILURE && !message.empty())
-        std::fprintf(stderr, "errtxt: %s\n", message.c_str());
+        print_message(message);
     return status;
 }
 

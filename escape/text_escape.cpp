@@ -118,3 +118,13 @@ std::string json_string_text(std::string_view bytes) {
     }
     return out;
 }
+
+std::string hex_number(std::uint64_t value, int min_digits) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string digits;
+    while (value != 0 || static_cast<int>(digits.size()) < min_digits) {
+        digits.insert(digits.begin(), DIGITS[value & 0xF]);
+        value >>= 4;
+    }
+    return "0x" + digits;
+}

@@ -1,6 +1,12 @@
-// Writing a file's bytes where a reader or a script meets them.
+// Writing bytes where a person or a script meets them: the one way the
+// program, the trace and the author tools print a key, a path, a text or a
+// number in hex. Hex digits are upper-case everywhere (\x1A, 0x0001001A).
+// Nothing a file, an argument or a module holds reaches the terminal as a
+// control: no C0 byte, no DEL, no ESC, no C1 byte (0x80 to 0x9F) and no C1
+// character (U+0080 to U+009F).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,3 +31,6 @@ std::string printable_text(std::string_view bytes);
 // points beyond U+10FFFF are not valid) is written as \u00XX of the byte,
 // that is, read as Latin-1.
 std::string json_string_text(std::string_view bytes);
+
+// A number as "0x" and upper-case hex digits, at least `min_digits` of them.
+std::string hex_number(std::uint64_t value, int min_digits = 1);

@@ -77,6 +77,45 @@ INSTANTIATE_TEST_SUITE_P(Bytes, PrintableText,
                              {"\xe2\x80\x8a", "\xe2\x80\x8a"},        // U+200A, a hair space, shows
                              {"\xc2\x9f", "\\xC2\\x9F"},              // C1 control
                              {"\xc2\xa0", "\xc2\xa0"},
+                             // Sequences that would steer a terminal.
+                             {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},      // OSC: the window title
+                             {"\x1b[2J\x1b[H", "\\x1B[2J\\x1B[H"},            // CSI: clear the screen
+                             {"\x9b" "31m", "\\x9B31m"},                        // the 8-bit CSI byte
+                             {"\x9d" "0;t\x9c", "\\x9D0;t\\x9C"},             // 8-bit OSC and ST
+                             {"\xc2\x9b" "31m", "\\xC2\\x9B31m"},             // CSI as U+009B
+                             {"\x1a", "\\x1A"},
                          }));
+
+// Whatever the bytes, the result holds no control byte and no C1 character.
+TEST(PrintableText, NoControlSurvivesAnyInput) {
+    std::string every_byte;
+    for (int byte = 0; byte < 256; ++byte) every_byte.push_back(static_cast<char>(byte));
+    std::vector<std::string> inputs{every_byte};
+    // Every two-byte sequence, so that every C1 character (C2 80 to C2 9F)
+    // and every broken sequence is among them.
+    for (int lead = 0x80; lead < 0x100; ++lead)
+        for (int next = 0; next < 0x100; ++next)
+            inputs.push_back(std::string{static_cast<char>(lead), static_cast<char>(next)});
+    for (const std::string& input : inputs) {
+        const std::string out = printable_text(input);
+        for (std::size_t at = 0; at < out.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(out[at]);
+            ASSERT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte in " << out;
+            // Bytes from 0x80 up in the output are whole valid sequences of
+            // visible characters, so a C1 byte could only be a continuation.
+            ASSERT_FALSE(byte == 0xC2 && at + 1 < out.size() &&
+                         static_cast<unsigned char>(out[at + 1]) <= 0x9F)
+                << "C1 character in " << out;
+        }
+    }
+}
+
+TEST(HexNumber, UpperCaseDigitsAfterALowerCaseX) {
+    EXPECT_EQ(hex_number(0), "0x0");
+    EXPECT_EQ(hex_number(0x1A), "0x1A");
+    EXPECT_EQ(hex_number(0x1A, 4), "0x001A");
+    EXPECT_EQ(hex_number(0x8000000A, 8), "0x8000000A");
+    EXPECT_EQ(hex_number(0x123456789ABCDEF0u, 4), "0x123456789ABCDEF0");
+}
 
 }   // namespace

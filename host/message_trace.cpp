@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "escape/text_escape.h"
 #include "state/module_interface.h"
 #include "platform/help_viewer.h"
 
@@ -34,15 +35,6 @@ constexpr MessageNameEntry MESSAGE_NAMES[] = {
     {WN_LOAD_ENTRY, "WN_LOAD_ENTRY"},
 };
 
-std::string hex(std::uintptr_t value, int min_digits = 1) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    while (value != 0 || static_cast<int>(text.size()) < min_digits) {
-        text.insert(text.begin(), digits[value & 0xF]);
-        value >>= 4;
-    }
-    return "0x" + text;
-}
 
 const char* kind_name(std::uint32_t kind) {
     switch (kind) {
@@ -64,8 +56,8 @@ std::string message_name(std::uint32_t message) {
         if (entry.number == message) return entry.name;
     for (const MessageNameEntry& entry : MESSAGE_NAMES)
         if (entry.number == (message & 0xFFFFu))
-            return std::string(entry.name) + "(" + hex(message, 8) + ")";
-    return hex(message, 4);
+            return std::string(entry.name) + "(" + hex_number(message, 8) + ")";
+    return hex_number(message, 4);
 }
 
 MessageTrace::MessageTrace(std::FILE* sink, WindowDescriber describe)
@@ -119,7 +111,7 @@ void MessageTrace::record(const TraceEvent& event) {
 
 void MessageTrace::note(const std::string& text) {
     flush();
-    std::fprintf(sink_, "%s\n", text.c_str());
+    std::fprintf(sink_, "%s\n", printable_text(text).c_str());
     std::fflush(sink_);
 }
 
@@ -133,18 +125,19 @@ void MessageTrace::write(const Line& line) {
     std::string text(static_cast<std::size_t>(line.depth) * 2, ' ');
     text += kind_name(line.kind);
     text += ' ';
-    text += hex(line.window, 8);
+    text += hex_number(line.window, 8);
     if (!line.role.empty()) text += " (" + line.role + ")";
     text += ' ';
     text += message_name(line.message);
-    text += " p1=" + hex(line.param1) + " p2=" + hex(line.param2) + " -> ";
+    text += " p1=" + hex_number(line.param1) + " p2=" + hex_number(line.param2) + " -> ";
     if (!line.ended) {
         text += "(did not return)";
     } else if (line.kind == TRACE_POSTED) {
         text += line.result != 0 ? "queued" : "not queued";
     } else {
-        text += hex(line.result);
+        text += hex_number(line.result);
         if (!line.delivered) text += " (no such window)";
     }
-    std::fprintf(sink_, "%s\n", text.c_str());
+    // A window's description may hold a class name that a module chose.
+    std::fprintf(sink_, "%s\n", printable_text(text).c_str());
 }

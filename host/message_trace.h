@@ -24,14 +24,16 @@
 // The name of a message number: WN_*, HV_*, ED_* and the module's own
 // WN_LOAD_ENTRY and WN_FOCUS_EDITOR; a number whose upper 16 bits are set is
 // named by its low 16 bits with the full number after it; unknown numbers
-// in hex.
+// in hex (hex_number).
 std::string message_name(std::uint32_t message);
 
 class MessageTrace {
 public:
     using WindowDescriber = std::function<std::string(WindowHandle)>;
 
-    // Writes to `sink`; `describe` names a window's role when its message begins.
+    // Writes to `sink`, every line through printable_text, so that the key in
+    // a note or a class name a module chose cannot steer the terminal;
+    // `describe` names a window's role when its message begins.
     MessageTrace(std::FILE* sink, WindowDescriber describe);
     // Writes what is kept, as the exit handler would.
     ~MessageTrace();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "escape/text_escape.h"
 #include "platform/control_program.h"
 
 namespace {
@@ -23,37 +24,9 @@ bool has_class(WindowHandle window, const char* name) {
     return std::strcmp(window_class, name) == 0;
 }
 
-std::string hex(std::uintptr_t value) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + text;
-}
 
 std::int32_t to_int(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
-// The key as a C string literal: printable bytes as they are, others escaped.
-std::string quoted(const std::string& key) {
-    std::string text = "\"";
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte >= 0x20 && byte <= 0x7E) {
-            text += c;
-        } else {
-            static const char digits[] = "0123456789abcdef";
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
-        }
-    }
-    return text + "\"";
-}
 
 }  // namespace
 
@@ -204,7 +177,7 @@ ViewportResult ViewportHost::open_viewport(const std::string& key) {
     info.frame = WINDOW_NONE;
 
     imports_seen_ = 0;
-    if (note_listener_) note_listener_("ZORMain " + quoted(key));
+    if (note_listener_) note_listener_("ZORMain \"" + key + "\"");
     result.status = zor_main_(&info, key.c_str());
     if (note_listener_) note_listener_("ZORMain -> " + std::to_string(result.status));
     frame_ = info.frame;
@@ -292,6 +265,6 @@ std::string ViewportHost::describe_window(WindowHandle window) const {
     const char* window_class = query_window_class(window);
     if (window_class == nullptr) return "window";
     if (is_system_class(window_class))
-        return "system class " + hex(reinterpret_cast<std::uintptr_t>(window_class));
+        return "system class " + hex_number(reinterpret_cast<std::uintptr_t>(window_class));
     return std::string("class ") + window_class;
 }

@@ -1,16 +1,20 @@
 #include "platform/presenter.h"
 
 #include <cstdio>
+#include <string>
 
+#include "escape/text_escape.h"
 #include "platform/window_host.h"
 
 namespace {
 
 // Headless: a message box is one line on standard error and closes at once.
+// Its texts are a module's, escaped so that they cannot steer the terminal.
 uint32_t headless_run_message_box(void*, WindowHandle, const char* text, const char* caption,
                                   uint32_t) {
-    std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "",
-                 text != nullptr ? text : "");
+    const std::string line = printable_text(caption != nullptr ? caption : "") + ": " +
+                             printable_text(text != nullptr ? text : "");
+    std::fprintf(stderr, "%s\n", line.c_str());
     return MESSAGE_BOX_ANSWER_OK;
 }
 

@@ -368,18 +368,19 @@ std::vector<Finding> check_error_file(const FileAnalysis& analysis) { return Che
 
 std::string format_findings(std::string_view file_name, const std::vector<Finding>& findings) {
     std::string out;
+    const std::string shown_name = printable_text(file_name);
     std::size_t errors = 0, warnings = 0;
     for (const Finding& finding : findings) {
         const bool error = finding.severity == Severity::ERROR;
         (error ? errors : warnings) += 1;
-        out.append(file_name);
+        out.append(shown_name);
         out.push_back(':');
         out.append(std::to_string(finding.line));
         out.append(error ? ": error: " : ": warning: ");
         out.append(finding.text);
         out.push_back('\n');
     }
-    out.append(file_name);
+    out.append(shown_name);
     out.append(": ");
     if (errors == 0 && warnings == 0) {
         out.append("no findings");

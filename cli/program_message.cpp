@@ -1,0 +1,11 @@
+#include "cli/program_message.h"
+
+#include <cstdio>
+#include <string>
+
+#include "escape/text_escape.h"
+
+void print_message(std::string_view text) {
+    const std::string line = "errtxt: " + printable_text(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
