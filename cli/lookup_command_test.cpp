@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "escape/text_escape.h"
 #include "test_support/program_runner.h"
 
 namespace {
@@ -17,21 +18,15 @@ namespace {
 const std::string PROGRAM = ERRTXT_PROGRAM;
 const std::string SAMPLE = std::string(ERRTXT_SOURCE_DIR) + "/examples/ERROR.TXT";
 
+// The bytes escaped, one line of the output a line of the failure message.
 std::string escaped(const std::string& bytes) {
     std::string text;
-    for (unsigned char c : bytes) {
-        if (c == '\n') {
-            text += "\\n\n";
-        } else if (c >= 0x20 && c < 0x7f) {
-            text += static_cast<char>(c);
-        } else {
-            const char* digits = "0123456789abcdef";
-            text += "\\x";
-            text += digits[c >> 4];
-            text += digits[c & 15];
-        }
+    std::size_t start = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', start)) {
+        text += printable_text(bytes.substr(start, lf - start)) + "\\n\n";
+        start = lf + 1;
     }
-    return text;
+    return text + printable_text(bytes.substr(start));
 }
 
 class LookupCommandTest : public testing::Test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "escape/text_escape.h"
 #include "lookup/text_stream.h"
 
 // Hands out `data` in reads of at most the capacity asked for. With
@@ -39,21 +40,8 @@ private:
     std::size_t reads_ = 0;
 };
 
-// The bytes as C escapes where they are not printable.
-inline std::string printable(const std::string& bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            text += static_cast<char>(c);
-        } else {
-            const char* digits = "0123456789abcdef";
-            text += "\\x";
-            text += digits[c >> 4];
-            text += digits[c & 15];
-        }
-    }
-    return text;
-}
+// The bytes as a person reads them in a failure message.
+inline std::string printable(const std::string& bytes) { return printable_text(bytes); }
 
 // What one read stored and the indicators after it.
 struct PieceRecord {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "escape/text_escape.h"
 #include "platform/test_controls.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
@@ -52,18 +53,6 @@ std::string describe(const std::vector<std::string>& rows) {
     return text;
 }
 
-std::string printable(const std::string& bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            text += static_cast<char>(c);
-        } else {
-            static const char* digits = "0123456789ABCDEF";
-            text += std::string("\\x") + digits[c >> 4] + digits[c & 0xF];
-        }
-    }
-    return text;
-}
 
 class EditControlTest : public ::testing::Test {
 protected:
@@ -189,7 +178,7 @@ TEST_F(EditControlTest, LinesFollowTheLineEnds) {
         {"tab\there\n", {"tab\there"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("bytes \"" + printable(c.bytes) + "\"");
+        SCOPED_TRACE("bytes \"" + printable_text(c.bytes) + "\"");
         const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
         EXPECT_EQ(import_text(editor, c.bytes), c.bytes.size());
         EXPECT_EQ(text_of(editor), c.bytes);

@@ -189,6 +189,15 @@ TEST_F(MessageBoxTest, HeadlessPresenterWritesOneLineAndClosesAtOnce) {
     EXPECT_EQ(query_first_child(WINDOW_DESKTOP), WINDOW_NONE) << "no box is left behind";
 }
 
+TEST_F(MessageBoxTest, HeadlessPresenterEscapesWhatWouldSteerTheTerminal) {
+    set_presenter(nullptr);
+    ::testing::internal::CaptureStderr();
+    show_message_box(WINDOW_DESKTOP, WINDOW_DESKTOP, "no \x1b]0;title\x07 here\x9b",
+                     "Caption \xc2\x85\x1b[2J", 1, 0x4030);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Caption \\xC2\\x85\\x1B[2J: no \\x1B]0;title\\x07 here\\x9B\n");
+}
+
 TEST_F(MessageBoxTest, TonesGoToThePresenterAndAreRecorded) {
     uint32_t frequency = 0;
     uint32_t duration = 0;
