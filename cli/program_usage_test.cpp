@@ -1,4 +1,6 @@
 // The program's own usage: commands named, unknown ones refused.
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,5 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Help", {"--help"}, 0, "Subcommands:\n  show ", ""},
         UsageCase{"Version", {"--version"}, 0, "errtxt ", ""}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+// The help and the version are the output asked for: when they cannot be
+// written the program says why and ends with 2. A shell redirects standard
+// output and becomes the program, so the status is the program's own.
+TEST(ProgramUsage, HelpAndVersionThatCannotBeWritten) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    const std::string full = "errtxt: standard output: No space left on device\n";
+    const std::string closed = "errtxt: standard output: Bad file descriptor\n";
+    struct Case {
+        std::string command;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{{"--help >/dev/full", full},
+                                           {"--version >/dev/full", full},
+                                           {"show --help >/dev/full", full},
+                                           {"--help >&-", closed},
+                                           {"--version >&-", closed}}) {
+        const std::string command = "exec \"$0\" " + c.command;
+        const ProgramRun run = run_program("/bin/sh", {"-c", command, ERRTXT_PROGRAM});
+        EXPECT_EQ(run.err, c.err) << command;
+        EXPECT_EQ(run.status, 2) << command;
+    }
+}
 
 }  // namespace
