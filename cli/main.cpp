@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
+#include "cli/program.h"
 #include "cli/exit_status.h"
 #include "cli/program_message.h"
 
@@ -34,13 +35,9 @@ int write_help(const CLI::App& app, const CLI::Error& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"errtxt: error text retrieval for help viewer pages"};
-    app.name("errtxt");
-    app.set_version_flag("--version", "errtxt " ERRTXT_VERSION);
-    app.require_subcommand(1);
-
+    CLI::App app;
     CommandRunner run;
-    add_registered_commands(app, run);
+    build_program(app, run);
 
     // Only options and a command stand before the command's own arguments;
     // name an unknown command instead of asking for one.
