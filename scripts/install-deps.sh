@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libncurses-dev libutf8proc-dev
   tmux
+  clang libclang-rt-14-dev valgrind
 )
 
 missing=()
