@@ -46,15 +46,15 @@ struct Round {
 };
 
 // Shown entries, a key that finds nothing, and one ZORMain refuses.
-const Round ROUNDS[] = {{"100", ViewportOutcome::Shown},
-                        {"101", ViewportOutcome::Shown},
-                        {"999", ViewportOutcome::NotFound},
-                        {"0123456789ABCDEF", ViewportOutcome::Refused}};
+const Round ROUNDS[] = {{"100", ViewportOutcome::SHOWN},
+                        {"101", ViewportOutcome::SHOWN},
+                        {"999", ViewportOutcome::NOT_FOUND},
+                        {"0123456789ABCDEF", ViewportOutcome::REFUSED}};
 
 void open_and_close(ViewportHost& host, const Round& round) {
     const ViewportResult result = host.open_viewport(round.key);
     ASSERT_EQ(result.outcome, round.outcome) << round.key;
-    if (round.outcome == ViewportOutcome::Shown) {
+    if (round.outcome == ViewportOutcome::SHOWN) {
         ASSERT_FALSE(host.editor_text().empty());
     }
     host.close_viewport();
