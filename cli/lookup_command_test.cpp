@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "escape/text_escape.h"
 #include "test_support/program_runner.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 void print_message(std::string_view text) {
     const std::string line = "errtxt: " + printable_text(text) + "\n";

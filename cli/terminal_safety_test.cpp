@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "escape/text_escape.h"
 #include "test_support/program_runner.h"
 #include "test_support/terminal_safety.h"
 #include "test_support/temp_directory.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "escape/text_escape.h"
 #include "state/module_interface.h"
 #include "platform/help_viewer.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "escape/text_escape.h"
 #include "platform/control_program.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "escape/text_escape.h"
 #include "lookup/text_stream.h"
+#include "text/escape.h"
 
 // Hands out `data` in reads of at most the capacity asked for. With
 // `fail_at` set, it hands out the first fail_at bytes and every read after

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "escape/text_escape.h"
 #include "platform/test_controls.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "escape/text_escape.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace {
 

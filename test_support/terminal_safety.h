@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 // Where `output` would let a terminal take a byte as a control, or "".
 // Line ends are the output's own; every other byte below 0x20, DEL, a byte

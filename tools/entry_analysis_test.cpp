@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "lookup/entry_lookup.h"
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 namespace {
 

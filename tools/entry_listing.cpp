@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "lookup/entry_lookup.h"
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 // Which findings are errors and which warnings. An error is a trap where a
 // viewport shows the wrong entry, or none, or loses text the author wrote; a

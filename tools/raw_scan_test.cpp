@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 namespace {
 

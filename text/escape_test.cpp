@@ -1,4 +1,4 @@
-#include "escape/text_escape.h"
+#include "text/escape.h"
 
 #include <ostream>
 #include <string>
