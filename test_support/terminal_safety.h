@@ -12,22 +12,24 @@
 inline std::string first_control(const std::string& output) {
     for (std::size_t at = 0; at < output.size();) {
         const auto byte = static_cast<unsigned char>(output[at]);
-        const std::string where = "at byte " + std::to_string(at) + ": " +
-                                  hex_number(byte, 2) + " in \"" + printable_text(output) + "\"";
+        const auto where = [&] {
+            return "at byte " + std::to_string(at) + ": " + hex_number(byte, 2) + " in \"" +
+                   printable_text(output) + "\"";
+        };
         if (byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
             ++at;
             continue;
         }
-        if (byte < 0x80) return where;
+        if (byte < 0x80) return where();
         const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-        if (length == 0 || at + length > output.size()) return where;
+        if (length == 0 || at + length > output.size()) return where();
         char32_t code_point = byte & (0x7F >> length);
         for (std::size_t i = 1; i < length; ++i) {
             const auto next = static_cast<unsigned char>(output[at + i]);
-            if ((next & 0xC0) != 0x80) return where;
+            if ((next & 0xC0) != 0x80) return where();
             code_point = (code_point << 6) | (next & 0x3F);
         }
-        if (code_point >= 0x80 && code_point <= 0x9F) return where;
+        if (code_point >= 0x80 && code_point <= 0x9F) return where();
         at += length;
     }
     return "";
