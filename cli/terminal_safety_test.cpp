@@ -1,5 +1,12 @@
 // No byte of a key, a path or an argument reaches the reader's terminal as a
 // control: every command's messages and reports show such bytes escaped.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,5 +92,69 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"unknown_command", {HOSTILE_KEY}, SHOWN_KEY},
         HostileCase{"unknown_option", {"show", "--" + HOSTILE_KEY, "100"}, SHOWN_KEY}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// view in a pseudo-terminal (standard input and output), its standard error
+// captured; what it draws is read from the terminal and dropped.
+ChildRun run_view_in_terminal(const std::string& directory, const std::string& key,
+                              const std::string& term) {
+    ChildRun run;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
+    const std::string terminal = ptsname(master);
+    int err_pipe[2];
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int slave = setsid() < 0 ? -1 : open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        if (slave < 0 || dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(err_pipe[1], 2) < 0 ||
+            chdir(directory.c_str()) != 0)
+            _exit(127);
+        unsetenv("DPATH");
+        unsetenv("ERRTXT_MODULE_PATH");
+        setenv("TERM", term.c_str(), 1);
+        alarm(20);   // a view that waits for keys fails the test instead of hanging it
+        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err_pipe[1]);
+    pollfd fds[2] = {{err_pipe[0], POLLIN, 0}, {master, POLLIN, 0}};
+    char buffer[4096];
+    while (fds[0].fd >= 0) {
+        if (poll(fds, 2, 30000) <= 0) break;
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || fd.revents == 0) continue;
+            const ssize_t n = read(fd.fd, buffer, sizeof buffer);
+            if (n > 0 && fd.fd == err_pipe[0]) run.err.append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0) fd.fd = -1;
+        }
+    }
+    close(err_pipe[0]);
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    close(master);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return run;
+}
+
+// view's messages after the terminal is given back, and before it is taken.
+TEST(TerminalSafety, ViewMessagesReachTheTerminalEscaped) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", "101 Disk not ready\r\n");
+    struct Case {
+        const char* what;
+        std::string key;
+        std::string term;
+        std::string shows;
+    };
+    for (const Case& c : {Case{"a refused key", LONG_HOSTILE_KEY, "screen", SHOWN_KEY},
+                          Case{"a terminal type", "101", HOSTILE_KEY.substr(0, 12),
+                               printable_text(HOSTILE_KEY.substr(0, 12))}}) {
+        const ChildRun run = run_view_in_terminal(dir.str(), c.key, c.term);
+        EXPECT_EQ(run.status, 2) << c.what << ": " << printable_text(run.err);
+        EXPECT_EQ(first_control(run.err), "") << c.what;
+        EXPECT_NE(run.err.find(c.shows), std::string::npos) << c.what << ": " << printable_text(run.err);
+    }
+}
 
 }  // namespace
