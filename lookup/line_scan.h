@@ -1,8 +1,9 @@
 // The block-wide scan behind the search: finds, a stretch of bytes at a
-// time, the line starts that may begin with a key, and the stretches that
-// hold no line feed (where a line may be long enough to come in several
-// pieces). The text stream judges each finding exactly; the scan only makes
-// sure nothing between two findings needs judging.
+// time, the line starts that begin with a key, and the lines long enough to
+// come in several pieces. The vectors compare an LF and one byte of the key
+// behind it; what they find is compared with the whole key, and a window
+// without an LF is measured to its line's ends (line_scan_judge.h). The
+// text stream takes over at what the scan reports.
 //
 // Several implementations do the same work: a portable one for every
 // processor, and vector ones for x86 (SSE2, AVX2) chosen at run time by what
@@ -27,28 +28,38 @@ inline constexpr std::size_t LINE_SCAN_MAX_KEY_OFFSET = 3;
 // beyond the block.
 inline constexpr std::size_t LINE_SCAN_MIN_CAPACITY = 2 * LINE_SCAN_STRETCH + LINE_SCAN_MAX_KEY_OFFSET;
 
+// What the scan looks for, in one block of raw bytes.
+struct LineScanRequest {
+    const char* stop;          // stretches end at or before this: end - key_offset at most
+    const char* end;           // the end of the block's bytes
+    const char* key;           // the prefix, key_length bytes (at least one), no LF among them
+    std::size_t key_length;
+    std::size_t key_offset;    // which key byte the vectors compare, at most LINE_SCAN_MAX_KEY_OFFSET
+    std::size_t capacity;      // bytes of a full piece, at least LINE_SCAN_MIN_CAPACITY
+};
+
 enum class LineScanEvent {
-    CANDIDATE,     // `at` is a line start whose byte at key_offset is the key byte
-    NO_LINE_FEED,  // the window [at - 1, at + LINE_SCAN_STRETCH - 1) holds no line feed
-    LIMIT,         // no stretch starting at `at` fits before the stop
+    KEY_LINE,    // `at` is a line start whose raw bytes begin with the key, or run past the end first
+    LONG_LINE,   // the window [at - 1, at + LINE_SCAN_STRETCH - 1) holds no LF, and the line through
+                 // it, which starts at `line`, may be long enough for a piece start inside it
+    LIMIT,       // no stretch starting at `at` fits before the stop
 };
 
 struct LineScanResult {
     LineScanEvent event;
     const char* at;
+    const char* line = nullptr;   // LONG_LINE: where the line starts
 };
 
 // Looks at the stretches [from + k * LINE_SCAN_STRETCH, from + (k + 1) *
-// LINE_SCAN_STRETCH) in order, as long as a stretch ends at or before
-// `stop`, and reports the first one that holds a candidate (a position p
-// with p[-1] a line feed and p[key_offset] == key_byte; the first such p is
-// reported) or whose window, shifted back by one byte, holds no line feed.
-// Every stretch before the reported position holds neither. Reads from[-1]
-// up to the last scanned stretch's end - 1 + key_offset; the caller makes
-// sure those bytes exist (stop + key_offset at most the end of the data).
-// key_offset is at most LINE_SCAN_MAX_KEY_OFFSET.
-using LineScanKernel = LineScanResult (*)(const char* from, const char* stop, char key_byte,
-                                          std::size_t key_offset);
+// LINE_SCAN_STRETCH) in order, as long as a stretch ends at or before the
+// request's stop, and reports the first line start that begins with the key
+// (a position p with p[-1] an LF) or the first window without an LF whose
+// line is long. Every line start before the reported position that the
+// stretches hold has been compared with the key; every line there is short.
+// Reads from[-1] up to the end; there must be an LF at or before from[-1]
+// inside the readable bytes, and bytes before `from` back to it.
+using LineScanKernel = LineScanResult (*)(const char* from, const LineScanRequest& request);
 
 enum class LineScanPath {
     PORTABLE,   // plain C++ on 64-bit words, for every processor
@@ -74,9 +85,6 @@ bool use_line_scan_path(LineScanPath path);
 const char* line_scan_path_name(LineScanPath path);
 
 // The kernels themselves (a path this build lacks answers as PORTABLE does).
-LineScanResult scan_lines_portable(const char* from, const char* stop, char key_byte,
-                                   std::size_t key_offset);
-LineScanResult scan_lines_sse2(const char* from, const char* stop, char key_byte,
-                               std::size_t key_offset);
-LineScanResult scan_lines_avx2(const char* from, const char* stop, char key_byte,
-                               std::size_t key_offset);
+LineScanResult scan_lines_portable(const char* from, const LineScanRequest& request);
+LineScanResult scan_lines_sse2(const char* from, const LineScanRequest& request);
+LineScanResult scan_lines_avx2(const char* from, const LineScanRequest& request);

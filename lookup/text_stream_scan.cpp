@@ -16,30 +16,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lookup/byte_words.h"
 #include "lookup/line_scan.h"
+#include "lookup/line_scan_judge.h"
 #include "lookup/text_stream.h"
 
 namespace {
 
 constexpr char LF = '\n';
 constexpr char CR = '\r';
-
-// The position after the last LF before `at`. block[floor - 1] is an LF for
-// some floor at or before `at`, and the bytes before the block are readable
-// (the stream's lead).
-std::size_t after_last_line_feed(const char* block, std::size_t at) {
-    const std::uint64_t feeds = byte_word_of(LF);
-    const char* word_end = block + at;
-    for (;;) {
-        const std::uint64_t marks = equal_bytes(load_byte_word(word_end - BYTE_WORD_SIZE), feeds);
-        if (marks != 0) {
-            const char* feed = word_end - BYTE_WORD_SIZE + last_marked_byte(marks);
-            return static_cast<std::size_t>(feed - block) + 1;
-        }
-        word_end -= BYTE_WORD_SIZE;
-    }
-}
 
 }  // namespace
 
@@ -111,22 +95,18 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
     }
 
     // From here every line start before `from` is judged, and raw[from - 1]
-    // or raw[from - 2] is an LF: `from` follows a line start at most.
+    // is an LF.
     const LineScanKernel scan = line_scan_kernel();
-    const char key_byte = prefix[key_offset];
-    const std::size_t stop = end_ > key_offset ? end_ - key_offset : 0;
+    const LineScanRequest request{raw + (end_ > key_offset ? end_ - key_offset : 0), raw + end_, prefix,
+                                  prefix_length, key_offset, capacity};
     for (;;) {
         if (from == end_) return {end_, false};
-        const LineScanResult found = scan(raw + from, raw + stop, key_byte, key_offset);
+        const LineScanResult found = scan(raw + from, request);
         const std::size_t at = static_cast<std::size_t>(found.at - raw);
         switch (found.event) {
-        case LineScanEvent::CANDIDATE:
-            if (at + prefix_length > end_ || begins_with(at, prefix, prefix_length)) return {at, true};
-            from = at + 1;
-            break;
-        case LineScanEvent::NO_LINE_FEED: {
-            // A line that may be long enough for pieces inside it.
-            const std::size_t line = after_last_line_feed(raw, at);
+        case LineScanEvent::KEY_LINE: return {at, true};
+        case LineScanEvent::LONG_LINE: {
+            const std::size_t line = static_cast<std::size_t>(found.line - raw);
             const ScanStop rest = pass_line_pieces(line, at + LINE_SCAN_STRETCH - 1, prefix, prefix_length, capacity);
             if (rest.done) return rest;
             from = rest.at;
@@ -136,7 +116,7 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
             // The rest of the block, shorter than a stretch and the key
             // offset, line by line. None of its lines has a piece start
             // inside it before the block's end (LINE_SCAN_MIN_CAPACITY).
-            std::size_t line = after_last_line_feed(raw, at);
+            std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
             bool judged = line < at;
             for (;;) {
                 if (!judged && (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
