@@ -87,9 +87,10 @@ public:
     // as it can judge them (it may read further blocks of the source for
     // that), and stops before the first piece that may begin with the prefix
     // or that it cannot judge. The stream is then exactly where read_piece
-    // would have left it after the pieces passed over; the indicators are
-    // those such reads would have left (a failed read of the source sets the
-    // error indicator, as read_piece would have). The pieces are judged a
+    // would have left it after the pieces passed over, and the next
+    // read_piece delivers what it would have; a failed read of the source
+    // here sets the error indicator that the next read_piece would have set.
+    // The pieces are judged a
     // block-wide scan at a time, so this costs far less per piece than
     // skip_piece_without_prefix. With a prefix of 0 bytes it passes over
     // nothing.
