@@ -5,9 +5,9 @@
 // starts a piece. The other piece starts lie inside lines of at least
 // `capacity` delivered bytes, every `capacity` bytes from the line's first
 // piece (a CR LF is never split: it delivers one LF, which ends the piece).
-// The line scan (line_scan.h) finds the line starts whose byte at the key
-// offset is the prefix's, and the windows without an LF, which every line
-// that long covers; only there are pieces counted one by one.
+// The line scan (line_scan.h) finds the line starts that begin with the
+// prefix, and the lines that long (each covers a window without an LF);
+// only in those are pieces counted one by one, here.
 //
 // Raw bytes are compared with the prefix. For a prefix without an LF that
 // suffices: a piece whose delivered bytes begin with the prefix holds no LF
