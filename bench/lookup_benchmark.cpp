@@ -1,102 +1,105 @@
-// The lookup's hot path: lookup_entry for the key of the last entry of a
-// 64 MiB error text file, through a real TextStream opened on the file for
-// each iteration, so every byte of the file goes through the stream.
+// The lookup's hot path: lookup_entry over generated error text files of
+// 64 MiB, through a real TextStream opened on the file for each iteration,
+// so every byte of the file goes through the stream. The cases are shaped to
+// stress the search's block-wide scan; the floors beside them show what
+// reading the file costs at all.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <map>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/error_file_generator.h"
 #include "lookup/entry_lookup.h"
+#include "lookup/line_scan.h"
 #include "lookup/text_stream.h"
 
 namespace {
 
 constexpr std::size_t FILE_SIZE = 64u << 20;
 
-const char* const WORDS[] = {
-    "device", "medium", "the", "file", "not", "found", "retry", "operation", "drive", "system",
-    "memory", "printer", "session", "cannot", "be", "opened", "check", "cable", "and", "a",
-    "setting", "folder", "program", "error", "while", "data", "was", "written", "to", "port"};
-
-// Generates the file once, entry by entry, writing as it goes so that the
-// generator's memory stays small. Keys are numbers of one length, so only the
-// last entry's line begins with the last key.
-class GeneratedFile {
+// A generated file in a directory of its own, removed at the end.
+class BenchFile {
 public:
-    GeneratedFile() {
+    explicit BenchFile(const ErrorFileShape& shape) {
         const char* base = std::getenv("TMPDIR");
         directory_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/errtxt-bench-XXXXXX";
         if (mkdtemp(directory_.data()) == nullptr) std::abort();
         path_ = directory_ + "/ERROR.TXT";
-        std::FILE* out = std::fopen(path_.c_str(), "wb");
-        if (out == nullptr) std::abort();
-
-        std::mt19937 random(1234);
-        auto below = [&random](unsigned bound) { return std::uniform_int_distribution<unsigned>(0, bound - 1)(random); };
-        std::size_t written = 0;
-        std::uint32_t key = 1000000;
-        std::string entry;
-        while (written < FILE_SIZE) {
-            entry = std::to_string(key++) + " ";
-            for (unsigned w = 2 + below(4); w > 0; --w) entry += std::string(WORDS[below(30)]) + (w > 1 ? " " : "");
-            entry += "\r\n";
-            for (unsigned lines = 2 + below(10); lines > 0; --lines) {
-                if (below(5) == 0) {
-                    entry += "\r\n";
-                    continue;
-                }
-                std::string body = "   ";
-                const std::size_t width = 30 + below(45);
-                while (body.size() < width) body += std::string(WORDS[below(30)]) + " ";
-                body.back() = '.';
-                entry += body + "\r\n";
-            }
-            entry += "---------\r\n";
-            std::fwrite(entry.data(), 1, entry.size(), out);
-            written += entry.size();
-            last_key_ = std::to_string(key - 1);
-        }
-        if (std::fclose(out) != 0) std::abort();
-        size_ = written;
+        if (!write_error_file(path_, shape, file_)) std::abort();
     }
-    ~GeneratedFile() {
+    ~BenchFile() {
         unlink(path_.c_str());
         rmdir(directory_.c_str());
     }
-
     const std::string& path() const { return path_; }
-    const std::string& last_key() const { return last_key_; }
-    std::size_t size() const { return size_; }
+    const GeneratedErrorFile& file() const { return file_; }
 
 private:
     std::string directory_;
     std::string path_;
-    std::string last_key_;
-    std::size_t size_ = 0;
+    GeneratedErrorFile file_;
 };
 
-const GeneratedFile& generated_file() {
-    static GeneratedFile file;
-    return file;
+enum Shape {
+    PLAIN,                 // CR LF lines of about 62 bytes
+    LONG_LINES,            // body lines of 200 to 2000 bytes
+    SHORT_LINES,           // many body lines of 0 to 6 bytes
+    KEY_BYTE_STARTS_LINES, // every body line starts with the key's first byte
+    KEY_AFTER_BLANKS,      // every body line is blanks and then the entry's key
+    CR_AT_BLOCK_ENDS,      // a CR ends every block of the stream, its LF starts the next
+};
+
+ErrorFileShape shape_of(Shape shape) {
+    ErrorFileShape result;
+    result.size = FILE_SIZE;
+    switch (shape) {
+    case PLAIN: break;
+    case LONG_LINES:
+        result.body_width_min = 200;
+        result.body_width_max = 2000;
+        break;
+    case SHORT_LINES:
+        result.body_width_min = 0;
+        result.body_width_max = 6;
+        result.body_lines_min = 20;
+        result.body_lines_max = 60;
+        result.body_indent = "";
+        break;
+    case KEY_BYTE_STARTS_LINES: result.body_indent = "E"; break;
+    case KEY_AFTER_BLANKS: result.body_starts_with_key = true; break;
+    case CR_AT_BLOCK_ENDS: result.block_size = TEXT_STREAM_BLOCK_SIZE; break;
+    }
+    return result;
+}
+
+const BenchFile& bench_file(Shape shape) {
+    static std::map<Shape, std::unique_ptr<BenchFile>> files;
+    auto& file = files[shape];
+    if (!file) file = std::make_unique<BenchFile>(shape_of(shape));
+    return *file;
 }
 
 TextStream errorFile;
 LineBuffer lineBuffer;
 TextBuffer textBuffer;
 
-void BM_LookupLastEntry(benchmark::State& state) {
-    const GeneratedFile& file = generated_file();
-    const std::size_t block_size = static_cast<std::size_t>(state.range(0));
+void run_lookup(benchmark::State& state, Shape shape, const std::string& key, bool expect_found,
+                std::size_t block_size, LineScanPath path) {
+    const BenchFile& file = bench_file(shape);
+    if (!use_line_scan_path(path)) {
+        state.SkipWithError("this processor lacks the scan path");
+        return;
+    }
     char entryKey[ENTRY_KEY_SIZE] = {};
-    std::memcpy(entryKey, file.last_key().data(), file.last_key().size());
+    std::memcpy(entryKey, key.data(), key.size());
     for (auto _ : state) {
         if (errorFile.open(file.path().c_str(), block_size) != 0) {
             state.SkipWithError("cannot open the generated file");
@@ -105,27 +108,68 @@ void BM_LookupLastEntry(benchmark::State& state) {
         std::int32_t textLength = 0;
         bool found = lookup_entry(entryKey, errorFile, lineBuffer, textBuffer, textLength);
         errorFile.close();
-        if (!found) {
-            state.SkipWithError("the last key was not found");
+        if (found != expect_found) {
+            state.SkipWithError(expect_found ? "the key was not found" : "the key was found");
             break;
         }
         benchmark::DoNotOptimize(textLength);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(file.size()));
+                            static_cast<std::int64_t>(file.file().size));
+    state.SetLabel(line_scan_path_name(path));
+}
+
+// The widest path the processor has.
+LineScanPath widest_path() {
+    for (LineScanPath path : {LineScanPath::AVX2, LineScanPath::SSE2})
+        if (line_scan_path_available(path)) return path;
+    return LineScanPath::PORTABLE;
+}
+
+void BM_LookupLastEntry(benchmark::State& state) {
+    const BenchFile& file = bench_file(PLAIN);
+    run_lookup(state, PLAIN, file.file().last_key, true, static_cast<std::size_t>(state.range(0)),
+               static_cast<LineScanPath>(state.range(1)));
 }
 BENCHMARK(BM_LookupLastEntry)
-    ->ArgName("block")
-    ->Arg(TEXT_STREAM_BLOCK_SIZE)
-    ->Arg(4096)
-    ->Arg(64)
+    ->ArgNames({"block", "path"})
+    ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::AVX2)})
+    ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::SSE2)})
+    ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::PORTABLE)})
+    ->Args({4096, static_cast<int>(LineScanPath::AVX2)})
+    ->Args({64, static_cast<int>(LineScanPath::AVX2)})
     ->Unit(benchmark::kMillisecond);
 
-// What the file costs to read at all: read() into a block and memchr for
-// each LF, without the stream. The lookup cannot be faster than this.
-void BM_ReadAndScanBaseline(benchmark::State& state) {
-    const GeneratedFile& file = generated_file();
+// A key that begins as every key line does and is in no entry: a scan that
+// looked at the first byte alone would stop at every entry.
+void BM_LookupNotFound(benchmark::State& state) {
+    run_lookup(state, PLAIN, "E9999999", false, TEXT_STREAM_BLOCK_SIZE, widest_path());
+}
+BENCHMARK(BM_LookupNotFound)->Unit(benchmark::kMillisecond);
+
+void run_last_entry(benchmark::State& state, Shape shape) {
+    run_lookup(state, shape, bench_file(shape).file().last_key, true, TEXT_STREAM_BLOCK_SIZE, widest_path());
+}
+
+void BM_LookupLongLines(benchmark::State& state) { run_last_entry(state, LONG_LINES); }
+BENCHMARK(BM_LookupLongLines)->Unit(benchmark::kMillisecond);
+
+void BM_LookupShortLines(benchmark::State& state) { run_last_entry(state, SHORT_LINES); }
+BENCHMARK(BM_LookupShortLines)->Unit(benchmark::kMillisecond);
+
+void BM_LookupKeyByteStartsMostLines(benchmark::State& state) { run_last_entry(state, KEY_BYTE_STARTS_LINES); }
+BENCHMARK(BM_LookupKeyByteStartsMostLines)->Unit(benchmark::kMillisecond);
+
+void BM_LookupKeyStartsBodyLinesAfterBlanks(benchmark::State& state) { run_last_entry(state, KEY_AFTER_BLANKS); }
+BENCHMARK(BM_LookupKeyStartsBodyLinesAfterBlanks)->Unit(benchmark::kMillisecond);
+
+void BM_LookupCrAtBlockEnds(benchmark::State& state) { run_last_entry(state, CR_AT_BLOCK_ENDS); }
+BENCHMARK(BM_LookupCrAtBlockEnds)->Unit(benchmark::kMillisecond);
+
+// The floor: read() into a block of the stream's size, looking at nothing.
+void BM_ReadFloor(benchmark::State& state) {
+    const BenchFile& file = bench_file(PLAIN);
     static char block[TEXT_STREAM_BLOCK_SIZE];
     for (auto _ : state) {
         int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -133,23 +177,15 @@ void BM_ReadAndScanBaseline(benchmark::State& state) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
-        std::size_t lines = 0;
-        ssize_t count;
-        while ((count = ::read(fd, block, sizeof block)) > 0) {
-            const char* at = block;
-            const char* end = block + count;
-            while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
-                ++lines;
-                ++at;
-            }
+        while (::read(fd, block, sizeof block) > 0) {
         }
         ::close(fd);
-        benchmark::DoNotOptimize(lines);
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(file.size()));
+                            static_cast<std::int64_t>(file.file().size));
 }
-BENCHMARK(BM_ReadAndScanBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,7 +25,7 @@ esac
 # Peak memory of one lookup over the whole file (at the default block size).
 if [ -x /usr/bin/time ]; then
     echo
-    /usr/bin/time -v "$program" --benchmark_filter='BM_LookupLastEntry/block:65536$' \
+    /usr/bin/time -v "$program" --benchmark_filter='BM_LookupNotFound$' \
         --benchmark_min_time=0.01 2>&1 >/dev/null |
         sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): /peak resident memory, one lookup of the whole file: /p' |
         sed 's/$/ KiB/'

@@ -34,6 +34,7 @@ TextBuffer textBuffer;
 
 std::string open_failure_reason(int error) {
     if (error == EAGAIN) return "the file is locked for writing by another process";
+    if (error == TEXT_STREAM_NOT_REGULAR_FILE) return "not a regular file";
     return std::strerror(error);
 }
 

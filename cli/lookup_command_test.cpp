@@ -1,6 +1,7 @@
 // errtxt lookup, run as a program: exact bytes on standard output, the
 // messages on standard error and the exit status.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -115,9 +116,15 @@ TEST_F(LookupCommandTest, LinesOfTheText) {
 TEST_F(LookupCommandTest, FilesThatCannotBeRead) {
     const std::string missing = directory_ + "/MISSING.TXT";
     const std::string empty = write_file("EMPTY.TXT", "");
+    // A FIFO without a writer: a blocking open would wait for one forever.
+    const std::string fifo = directory_ + "/FIFO.TXT";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files_.push_back(fifo);
     const std::vector<CommandCase> cases = {
         {"MissingFile", {"lookup", missing, "101"}, "", "errtxt: " + missing + ": No such file or directory\n", 2},
         {"Directory", {"lookup", directory_, "101"}, "", "errtxt: " + directory_ + ": Is a directory\n", 2},
+        {"Fifo", {"lookup", fifo, "101"}, "", "errtxt: " + fifo + ": not a regular file\n", 2},
+        {"Device", {"lookup", "/dev/zero", "101"}, "", "errtxt: /dev/zero: not a regular file\n", 2},
         {"EmptyFile", {"lookup", empty, ""}, "", "", 1},
         // Opens and locks, but its first bytes (address 0 of the process)
         // cannot be read: a read failure is not a "not found".

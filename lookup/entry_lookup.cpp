@@ -45,10 +45,10 @@ bool lookup_entry(const char* entryKey, TextStream& errorFile, LineBuffer& lineB
     // Search: the first piece that begins with the key is the entry line.
     for (;;) {
         // Pieces that plainly do not begin with the key are passed over
-        // inside the stream's block: each is still read and compared once,
-        // without the copy into lineBuffer, which the next read clears anyway.
-        while (errorFile.skip_piece_without_prefix(entryKey, keyLength, SEARCH_READ_LIMIT)) {
-        }
+        // inside the stream, a block at a time: each is still read and
+        // compared once, without the copy into lineBuffer, which the next
+        // read clears anyway.
+        errorFile.skip_pieces_without_prefix(entryKey, keyLength, SEARCH_READ_LIMIT);
         std::memset(lineBuffer, 0, LINE_BUFFER_SIZE);
         errorFile.read_piece(lineBuffer, SEARCH_READ_LIMIT);
         if (stream_ended(errorFile)) return false;

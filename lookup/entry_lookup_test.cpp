@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "lookup/line_scan.h"
 #include "lookup/string_source.h"
 
 namespace {
 
 using std::string_literals::operator""s;
 
-const std::size_t BLOCK_SIZES[] = {1, 2, 3, 7, TEXT_STREAM_BLOCK_SIZE};
+const std::size_t BLOCK_SIZES[] = {1, 2, 3, 7, 211, TEXT_STREAM_BLOCK_SIZE};
 
 // The example fragment of an error text file, CR LF line ends.
 const std::string EXAMPLE =
@@ -79,16 +80,23 @@ struct LookupCase {
     std::string text;   // the entry text when found
 };
 
+// On every scan path the processor has.
 void check_case(const LookupCase& c, std::size_t block_size,
                 std::optional<std::size_t> fail_at = std::nullopt) {
-    SCOPED_TRACE(testing::Message() << c.name << " key \"" << c.key << "\" block size " << block_size
-                                    << " file \"" << printable(c.contents.substr(0, 300)) << "\"");
-    Lookup result = run_lookup(c.contents, c.key, block_size, fail_at);
-    EXPECT_EQ(result.found, c.found);
-    ASSERT_GE(result.textLength, 0);
-    ASSERT_LE(result.textLength, MAX_TEXT_LENGTH);
-    EXPECT_EQ(printable(result.text), printable(c.found ? c.text : ""));
-    EXPECT_TRUE(result.zeros_behind) << "bytes behind the text are not all zero";
+    const LineScanPath before = line_scan_path();
+    for (LineScanPath path : LINE_SCAN_PATHS) {
+        if (!use_line_scan_path(path)) continue;
+        SCOPED_TRACE(testing::Message() << c.name << " key \"" << c.key << "\" block size " << block_size
+                                        << " scan " << line_scan_path_name(path) << " file \""
+                                        << printable(c.contents.substr(0, 300)) << "\"");
+        Lookup result = run_lookup(c.contents, c.key, block_size, fail_at);
+        EXPECT_EQ(result.found, c.found);
+        ASSERT_GE(result.textLength, 0);
+        ASSERT_LE(result.textLength, MAX_TEXT_LENGTH);
+        EXPECT_EQ(printable(result.text), printable(c.found ? c.text : ""));
+        EXPECT_TRUE(result.zeros_behind) << "bytes behind the text are not all zero";
+    }
+    use_line_scan_path(before);
 }
 
 TEST(EntryLookupTest, ExampleFile) {

@@ -39,6 +39,7 @@ public:
     }
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
+    std::size_t position() const { return position_; }   // raw bytes passed
 
 private:
     enum class Look { BYTE, END, FAILURE };

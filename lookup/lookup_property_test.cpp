@@ -11,6 +11,7 @@
 
 #include "lookup/entry_lookup.h"
 #include "lookup/lookup_model.h"
+#include "lookup/line_scan.h"
 #include "lookup/string_source.h"
 #include "lookup/text_stream.h"
 
@@ -67,7 +68,66 @@ GeneratedFile generate(std::mt19937& random, bool may_be_long) {
     return file;
 }
 
-const std::size_t BLOCK_SIZES[] = {1, 2, 3, 7, 64, TEXT_STREAM_BLOCK_SIZE};
+// Blocks too small for the scan's stretches, blocks that hold a few, and the
+// full block.
+const std::size_t BLOCK_SIZES[] = {1, 2, 3, 7, 64, 211, 4096, TEXT_STREAM_BLOCK_SIZE};
+
+// Files for the block-wide scan: lines whose lengths sit around its
+// stretch, twice its stretch and the piece capacities, line starts with the
+// key or most of it, CR LF, CR CR LF, and CR or 0x1A where blocks end.
+GeneratedFile generate_for_scan(std::mt19937& random) {
+    auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    static const char* const KEYS[] = {"E", "E12", "E1234567", "ab", "1", "x", "123456789012345",
+                                       "\r", "x\x1a"};
+    static const std::size_t LENGTHS[][2] = {{0, 6}, {60, 70}, {90, 100}, {185, 196}, {212, 222}, {430, 440}, {650, 660}};
+    static const char* const ENDS[] = {"\n", "\r\n", "\r\n", "\r\r\n", ""};
+    GeneratedFile file;
+    file.key = KEYS[below(sizeof KEYS / sizeof KEYS[0])];
+    const std::string key = file.key;
+    const std::size_t target = 2000 + below(20000);
+    const std::size_t long_share = 1 + below(6);   // in six lines, how many may be long
+    while (file.contents.size() < target) {
+        const auto& range = LENGTHS[below(6) < long_share ? 1 + below(6) : below(2)];
+        const std::size_t length = range[0] + below(range[1] - range[0] + 1);
+        std::string line;
+        switch (below(6)) {
+        case 0: line = key; break;
+        case 1: line = key.substr(0, key.size() - 1) + "#"; break;
+        case 2: line = key.substr(0, 1); break;
+        default: break;
+        }
+        while (line.size() < length) {
+            const std::size_t pick = below(40);
+            line += pick == 0 ? '\r' : pick == 1 ? '\x1a' : pick < 4 ? key[below(key.size())] : 'y';
+        }
+        line.resize(length);
+        // Now and then a long line carries the key at a piece start.
+        if (length > 230 && below(3) == 0) line.replace(218, key.size(), key);
+        file.contents += line + ENDS[below(sizeof ENDS / sizeof ENDS[0])];
+    }
+    if (below(4) == 0) file.contents += '\x1a';
+    if (below(12) == 0) file.fail_at = below(file.contents.size() + 1);
+    return file;
+}
+
+// Runs a test once for every scan path this processor has.
+class ScanPathTest : public testing::TestWithParam<LineScanPath> {
+protected:
+    void SetUp() override {
+        before_ = line_scan_path();
+        if (!use_line_scan_path(GetParam())) GTEST_SKIP() << "no " << line_scan_path_name(GetParam()) << " here";
+    }
+    void TearDown() override { use_line_scan_path(before_); }
+
+private:
+    LineScanPath before_ = LineScanPath::PORTABLE;
+};
+
+std::string path_name(const testing::TestParamInfo<LineScanPath>& info) {
+    return line_scan_path_name(info.param);
+}
 constexpr int FILE_COUNT = 3000;
 
 TEST(LookupPropertyTest, StreamMatchesModel) {
@@ -154,14 +214,15 @@ TEST(LookupPropertyTest, SkippedPiecesAreReadPiecesWithoutThePrefix) {
     }
 }
 
-TEST(LookupPropertyTest, LookupMatchesModel) {
+TEST_P(ScanPathTest, LookupMatchesModel) {
     std::mt19937 random(19870315);
     auto stream = std::make_unique<TextStream>();
     static LineBuffer lineBuffer, modelLine;
     static TextBuffer textBuffer, modelText;
     int found_count = 0, at_limit_count = 0;
     for (int round = 0; round < FILE_COUNT; ++round) {
-        GeneratedFile file = generate(random, true);
+        // Odd rounds: files shaped for the block-wide scan.
+        GeneratedFile file = round % 2 == 0 ? generate(random, true) : generate_for_scan(random);
         ModelStream model(file.contents, file.fail_at);
         std::int32_t modelLength = 0;
         bool expected = model_lookup(file.key, model, modelLine, modelText, modelLength);
@@ -195,7 +256,54 @@ TEST(LookupPropertyTest, LookupMatchesModel) {
     // proves little.
     EXPECT_GT(found_count, FILE_COUNT / 4);
     EXPECT_LT(found_count, FILE_COUNT);
-    EXPECT_GT(at_limit_count, 40);
+    EXPECT_GT(at_limit_count, 20);
 }
+
+// Passing over pieces a block at a time leaves the stream where reading
+// them would have, at the start of a piece; every piece passed over lacks
+// the prefix; and the next read gives the model's next piece.
+TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
+    std::mt19937 random(20261230);
+    auto stream = std::make_unique<TextStream>();
+    static const std::size_t LIMITS[] = {219, 217, 219, 217, 9};
+    int passed_over = 0;
+    for (int round = 0; round < FILE_COUNT / 3; ++round) {
+        GeneratedFile file = round % 4 == 0 ? generate(random, true) : generate_for_scan(random);
+        const std::string prefix = file.key;
+        for (std::size_t block_size : BLOCK_SIZES) {
+            StringSource source(file.contents, file.fail_at);
+            stream->open_source(source, block_size);
+            ModelStream model(file.contents, file.fail_at);
+            bool real_overrun = false, model_overrun = false;
+            for (int step = 0; !model.at_end() && !model.failed(); ++step) {
+                const std::size_t limit = LIMITS[static_cast<std::size_t>(step) % (sizeof LIMITS / sizeof LIMITS[0])];
+                auto where = [&] {
+                    return testing::Message() << "file " << round << " key \"" << printable(prefix) << "\" fail at "
+                                              << (file.fail_at ? std::to_string(*file.fail_at) : "never")
+                                              << " block size " << block_size << " step " << step << " limit "
+                                              << limit << " position " << stream->position() << " contents \""
+                                              << printable(file.contents) << "\"";
+                };
+                stream->skip_pieces_without_prefix(prefix.data(), prefix.size(), limit);
+                while (model.position() < stream->position()) {
+                    PieceRecord skipped = read_recorded(model, limit, model_overrun);
+                    ASSERT_TRUE(skipped.stored && !skipped.at_end && !skipped.failed) << where() << ": passed over " << skipped;
+                    ASSERT_NE(skipped.bytes.compare(0, prefix.size(), prefix), 0)
+                        << where() << ": passed over \"" << printable(skipped.bytes) << "\"";
+                    ++passed_over;
+                }
+                ASSERT_EQ(model.position(), stream->position()) << where() << ": stopped inside a piece";
+                PieceRecord expected = read_recorded(model, limit, model_overrun);
+                PieceRecord actual = read_recorded(*stream, limit, real_overrun);
+                ASSERT_EQ(actual, expected) << where();
+                ASSERT_FALSE(real_overrun) << where();
+            }
+            stream->close();
+        }
+    }
+    EXPECT_GT(passed_over, 100000);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupPropertyTest, ScanPathTest, testing::ValuesIn(LINE_SCAN_PATHS), path_name);
 
 }  // namespace

@@ -27,13 +27,20 @@ TextStream::~TextStream() { close(); }
 
 int TextStream::open(const char* path, std::size_t block_size) {
     close();
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO without a writer cannot hold the open up;
+    // what the path names is judged on the descriptor, after the open, since
+    // the file may have been swapped since anyone looked at the path.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
 
-    // A directory opens for reading but yields no bytes; refuse it here so the
-    // caller can say why, instead of meeting a read failure later.
+    // A directory opens for reading but yields no bytes, and a FIFO or a
+    // device may block every read or never end; only a regular file is an
+    // error text file. A directory is named as one, so the caller can say so.
     struct stat status {};
-    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    int error = fstat(fd, &status) != 0   ? errno
+                : S_ISDIR(status.st_mode) ? EISDIR
+                : !S_ISREG(status.st_mode) ? TEXT_STREAM_NOT_REGULAR_FILE
+                                           : 0;
     if (error != 0) {
         ::close(fd);
         return error;
@@ -50,6 +57,14 @@ int TextStream::open(const char* path, std::size_t block_size) {
     lock.l_pid = 0;
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         error = errno == EACCES ? EAGAIN : errno;   // either one reports a conflicting lock
+        ::close(fd);
+        return error;
+    }
+
+    // Reads block as usual from here on.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = errno;
         ::close(fd);
         return error;
     }
@@ -81,18 +96,24 @@ void TextStream::reset(std::size_t block_size) {
                                                                           : block_size;
     begin_ = 0;
     end_ = 0;
+    taken_ = 0;
     at_end_ = false;
     failed_ = false;
     source_done_ = false;
+    // The input starts as a line does, after a line feed. The scan may read
+    // the whole lead (looking back for a line start); keep it defined.
+    std::memset(storage_, LF, BLOCK_LEAD);
 }
 
 bool TextStream::refill() {
     if (source_done_ || failed_) return false;
-    long count = source_->read(block_, block_size_);
+    if (end_ > 0) storage_[BLOCK_LEAD - 1] = block()[end_ - 1];
+    long count = source_->read(block(), block_size_);
     if (count > 0) {
         begin_ = 0;
         end_ = static_cast<std::size_t>(count) > block_size_ ? block_size_
                                                              : static_cast<std::size_t>(count);
+        taken_ += end_;
         return true;
     }
     begin_ = 0;
@@ -126,7 +147,7 @@ void TextStream::read_piece(char* buffer, std::size_t limit) {
             break;
         }
         if (held != 0) {
-            if (held == CR && block_[begin_] == LF) {
+            if (held == CR && block()[begin_] == LF) {
                 ++begin_;
                 buffer[taken++] = LF;
                 held = 0;
@@ -138,7 +159,7 @@ void TextStream::read_piece(char* buffer, std::size_t limit) {
             continue;
         }
 
-        const char* raw = block_ + begin_;
+        const char* raw = block() + begin_;
         const std::size_t available = end_ - begin_;
         const std::size_t wanted = capacity - taken;
         // One raw byte more than fits: a CR LF there still delivers one byte.
@@ -186,7 +207,7 @@ bool TextStream::skip_piece_without_prefix(const char* prefix, std::size_t prefi
                                            std::size_t limit) {
     if (failed_ || limit < 2 || prefix_length == 0) return false;
     const std::size_t capacity = limit - 1;
-    const char* raw = block_ + begin_;
+    const char* raw = block() + begin_;
     const std::size_t available = end_ - begin_;
     // As in read_piece: one raw byte more than fits, for a CR LF there.
     const std::size_t scan = available < capacity + 1 ? available : capacity + 1;

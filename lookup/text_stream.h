@@ -11,11 +11,17 @@
 // result depends on where a block ends.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 // Default, and largest, number of bytes the stream asks its source for at once.
 inline constexpr std::size_t TEXT_STREAM_BLOCK_SIZE = 64 * 1024;
+
+// What open() answers for a path that names something other than a regular
+// file (a directory, a FIFO, a device, a socket). An errno value: EINVAL,
+// which opening a file for reading never yields otherwise.
+inline constexpr int TEXT_STREAM_NOT_REGULAR_FILE = EINVAL;
 
 // Where a stream gets its bytes: a file descriptor, or a source of the
 // caller's (tests use an in-memory source that can be told to fail).
@@ -38,8 +44,11 @@ public:
 
     // Opens `path` for reading only (O_RDONLY | O_CLOEXEC, never created) and
     // takes a shared, non-blocking open-file-description lock, so the open
-    // fails while another process holds a write lock on the file. Returns 0 on
-    // success, else an errno value (EAGAIN for a conflicting lock) and the
+    // fails while another process holds a write lock on the file. Only a
+    // regular file is opened: the open itself never blocks (a FIFO without a
+    // writer, a device), and anything else is refused with
+    // TEXT_STREAM_NOT_REGULAR_FILE. Returns 0 on success, else an errno value
+    // (EAGAIN for a conflicting lock) or TEXT_STREAM_NOT_REGULAR_FILE, and the
     // stream stays closed. An open stream is closed first.
     int open(const char* path, std::size_t block_size = TEXT_STREAM_BLOCK_SIZE);
 
@@ -73,6 +82,24 @@ public:
     bool skip_piece_without_prefix(const char* prefix, std::size_t prefix_length,
                                    std::size_t limit);
 
+    // Passes over every piece that read_piece(limit) would deliver next and
+    // that does not begin with the `prefix_length` bytes of `prefix`, as far
+    // as it can judge them (it may read further blocks of the source for
+    // that), and stops before the first piece that may begin with the prefix
+    // or that it cannot judge. The stream is then exactly where read_piece
+    // would have left it after the pieces passed over, and the next
+    // read_piece delivers what it would have; a failed read of the source
+    // here sets the error indicator that the next read_piece would have set.
+    // The pieces are judged a
+    // block-wide scan at a time, so this costs far less per piece than
+    // skip_piece_without_prefix. With a prefix of 0 bytes it passes over
+    // nothing.
+    void skip_pieces_without_prefix(const char* prefix, std::size_t prefix_length, std::size_t limit);
+
+    // Raw bytes of the input that the reads so far have passed (the start of
+    // the next piece, as an offset in the file).
+    std::uint64_t position() const { return taken_ - (end_ - begin_); }
+
     // End-of-file indicator: clear after open, once set stays set.
     bool at_end() const { return at_end_; }
 
@@ -90,8 +117,26 @@ private:
     };
 
     // Refills the block; returns false at the end of the input or on failure.
+    // The block's last byte stays readable at block()[-1].
     bool refill();
     void reset(std::size_t block_size);
+
+    // The bytes of the current block; block()[-1] is the raw byte before
+    // them (a line feed at the start of the input, where a line begins).
+    char* block() { return storage_ + BLOCK_LEAD; }
+    const char* block() const { return storage_ + BLOCK_LEAD; }
+
+    // Where the block-wide scan stopped: a piece start, and whether the
+    // pieces of the rest of the block still need judging.
+    struct ScanStop {
+        std::size_t at;
+        bool done;   // true: stop at `at`; false: `at` is the end of the block, go on with the next
+    };
+    ScanStop scan_block(const char* prefix, std::size_t prefix_length, std::size_t capacity,
+                        std::size_t key_offset);
+    ScanStop pass_line_pieces(std::size_t origin, std::size_t search_from, const char* prefix,
+                              std::size_t prefix_length, std::size_t capacity) const;
+    bool begins_with(std::size_t at, const char* prefix, std::size_t prefix_length) const;
 
     FileSource file_;
     ByteSource* source_ = nullptr;
@@ -101,6 +146,11 @@ private:
     bool source_done_ = false;   // the source reported its end
     std::size_t block_size_ = TEXT_STREAM_BLOCK_SIZE;
     std::size_t begin_ = 0;      // next raw byte in block_
-    std::size_t end_ = 0;        // one past the last raw byte in block_
-    char block_[TEXT_STREAM_BLOCK_SIZE];
+    std::size_t end_ = 0;        // one past the last raw byte in the block
+    std::uint64_t taken_ = 0;    // raw bytes the source has handed out
+
+    // The block, behind a lead whose last byte repeats the byte before the
+    // block; the lead keeps the block aligned for the scan's loads.
+    static constexpr std::size_t BLOCK_LEAD = 64;
+    alignas(64) char storage_[BLOCK_LEAD + TEXT_STREAM_BLOCK_SIZE];
 };

@@ -177,6 +177,7 @@ protected:
     }
     void TearDown() override {
         unlink(path_.c_str());
+        for (const char* name : {"/FIFO.TXT", "/ZERO.TXT", "/LINK.TXT"}) unlink((directory_ + name).c_str());
         rmdir(directory_.c_str());
     }
 
@@ -250,6 +251,47 @@ TEST_F(TextStreamFileTest, FailedOpensLeaveTheStreamClosed) {
     }
     EXPECT_EQ(open_descriptor_count(), before);
     EXPECT_NE(access(missing.c_str(), F_OK), 0) << "the open created the file";
+}
+
+// Only a regular file opens, and the open never waits: a FIFO without a
+// writer would block a plain open forever, and /dev/zero would never end.
+// An alarm ends the test process should an open block after all.
+TEST_F(TextStreamFileTest, AnythingButARegularFileIsRefusedWithoutBlocking) {
+    const std::string fifo = directory_ + "/FIFO.TXT";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string to_zero = directory_ + "/ZERO.TXT";
+    ASSERT_EQ(symlink("/dev/zero", to_zero.c_str()), 0);
+    const std::string to_file = directory_ + "/LINK.TXT";
+    ASSERT_EQ(symlink(path_.c_str(), to_file.c_str()), 0);
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {{fifo, TEXT_STREAM_NOT_REGULAR_FILE},
+                          {"/dev/zero", TEXT_STREAM_NOT_REGULAR_FILE},
+                          {to_zero, TEXT_STREAM_NOT_REGULAR_FILE},
+                          {directory_, EISDIR},
+                          {to_file, 0}};
+    const int before = open_descriptor_count();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto stream = std::make_unique<TextStream>();
+        alarm(10);
+        const int error = stream->open(c.path.c_str());
+        alarm(0);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(stream->is_open(), c.error == 0);
+        if (c.error == 0) {
+            // The descriptor blocks as usual again.
+            EXPECT_EQ(fcntl(stream->descriptor(), F_GETFL) & O_NONBLOCK, 0);
+            bool overrun = false;
+            EXPECT_EQ(read_recorded(*stream, 219, overrun), piece("100 Printer out of paper\n"));
+        }
+    }
+    EXPECT_EQ(open_descriptor_count(), before);
+    EXPECT_NE(TEXT_STREAM_NOT_REGULAR_FILE, 0);
+    EXPECT_NE(TEXT_STREAM_NOT_REGULAR_FILE, EISDIR);
+    EXPECT_NE(TEXT_STREAM_NOT_REGULAR_FILE, EAGAIN);
 }
 
 TEST_F(TextStreamFileTest, WriteLockOnAnotherDescriptorMakesTheOpenFail) {

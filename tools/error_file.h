@@ -15,7 +15,9 @@ bool locate_error_file(std::string& path, std::string& reason);
 // bytes are read, so a writer holding a write lock makes it fail). Returns 0,
 // or an errno value when it cannot be opened or read: EISDIR for a
 // directory, EAGAIN for a file locked for writing. The bytes are read in
-// order, so a pipe (/dev/stdin) works as well as a regular file.
+// order, so a pipe (/dev/stdin) works as well as a regular file: what the
+// stream refuses as no regular file is read through a plain open instead,
+// since the caller named it on purpose.
 int read_file_bytes(const std::string& path, std::string& bytes);
 
 // The reason read_file_bytes() failed, for "errtxt: FILE: reason".

@@ -1,0 +1,88 @@
+#include "bench/error_file_generator.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const WORDS[] = {
+    "device", "medium", "the", "file", "not", "found", "retry", "operation", "drive", "system",
+    "memory", "printer", "session", "cannot", "be", "opened", "check", "cable", "and", "a",
+    "setting", "folder", "program", "error", "while", "data", "was", "written", "to", "port"};
+constexpr std::size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
+
+// xorshift32: small, and the same sequence everywhere.
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : state_(seed != 0 ? seed : 1) {}
+    std::size_t below(std::size_t bound) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_ % bound;
+    }
+    std::size_t between(std::size_t low, std::size_t high) { return low + below(high - low + 1); }
+
+private:
+    std::uint32_t state_;
+};
+
+void append_words(std::string& line, std::size_t width, Random& random) {
+    while (line.size() < width) {
+        line += WORDS[random.below(WORD_COUNT)];
+        line += ' ';
+    }
+    line.resize(width);
+    if (line.back() == ' ') line.back() = '.';
+}
+
+}  // namespace
+
+std::string error_file_key(std::size_t number) {
+    char key[16];
+    std::snprintf(key, sizeof key, "E%07zu", number);
+    return key;
+}
+
+bool write_error_file(const std::string& path, const ErrorFileShape& shape, GeneratedErrorFile& file) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    Random random(shape.seed);
+    file = {};
+    std::string entry;
+    std::string line;
+    while (file.size < shape.size) {
+        const std::string key = error_file_key(++file.entries);
+        entry = key + " ";
+        append_words(entry, entry.size() + random.between(12, 40), random);
+        entry += "\r\n";
+        for (std::size_t lines = random.between(shape.body_lines_min, shape.body_lines_max); lines > 0; --lines) {
+            if (random.below(shape.empty_line_one_in) == 0) {
+                entry += "\r\n";
+                continue;
+            }
+            line = shape.body_indent;
+            if (shape.body_starts_with_key) line += key + " ";
+            append_words(line, random.between(shape.body_width_min, shape.body_width_max), random);
+            entry += line + "\r\n";
+        }
+        entry += "---------\r\n";
+        if (shape.block_size != 0) {
+            // When the entry reaches past the end of a block, lengthen the
+            // line that ends last before it so that its CR is the block's
+            // last byte and the LF the next block's first.
+            const std::size_t block_end = (file.size / shape.block_size + 1) * shape.block_size;
+            if (file.size + entry.size() > block_end) {
+                const std::size_t last = block_end - 1 - file.size;
+                const std::size_t cr = entry.rfind('\r', last);
+                if (cr != std::string::npos) entry.insert(cr, std::string(last - cr, 'x'));
+            }
+        }
+        if (std::fwrite(entry.data(), 1, entry.size(), out) != entry.size()) {
+            std::fclose(out);
+            return false;
+        }
+        file.size += entry.size();
+        file.last_key = key;
+    }
+    return std::fclose(out) == 0;
+}
