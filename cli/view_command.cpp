@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,9 @@ bool colour_wanted() {
 
 // Answers false when the terminal cannot be used (an unknown TERM).
 bool start_terminal() {
+    // The terminal's own encoding, so that the wide-character library sends
+    // characters as the terminal reads them.
+    std::setlocale(LC_ALL, "");
     if (newterm(nullptr, stdout, key_terminal) == nullptr) return false;
     terminal_started = true;
     cbreak();

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
 
+#include "platform/display_encoding.h"
 #include "platform/surface.h"
+#include "platform/text_cells.h"
 #include "platform/window_host.h"
 
 namespace platform {
@@ -115,6 +120,38 @@ bool windows_need_painting() {
         }
     }
     return false;
+}
+
+uint32_t draw_cells(PresentationSpace space, int32_t x, int32_t y, const SurfaceCell* cells,
+                    uint32_t count) {
+    int32_t ox = 0;
+    int32_t oy = 0;
+    WindowRectangle clip;
+    if (find_space(space) == nullptr || (cells == nullptr && count != 0)) {
+        return 0;
+    }
+    if (!space_target(space, &ox, &oy, &clip)) {
+        return 1;
+    }
+    const int32_t row = shifted(oy, y);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int64_t column = static_cast<int64_t>(ox) + x + i;
+        if (column >= clip.right) {
+            break;
+        }
+        if (column < clip.left) {
+            continue;
+        }
+        SurfaceCell cell = cells[i];
+        // Half a wide character is never drawn: the clip cuts it to a blank.
+        const bool left_cut = (cell.flags & CELL_WIDE) != 0 && column + 1 >= clip.right;
+        const bool right_cut = cell.glyph == SURFACE_GLYPH_WIDE_RIGHT && column - 1 < clip.left;
+        if (left_cut || right_cut) {
+            cell = SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
+        }
+        put_cell(clip, static_cast<int32_t>(column), row, cell);
+    }
+    return 1;
 }
 
 void reset_painting() {
@@ -261,7 +298,7 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
                               platform::shifted(oy, rectangle->bottom),
                               platform::shifted(ox, rectangle->right),
                               platform::shifted(oy, rectangle->top)});
-    const SurfaceCell cell{' ', COLOR_BLACK, colour, 0};
+    const SurfaceCell cell{' ', COLOR_BLACK, colour, 0, {}};
     for (int32_t y = area.bottom; y < area.top; ++y) {
         for (int32_t x = area.left; x < area.right; ++x) {
             platform::put_cell(clip, x, y, cell);
@@ -273,27 +310,22 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
 PLATFORM_API uint32_t errtxt_draw_text(PresentationSpace space, int32_t x, int32_t y,
                                        const char* bytes, uint32_t length, int32_t foreground,
                                        int32_t background) {
-    int32_t ox = 0;
-    int32_t oy = 0;
-    WindowRectangle clip;
     if (platform::find_space(space) == nullptr || (bytes == nullptr && length != 0)) {
         return 0;
     }
-    if (!platform::space_target(space, &ox, &oy, &clip)) {
-        return 1;
+    // Nothing may leave the interface as an exception: without memory for
+    // the cells nothing is drawn.
+    try {
+        const text::DecodedText decoded =
+            platform::display_codec().decode(std::string_view(bytes, length));
+        std::vector<SurfaceCell> cells;
+        platform::text_cells(decoded, 0, 0, platform::text_columns(decoded, 0), foreground,
+                             background, cells);
+        return platform::draw_cells(space, x, y, cells.data(),
+                                    static_cast<uint32_t>(cells.size()));
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    for (uint32_t i = 0; i < length; ++i) {
-        const int64_t column = static_cast<int64_t>(ox) + x + i;
-        if (column >= clip.right) {
-            break;
-        }
-        if (column < clip.left) {
-            continue;
-        }
-        const SurfaceCell cell{static_cast<unsigned char>(bytes[i]), foreground, background, 0};
-        platform::put_cell(clip, static_cast<int32_t>(column), platform::shifted(oy, y), cell);
-    }
-    return 1;
 }
 
 PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int32_t y,
@@ -307,7 +339,7 @@ PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int3
     }
     if (platform::space_target(space, &ox, &oy, &clip)) {
         platform::put_cell(clip, platform::shifted(ox, x), platform::shifted(oy, y),
-                           SurfaceCell{glyph, foreground, background, flags});
+                           SurfaceCell{glyph, foreground, background, flags, {}});
     }
     return 1;
 }
