@@ -1,4 +1,4 @@
-// errtxt view [--size COLSxROWS] [--] KEY
+// errtxt view [--size COLSxROWS] [--encoding NAME] [--] KEY
 //
 // The help viewer host in the terminal: the help window fills the terminal,
 // the module's viewport inside it, keys as in less, message boxes drawn
@@ -23,6 +23,7 @@
 #include "cli/program_message.h"
 #include "cli/size_option.h"
 #include "terminal/viewer_session.h"
+#include "host/encoding_choice.h"
 #include "host/viewport_host.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
@@ -33,6 +34,7 @@ namespace {
 
 struct ViewOptions {
     std::string size;
+    std::string encoding;
     std::string key;
 };
 
@@ -134,6 +136,11 @@ int run_view(const ViewOptions& options) {
         }
         cap = size;
     }
+    std::string encoding;
+    if (!choose_encoding(options.encoding, encoding, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
     if (!isatty(STDOUT_FILENO)) {
         print_message("view needs a terminal on standard output; use errtxt show");
         return EXIT_USAGE_OR_FAILURE;
@@ -153,6 +160,7 @@ int run_view(const ViewOptions& options) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
+    host.set_encoding(encoding);
 
     if (!start_terminal()) {
         const char* term = std::getenv("TERM");
@@ -184,6 +192,10 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
         "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
     view->add_option("--size", options->size, "The largest size of the viewport")
         ->type_name("COLSxROWS");
+    view->add_option("--encoding", options->encoding,
+                     "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
+                     "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
+        ->type_name("NAME");
     view->add_option("KEY", options->key, "Key of the entry")->required();
     view->callback([options, &run] { run = [options] { return run_view(*options); }; });
 }
