@@ -104,7 +104,10 @@ std::vector<Line> split_lines(const std::string& text, const text::TextCodec& co
             --length;  // CR LF ends the line; a CR anywhere else is text
         }
         Line line{static_cast<uint32_t>(start), static_cast<uint32_t>(length), 0};
-        line.width = platform::text_columns(codec.decode(line_bytes(text, line)), TAB_WIDTH);
+        const std::string_view bytes = line_bytes(text, line);
+        line.width = codec.ascii_is_itself() && platform::is_printable_ascii(bytes)
+                         ? line.length
+                         : platform::text_columns(codec.decode(bytes), TAB_WIDTH);
         lines.push_back(line);
         start = line_feed == std::string::npos ? text.size() : line_feed + 1;
     }
@@ -166,7 +169,12 @@ bool keep_view_valid(EditControl& control, const Layout& layout) {
 // padded with blanks to `count`.
 void visible_cells(const EditControl& control, const Line& line, uint32_t first, uint32_t count,
                    std::vector<SurfaceCell>& out) {
-    const text::DecodedText decoded = control.codec.decode(line_bytes(control.text, line));
+    const std::string_view bytes = line_bytes(control.text, line);
+    if (control.codec.ascii_is_itself() && platform::is_printable_ascii(bytes)) {
+        platform::ascii_cells(bytes, first, count, control.text_color, control.back_color, out);
+        return;
+    }
+    const text::DecodedText decoded = control.codec.decode(bytes);
     platform::text_cells(decoded, TAB_WIDTH, first, count, control.text_color,
                          control.back_color, out);
 }

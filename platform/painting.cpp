@@ -134,22 +134,26 @@ uint32_t draw_cells(PresentationSpace space, int32_t x, int32_t y, const Surface
         return 1;
     }
     const int32_t row = shifted(oy, y);
-    for (uint32_t i = 0; i < count; ++i) {
-        const int64_t column = static_cast<int64_t>(ox) + x + i;
-        if (column >= clip.right) {
-            break;
-        }
-        if (column < clip.left) {
-            continue;
-        }
-        SurfaceCell cell = cells[i];
+    if (row < clip.bottom || row >= clip.top) {
+        return 1;
+    }
+    // The cells of one row lie side by side on the surface.
+    const int64_t start = std::max<int64_t>(int64_t{ox} + x, clip.left);
+    const int64_t end = std::min<int64_t>(int64_t{ox} + x + count, clip.right);
+    if (start >= end) {
+        return 1;
+    }
+    SurfaceCell* target = surface_cell_at(static_cast<int32_t>(start), row);
+    for (int64_t column = start; column < end; ++column, ++target) {
+        const SurfaceCell& cell = cells[column - (int64_t{ox} + x)];
         // Half a wide character is never drawn: the clip cuts it to a blank.
         const bool left_cut = (cell.flags & CELL_WIDE) != 0 && column + 1 >= clip.right;
         const bool right_cut = cell.glyph == SURFACE_GLYPH_WIDE_RIGHT && column - 1 < clip.left;
         if (left_cut || right_cut) {
-            cell = SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
+            *target = SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
+        } else {
+            *target = cell;
         }
-        put_cell(clip, static_cast<int32_t>(column), row, cell);
     }
     return 1;
 }
@@ -299,10 +303,9 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
                               platform::shifted(ox, rectangle->right),
                               platform::shifted(oy, rectangle->top)});
     const SurfaceCell cell{' ', COLOR_BLACK, colour, 0, {}};
-    for (int32_t y = area.bottom; y < area.top; ++y) {
-        for (int32_t x = area.left; x < area.right; ++x) {
-            platform::put_cell(clip, x, y, cell);
-        }
+    // The area lies inside the clip, which lies inside the surface: row by row.
+    for (int32_t y = area.bottom; y < area.top && area.left < area.right; ++y) {
+        std::fill_n(platform::surface_cell_at(area.left, y), area.right - area.left, cell);
     }
     return 1;
 }

@@ -26,6 +26,21 @@ SurfaceCell blank(int32_t foreground, int32_t background) {
 
 }  // namespace
 
+bool is_printable_ascii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) return false;  // char may be signed: 0x80.. are below
+    }
+    return true;
+}
+
+void ascii_cells(std::string_view bytes, uint32_t first, uint32_t count, int32_t foreground,
+                 int32_t background, std::vector<SurfaceCell>& out) {
+    out.assign(count, blank(foreground, background));
+    for (uint32_t i = 0; i < count && uint64_t{first} + i < bytes.size(); ++i) {
+        out[i].glyph = static_cast<unsigned char>(bytes[first + i]);
+    }
+}
+
 uint32_t text_columns(const text::DecodedText& text, uint32_t tab_width) {
     uint32_t column = 0;
     for (const text::TextCluster& cluster : text.clusters) {

@@ -4,12 +4,21 @@
 #define ERRTXT_PLATFORM_TEXT_CELLS_H
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/window_host.h"
 #include "text/decoded_text.h"
 
 namespace platform {
+
+/* True when every byte is printable ASCII (0x20..0x7E): under a codec whose
+ * ASCII is itself, such text is one cell per byte and needs no decoding. */
+bool is_printable_ascii(std::string_view bytes);
+
+/* As text_cells for printable ASCII bytes: one cell per byte. */
+void ascii_cells(std::string_view bytes, uint32_t first, uint32_t count, int32_t foreground,
+                 int32_t background, std::vector<SurfaceCell>& out);
 
 /* Columns: every cluster takes its width (1, or 2 when wide); with a
  * tab_width above 0 a TAB advances to the next multiple of it, otherwise a

@@ -97,9 +97,10 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
 #define CELL_REVERSE 0x2u   /* drawn highlighted (a focused button, a title) */
 #define CELL_WIDE 0x4u      /* a wide character: it covers the next cell as well */
 
-/* Combining code points a cell holds after its glyph; the code points of a
- * longer cluster beyond them are not kept. */
-#define SURFACE_CELL_MARKS 7u
+/* Combining code points a cell holds after its glyph (as many as a
+ * wide-character terminal cell holds); the code points of a longer cluster
+ * beyond them are not kept. */
+#define SURFACE_CELL_MARKS 4u
 
 /* One character cell: one grapheme cluster as the display shows it (its
  * first code point in `glyph`, the code points that join it in `marks`,
