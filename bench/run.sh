@@ -22,6 +22,10 @@ esac
 
 "$program" --benchmark_counters_tabular=true "$@"
 
+# Drawing the longest entry, UTF-8 beside ASCII.
+echo
+"$build/bin/drawing_benchmark" "$@"
+
 # Peak memory of one lookup over the whole file (at the default block size).
 if [ -x /usr/bin/time ]; then
     echo

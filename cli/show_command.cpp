@@ -1,4 +1,4 @@
-// errtxt show [--raw | --screen] [--size COLSxROWS] [--trace] [--] KEY...
+// errtxt show [--raw | --screen] [--size COLSxROWS] [--encoding NAME] [--trace] [--] KEY...
 //
 // The help viewer host, headless: a viewport for each key in turn, each
 // closed before the next, and what the viewport showed on standard output.
@@ -18,6 +18,7 @@
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
 #include "cli/program_message.h"
+#include "host/encoding_choice.h"
 #include "host/message_trace.h"
 #include "host/screen_renderer.h"
 #include "cli/size_option.h"
@@ -30,6 +31,7 @@ struct ShowOptions {
     bool screen = false;
     bool trace = false;
     std::string size;
+    std::string encoding;
     std::vector<std::string> keys;
 };
 
@@ -80,6 +82,12 @@ int run_show(const ShowOptions& options) {
         return EXIT_USAGE_OR_FAILURE;
     }
 
+    std::string encoding;
+    if (!choose_encoding(options.encoding, encoding, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+
     StandardOutput out;
     // The trace outlives the host: the host's end (the help viewer window
     // destroyed) is part of the conversation.
@@ -95,6 +103,7 @@ int run_show(const ShowOptions& options) {
         return EXIT_USAGE_OR_FAILURE;
     }
     host.fit_surface_to_viewport(size);
+    host.set_encoding(encoding);
 
     int worst = EXIT_SHOWN;
     for (const std::string& key : options.keys) {
@@ -131,6 +140,10 @@ void add_show_command(CLI::App& app, CommandRunner& run) {
     raw->excludes(screen);
     show->add_option("--size", options->size, "The viewport's size (default 76x16)")
         ->type_name("COLSxROWS");
+    show->add_option("--encoding", options->encoding,
+                     "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
+                     "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
+        ->type_name("NAME");
     show->add_flag("--trace", options->trace,
                    "Write every message sent, posted and dispatched to standard error");
     show->add_option("KEY", options->keys, "Keys of the entries, one viewport each")

@@ -46,7 +46,7 @@ ProgramOptions options_in(const std::string& directory,
                           std::optional<std::string> dpath = std::nullopt) {
     ProgramOptions options;
     options.directory = directory;
-    options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH", "NO_COLOR"};
+    options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH", "NO_COLOR", "ERRTXT_ENCODING"};
     options.set_env = {{"HOME", directory}, {"TERM", "dumb"}};
     if (dpath) options.set_env.emplace_back("DPATH", *dpath);
     return options;
@@ -307,6 +307,152 @@ TEST(ShowCommand, ScreenPictures) {
     }
 }
 
+// Entries in other languages, drawn as the bytes say: wide characters in two
+// cells, combining marks joined, one U+FFFD per maximal invalid subpart, a
+// code page 437 file's box drawing and accents, a wide character that does
+// not fit at the right edge as a blank. The pictures are UTF-8.
+const std::string UTF8_FILE = crlf({
+    "300 Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1",
+    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c" "berpr\xc3\xbc" "fen; \xf0\x9f\x98\x80 ok",
+    "   \ttab\x01" "ctl",
+    "---------",
+    "301 cut",
+    "abcdefghijklmnop\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+    "---------",
+});
+
+// Entry 300 as the edit control holds it: the stream ends its lines with LF.
+const std::string UTF8_ENTRY_300_BYTES =
+    "300 Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1\n"
+    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c" "berpr\xc3\xbc" "fen; \xf0\x9f\x98\x80 ok\n"
+    "   \ttab\x01" "ctl\n";
+
+const std::string INVALID_FILE = crlf({
+    "400 Broken: \xe6\x97|\xff|\xf0\x9f\x98|\xc0\xaf|\xed\xa0\x80| end",
+    "---------",
+});
+
+// Code page 437: a box of double lines round "Gr\x94\xe1" "e caf\x82".
+const std::string CP437_FILE = crlf({
+    "500 \xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
+    "    \xba Gr\x94\xe1" "e caf\x82 \xba",
+    "    \xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc \xb0\xb1\xb2",
+    "---------",
+});
+
+TEST(ShowCommand, ScreenPicturesOfText) {
+    struct TextCase {
+        const char* golden;
+        const std::string* file;
+        std::vector<std::string> args;
+    };
+    const std::vector<TextCase> cases = {
+        {"screen_text_utf8.txt", &UTF8_FILE, {"--screen", "--size", "40x5", "300"}},
+        {"screen_text_invalid.txt", &INVALID_FILE,
+         {"--screen", "--encoding", "UTF-8", "--size", "50x3", "400"}},
+        {"screen_text_cp437.txt", &CP437_FILE, {"--screen", "--size", "30x5", "500"}},
+        {"screen_text_wide_cut.txt", &UTF8_FILE, {"--screen", "--size", "20x3", "301"}},
+    };
+    for (const TextCase& c : cases) {
+        TempDirectory dir;
+        dir.write("ERROR.TXT", *c.file);
+        const ProgramRun run = show(c.args, options_in(dir.str()));
+        EXPECT_EQ(run.status, 0) << c.golden << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.golden;
+        expect_golden(c.golden, run.out);
+    }
+}
+
+// One row of a --screen picture that holds `needle`, or empty.
+std::string row_with(const std::string& picture, const std::string& needle) {
+    std::istringstream rows(picture);
+    std::string row;
+    while (std::getline(rows, row))
+        if (row.find(needle) != std::string::npos) return row;
+    return "";
+}
+
+// --encoding wins over ERRTXT_ENCODING, which wins over auto; the bytes the
+// edit control holds never change with the encoding.
+TEST(ShowCommand, EncodingFromTheOptionOrTheEnvironment) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", UTF8_FILE);
+    struct EncodingCase {
+        const char* name;
+        std::vector<std::string> args;
+        const char* variable;  // ERRTXT_ENCODING, or null for unset
+        std::string row;       // expected in the picture
+    };
+    const std::vector<EncodingCase> cases = {
+        {"auto on valid UTF-8", {}, nullptr, "300 Gr\xc3\xb6\xc3\x9f" "e"},
+        {"the variable", {}, "CP437", "300 Gr\xe2\x94\x9c\xe2\x95\xa2"},
+        {"an empty variable is auto", {}, "", "300 Gr\xc3\xb6\xc3\x9f" "e"},
+        {"the option wins", {"--encoding", "utf8"}, "CP437", "300 Gr\xc3\xb6\xc3\x9f" "e"},
+        // Latin-1 reads 0x9F as a C1 control: drawn as U+FFFD, never sent out.
+        {"any iconv name", {"--encoding", "ISO-8859-1"}, nullptr,
+         "300 Gr\xc3\x83\xc2\xb6\xc3\x83\xef\xbf\xbd" "e"},
+    };
+    for (const EncodingCase& c : cases) {
+        ProgramOptions options = options_in(dir.str());
+        if (c.variable != nullptr) options.set_env.emplace_back("ERRTXT_ENCODING", c.variable);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--screen", "300"});
+        const ProgramRun screen = show(args, options);
+        EXPECT_EQ(screen.status, 0) << c.name << ": " << screen.err;
+        EXPECT_NE(row_with(screen.out, c.row), "") << c.name << "\n" << screen.out;
+
+        args = c.args;
+        args.insert(args.end(), {"--raw", "300"});
+        const ProgramRun raw = show(args, options);
+        EXPECT_EQ(raw.out, UTF8_ENTRY_300_BYTES) << c.name;
+    }
+}
+
+TEST(ShowCommand, UnknownEncodingIsAUsageError) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", UTF8_FILE);
+    ProgramOptions from_variable = options_in(dir.str());
+    from_variable.set_env.emplace_back("ERRTXT_ENCODING", "KLINGON");
+    const struct {
+        std::vector<std::string> args;
+        ProgramOptions options;
+        std::string err;
+    } cases[] = {
+        {{"--encoding", "no-such-code", "300"}, options_in(dir.str()),
+         "errtxt: unknown encoding 'no-such-code' (auto, UTF-8, CP437 or any name iconv knows)\n"},
+        {{"300"}, from_variable,
+         "errtxt: unknown encoding 'KLINGON' (auto, UTF-8, CP437 or any name iconv knows)\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = show(c.args, c.options);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.out, "") << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// The trace says which encoding auto chose, and a named one as it is spelt.
+TEST(ShowCommand, TraceNamesTheEncoding) {
+    const struct {
+        const std::string* file;
+        std::vector<std::string> args;
+        const char* note;
+    } cases[] = {
+        {&UTF8_FILE, {"--trace", "300"}, "encoding UTF-8 (auto)"},
+        {&CP437_FILE, {"--trace", "500"}, "encoding CP437 (auto)"},
+        {&CP437_FILE, {"--trace", "--encoding", "ibm437", "500"}, "encoding CP437"},
+        {&UTF8_FILE, {"--trace", "--encoding", "ISO-8859-15", "300"}, "encoding ISO-8859-15"},
+    };
+    for (const auto& c : cases) {
+        TempDirectory dir;
+        dir.write("ERROR.TXT", *c.file);
+        const ProgramRun run = show(c.args, options_in(dir.str()));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(("\n" + run.err).find(std::string("\n") + c.note + "\n"), std::string::npos)
+            << c.note << "\n" << run.err;
+    }
+}
+
 // The shipped sample as the README pictures it.
 TEST(ShowCommand, ScreenPictureOfTheSample) {
     const ProgramRun run =
@@ -385,7 +531,9 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
 
     std::vector<std::string> notes;
     const std::vector<TracedMessage> messages = parse_trace(run.err, notes);
-    EXPECT_EQ(notes, (std::vector<std::string>{"ZORMain \"101\"", "ZORMain -> 0"}));
+    // The encoding the text is drawn with, chosen before the module runs.
+    EXPECT_EQ(notes, (std::vector<std::string>{"encoding UTF-8 (auto)", "ZORMain \"101\"",
+                                               "ZORMain -> 0"}));
 
     // The messages that make up a viewport's life, in the order they began.
     const std::vector<std::string> key_messages = {

@@ -1,4 +1,4 @@
-// errtxt view [--size COLSxROWS] [--] KEY
+// errtxt view [--size COLSxROWS] [--encoding NAME] [--] KEY
 //
 // The help viewer host in the terminal: the help window fills the terminal,
 // the module's viewport inside it, keys as in less, message boxes drawn
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "cli/program_message.h"
 #include "cli/size_option.h"
 #include "terminal/viewer_session.h"
+#include "host/encoding_choice.h"
 #include "host/viewport_host.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
@@ -32,6 +34,7 @@ namespace {
 
 struct ViewOptions {
     std::string size;
+    std::string encoding;
     std::string key;
 };
 
@@ -107,6 +110,9 @@ bool colour_wanted() {
 
 // Answers false when the terminal cannot be used (an unknown TERM).
 bool start_terminal() {
+    // The terminal's own encoding, so that the wide-character library sends
+    // characters as the terminal reads them.
+    std::setlocale(LC_ALL, "");
     if (newterm(nullptr, stdout, key_terminal) == nullptr) return false;
     terminal_started = true;
     cbreak();
@@ -130,6 +136,11 @@ int run_view(const ViewOptions& options) {
         }
         cap = size;
     }
+    std::string encoding;
+    if (!choose_encoding(options.encoding, encoding, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
     if (!isatty(STDOUT_FILENO)) {
         print_message("view needs a terminal on standard output; use errtxt show");
         return EXIT_USAGE_OR_FAILURE;
@@ -149,6 +160,7 @@ int run_view(const ViewOptions& options) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
+    host.set_encoding(encoding);
 
     if (!start_terminal()) {
         const char* term = std::getenv("TERM");
@@ -180,6 +192,10 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
         "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
     view->add_option("--size", options->size, "The largest size of the viewport")
         ->type_name("COLSxROWS");
+    view->add_option("--encoding", options->encoding,
+                     "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
+                     "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
+        ->type_name("NAME");
     view->add_option("KEY", options->key, "Key of the entry")->required();
     view->callback([options, &run] { run = [options] { return run_view(*options); }; });
 }

@@ -186,7 +186,8 @@ std::string wait_for_file(const TempDirectory& directory, const std::string& nam
 std::string view_command(const TempDirectory& directory, const std::string& key,
                          const std::string& environment = "", const std::string& input = "") {
     return (input.empty() ? "" : input + " | ") +
-           "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH LC_ALL=C TERM=screen " + environment +
+           "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH -u ERRTXT_ENCODING LC_ALL=C "
+           "TERM=screen " + environment +
            " '" + std::string(ERRTXT_PROGRAM) + "' view " + key + "; echo $? > '" +
            directory.str() + "/status'; exec sleep 600";
 }
@@ -277,6 +278,42 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
     EXPECT_EQ(screen.find("Error Text Retrieval"), std::string::npos)
         << "the full-screen display is gone:\n" << screen;
     close(descriptor);
+}
+
+// Text in other languages as written, in the terminal's own encoding: on a
+// UTF-8 terminal the characters themselves and Unicode line characters for
+// the frame and the bars; on an ASCII terminal the alternate character set,
+// and '?' for each cell of a character it cannot show.
+TEST_F(ViewInTmux, TextInTheTerminalsEncoding) {
+    directory_.write("ERROR.TXT",
+                     "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f" "e\r\n"
+                     "   \xc3\x9c" "berpr\xc3\xbc" "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n"
+                     "---------\r\n");
+    const struct {
+        const char* locale;
+        const char* golden;
+        std::vector<std::string> rows;  // expected among the pane's rows
+    } cases[] = {
+        {"C.UTF-8", "tmux_text_utf8_60x12.txt",
+         {"\xe2\x94\x82" "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f" "e",
+          "\xe2\x94\x82   \xc3\x9c" "berpr\xc3\xbc" "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}},
+        {"C", "tmux_text_ascii_60x12.txt",
+         {"|200 Datei nicht gefunden ? Gr??e", "|   ?berpr?fen Sie den Pfad. ??????"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TmuxServer server(tmux_, directory_);
+        directory_.write("status", "");
+        ASSERT_TRUE(server.start(
+            60, 12, view_command(directory_, "200", std::string("LC_ALL=") + c.locale)));
+        const std::string screen = server.wait_for_text("Arrows");
+        for (const std::string& row : c.rows) {
+            EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+        }
+        expect_pane(server, c.golden);
+        ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+        EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+    }
 }
 
 // A terminal whose type nobody knows cannot be drawn on either.

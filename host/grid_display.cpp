@@ -11,13 +11,16 @@ void GridDisplay::show(const ScreenPicture& picture) {
     has_cursor_ = false;
     for (std::uint32_t row = 0; row < size_.rows; ++row) {
         std::string& line = grid_[row];
+        line.clear();
         for (std::uint32_t column = 0; column < size_.columns; ++column) {
             if (row >= picture.rows || column >= picture.columns) {
-                line[column] = ' ';
+                line += ' ';
                 continue;
             }
             const PicturedCell& cell = picture.at(column, row);
-            line[column] = cell.text;
+            // A wide character whose right half the grid cuts off shows as a blank.
+            const bool cut = cell.wide && column + 1 >= size_.columns;
+            line += cut ? std::string(" ") : cell.text;
             if (cell.cursor && !has_cursor_) {
                 has_cursor_ = true;
                 cursor_column_ = column;

@@ -20,8 +20,8 @@ public:
     // The terminal grows or shrinks (the test then hands the session a resize).
     void resize(std::uint32_t columns, std::uint32_t rows);
 
-    // The grid as it is now: `size().rows` lines of `size().columns` cells,
-    // each ending with '\n'.
+    // The grid as it is now: `size().rows` lines of `size().columns` cells
+    // in UTF-8 (a wide character counts for two), each ending with '\n'.
     std::string text() const;
 
     // Every picture shown so far, as text() was right after it.

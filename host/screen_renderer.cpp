@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "text/utf8_encoder.h"
+
 namespace {
 
 struct GlyphShape {
@@ -31,6 +33,39 @@ constexpr GlyphShape GLYPH_SHAPES[] = {
 
 constexpr char UNPRINTABLE_TEXT = '?';
 
+// What a terminal must never be sent as a character of its own.
+bool is_unprintable(std::uint32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) ||
+           (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF;
+}
+
+void set_plain(PicturedCell& pictured, CellShape shape, char text) {
+    pictured.shape = shape;
+    pictured.glyphs = std::u32string(1, static_cast<char32_t>(text));
+    pictured.text = std::string(1, text);
+}
+
+void picture_code_points(const SurfaceCell& cell, PicturedCell& pictured) {
+    if (cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.marks[0] == 0) {
+        set_plain(pictured, CellShape::TEXT, static_cast<char>(cell.glyph));  // plain ASCII
+        return;
+    }
+    std::u32string glyphs(1, static_cast<char32_t>(cell.glyph));
+    for (std::uint32_t i = 0; i < SURFACE_CELL_MARKS && cell.marks[i] != 0; ++i) {
+        glyphs.push_back(static_cast<char32_t>(cell.marks[i]));
+    }
+    for (const char32_t c : glyphs) {
+        if (is_unprintable(c)) {
+            set_plain(pictured, CellShape::UNPRINTABLE, UNPRINTABLE_TEXT);
+            return;
+        }
+    }
+    pictured.shape = CellShape::TEXT;
+    pictured.text = text::to_utf8(glyphs);
+    pictured.glyphs = std::move(glyphs);
+    pictured.wide = (cell.flags & CELL_WIDE) != 0;
+}
+
 }  // namespace
 
 PicturedCell picture_cell(const SurfaceCell& cell) {
@@ -41,18 +76,18 @@ PicturedCell picture_cell(const SurfaceCell& cell) {
     pictured.cursor = (cell.flags & CELL_CURSOR) != 0;
 
     if (cell.glyph == 0) {
-        pictured.shape = CellShape::TEXT;
-        pictured.text = ' ';
-    } else if (cell.glyph >= 0x20 && cell.glyph <= 0x7E) {
-        pictured.shape = CellShape::TEXT;
-        pictured.text = static_cast<char>(cell.glyph);
+        set_plain(pictured, CellShape::TEXT, ' ');
+    } else if (cell.glyph == SURFACE_GLYPH_WIDE_RIGHT) {
+        pictured.shape = CellShape::WIDE_RIGHT;
+        pictured.glyphs.clear();
+        pictured.text.clear();
+    } else if (cell.glyph <= 0x10FFFF) {
+        picture_code_points(cell, pictured);
     } else {
-        pictured.shape = CellShape::UNPRINTABLE;
-        pictured.text = UNPRINTABLE_TEXT;
+        set_plain(pictured, CellShape::UNPRINTABLE, UNPRINTABLE_TEXT);
         for (const GlyphShape& known : GLYPH_SHAPES) {
             if (known.glyph == cell.glyph) {
-                pictured.shape = known.shape;
-                pictured.text = known.text;
+                set_plain(pictured, known.shape, known.text);
                 break;
             }
         }
@@ -69,6 +104,21 @@ ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns,
     const std::size_t count = static_cast<std::size_t>(columns) * rows;
     picture.cells.reserve(count);
     for (std::size_t i = 0; i < count; ++i) picture.cells.push_back(picture_cell(cells[i]));
+    // A wide character is whole only with its right half beside it.
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        PicturedCell* line = picture.cells.data() + static_cast<std::size_t>(row) * columns;
+        for (std::uint32_t column = 0; column < columns; ++column) {
+            PicturedCell& cell = line[column];
+            const bool paired_left = cell.wide && column + 1 < columns &&
+                                     line[column + 1].shape == CellShape::WIDE_RIGHT;
+            const bool paired_right = cell.shape == CellShape::WIDE_RIGHT && column > 0 &&
+                                      line[column - 1].wide;
+            if ((cell.wide && !paired_left) || (cell.shape == CellShape::WIDE_RIGHT && !paired_right)) {
+                set_plain(cell, CellShape::TEXT, ' ');
+                cell.wide = false;
+            }
+        }
+    }
     return picture;
 }
 
@@ -86,7 +136,7 @@ std::vector<std::string> picture_rows(const ScreenPicture& picture) {
         std::string line;
         line.reserve(picture.columns);
         for (std::uint32_t column = 0; column < picture.columns; ++column)
-            line.push_back(picture.at(column, row).text);
+            line += picture.at(column, row).text;
         rows.push_back(std::move(line));
     }
     return rows;

@@ -13,8 +13,9 @@
 
 // What one surface cell looks like once pictured.
 enum class CellShape : std::uint8_t {
-    TEXT,              // `text` is the byte to show (0x20..0x7E)
-    UNPRINTABLE,       // a byte outside 0x20..0x7E: `text` is '?'
+    TEXT,              // `glyphs` is the character to show, `text` its UTF-8
+    UNPRINTABLE,       // a control character, a surrogate or an unknown code: '?'
+    WIDE_RIGHT,         // the right half of the wide character to its left: no text
     ARROW_UP,           // '^'
     ARROW_DOWN,         // 'v'
     ARROW_LEFT,         // '<'
@@ -34,7 +35,9 @@ enum class CellShape : std::uint8_t {
 
 struct PicturedCell {
     CellShape shape = CellShape::TEXT;
-    char text = ' ';               // the cell as plain text, always 0x20..0x7E
+    std::u32string glyphs = U" ";  // Text: the code points, base first, then its marks
+    std::string text = " ";        // the cell as plain UTF-8 text; empty for WideRight
+    bool wide = false;             // a wide character: it covers the next cell too
     std::int32_t foreground = 0;   // colour index as painted
     std::int32_t background = 0;
     bool reverse = false;          // CELL_REVERSE: drawn highlighted
@@ -52,21 +55,26 @@ struct ScreenPicture {
     }
 };
 
-// Pictures one cell. Glyph bytes 0x20..0x7E stand for themselves; byte 0 is
-// a cell nothing has drawn on and shows as a blank; every other byte (control
-// bytes, DEL, 0x80..0xFF) shows as '?'. SURFACE_GLYPH_ codes become the
-// shapes above; an unknown glyph code shows as '?'.
+// Pictures one cell. A code point stands for itself with the marks the cell
+// holds; glyph 0 is a cell nothing has drawn on and shows as a blank; a
+// control character (C0, DEL, C1), a surrogate, or a mark that is one, shows
+// as '?'. SURFACE_GLYPH_ codes become the shapes above; an unknown code shows
+// as '?'.
 PicturedCell picture_cell(const SurfaceCell& cell);
 
-// Pictures `columns` * `rows` cells, row 0 at the top.
+// Pictures `columns` * `rows` cells, row 0 at the top. A wide character and
+// the SURFACE_GLYPH_WIDE_RIGHT cell after it make a pair; either half without
+// the other (drawn over, or cut by the last column) shows as a blank, so a
+// display never gets half a glyph.
 ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns,
                               std::uint32_t rows);
 
 // Pictures the window system's surface as it is now.
 ScreenPicture picture_current_surface();
 
-// The picture as plain text: one line per row, every cell's `text`, each row
-// ending with '\n' (trailing blanks kept, so every row is `columns` wide).
+// The picture as plain UTF-8 text: one line per row, every cell's `text`,
+// each row ending with '\n' (trailing blanks kept, so every row is `columns`
+// cells wide; a wide character counts for its two cells).
 std::string picture_text(const ScreenPicture& picture);
 
 // The picture as rows of text without line ends.

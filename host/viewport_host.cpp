@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/encoding_choice.h"
 #include "platform/control_program.h"
 #include "text/escape.h"
 
@@ -177,7 +178,13 @@ ViewportResult ViewportHost::open_viewport(const std::string& key) {
     info.frame = WINDOW_NONE;
 
     imports_seen_ = 0;
-    if (note_listener_) note_listener_("ZORMain \"" + key + "\"");
+    const std::string encoding = resolve_encoding(encoding_);
+    set_display_encoding(encoding.c_str());
+    if (note_listener_) {
+        note_listener_("encoding " + encoding +
+                       (encoding_ == "auto" && encoding != encoding_ ? " (auto)" : ""));
+        note_listener_("ZORMain \"" + key + "\"");
+    }
     result.status = zor_main_(&info, key.c_str());
     if (note_listener_) note_listener_("ZORMain -> " + std::to_string(result.status));
     frame_ = info.frame;

@@ -85,6 +85,12 @@ public:
     // WN_SIZE), and the loop runs until idle.
     void fit_viewport_to_surface(DisplaySize surface, std::optional<ViewportSize> cap);
 
+    // The encoding the viewports' text is drawn with (host/encoding_choice.h):
+    // resolved again for each viewport, before ZORMain, and told to the note
+    // listener as "encoding NAME" (with " (auto)" when auto chose it).
+    // "auto" until set; `name` must be one choose_encoding accepted.
+    void set_encoding(std::string name) { encoding_ = std::move(name); }
+
     // Gives the module a viewport for `key`. A viewport still open is closed
     // first. Needs load() and one of the fit_ calls before.
     ViewportResult open_viewport(const std::string& key);
@@ -138,6 +144,7 @@ private:
     WindowRectangle viewport_{};        // in the help window's coordinates
     ViewportSize viewport_size_{};
     std::uint32_t imports_seen_ = 0;
+    std::string encoding_ = "auto";
     TraceListener listener_;
     NoteListener note_listener_;
 };

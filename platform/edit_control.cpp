@@ -6,6 +6,14 @@
 // line end; any other byte, a lone CR included, is text. The text "a\nb\n"
 // has the two lines "a" and "b"; bytes after the last LF form one more line.
 //
+// Columns count cells: the bytes are decoded under the display encoding
+// (auto resolved once for the control's whole text at each import), a wide
+// character takes two cells, a combining mark joins the character before it,
+// a TAB advances to the next multiple of TAB_WIDTH, a control character or an
+// undecodable sequence is drawn visibly in one cell. The horizontal view, the
+// longest line, the horizontal bar's extent and the cut at the right edge all
+// count these cells; a wide character cut by an edge shows a blank.
+//
 // Scroll bars: with ED_STYLE_VERT_SCROLL the rightmost column holds, from the
 // top, an up arrow, the track and a down arrow; with ED_STYLE_HORZ_SCROLL the
 // bottom row holds a left arrow, the track and a right arrow; where both meet
@@ -26,7 +34,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display_encoding.h"
+#include "platform/painting.h"
+#include "platform/text_cells.h"
 #include "platform/window_host.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -34,17 +46,18 @@ namespace {
 constexpr uint32_t TAB_WIDTH = 8;
 
 // The most bytes a control holds; an import beyond it inserts what fits. It
-// keeps every column number (at most TAB_WIDTH per byte) inside 32 bits.
+// keeps every column number (at most TAB_WIDTH cells per byte) inside 32 bits.
 constexpr size_t TEXT_LIMIT = 16u * 1024u * 1024u;
 
 struct Line {
     uint32_t offset;  // of its first byte in the text
     uint32_t length;  // its bytes without the line end
-    uint32_t width;   // columns it takes, TABs expanded
+    uint32_t width;   // cells it takes, TABs expanded
 };
 
 struct EditControl {
     std::string text;
+    text::TextCodec codec = platform::display_codec();  // resolved for `text`
     std::vector<Line> lines;
     uint32_t longest = 0;  // width of the widest line
     const char* transfer = nullptr;
@@ -76,19 +89,11 @@ EditControl* find_control(WindowHandle window) {
     return found->second.get();
 }
 
-uint32_t next_column(uint32_t column, char byte) {
-    return byte == '\t' ? (column / TAB_WIDTH + 1) * TAB_WIDTH : column + 1;
+std::string_view line_bytes(const std::string& text, const Line& line) {
+    return std::string_view(text.data() + line.offset, line.length);
 }
 
-uint32_t line_width(const char* bytes, uint32_t length) {
-    uint32_t column = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        column = next_column(column, bytes[i]);
-    }
-    return column;
-}
-
-std::vector<Line> split_lines(const std::string& text) {
+std::vector<Line> split_lines(const std::string& text, const text::TextCodec& codec) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -98,9 +103,12 @@ std::vector<Line> split_lines(const std::string& text) {
         if (line_feed != std::string::npos && length > 0 && text[end - 1] == '\r') {
             --length;  // CR LF ends the line; a CR anywhere else is text
         }
-        const char* bytes = text.data() + start;
-        lines.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(length),
-                             line_width(bytes, static_cast<uint32_t>(length))});
+        Line line{static_cast<uint32_t>(start), static_cast<uint32_t>(length), 0};
+        const std::string_view bytes = line_bytes(text, line);
+        line.width = codec.ascii_is_itself() && platform::is_printable_ascii(bytes)
+                         ? line.length
+                         : platform::text_columns(codec.decode(bytes), TAB_WIDTH);
+        lines.push_back(line);
         start = line_feed == std::string::npos ? text.size() : line_feed + 1;
     }
     return lines;
@@ -157,21 +165,18 @@ bool keep_view_valid(EditControl& control, const Layout& layout) {
     return moved;
 }
 
-// The columns [first, first + count) of a line, TABs as blanks, padded with
-// blanks to `count`.
-std::string visible_part(const EditControl& control, const Line& line, uint32_t first,
-                         uint32_t count) {
-    std::string row(count, ' ');
-    const char* bytes = control.text.data() + line.offset;
-    uint32_t column = 0;
-    for (uint32_t i = 0; i < line.length && column < first + count; ++i) {
-        const uint32_t next = next_column(column, bytes[i]);
-        if (bytes[i] != '\t' && column >= first) {
-            row[column - first] = bytes[i];
-        }
-        column = next;
+// The cells of columns [first, first + count) of a line, TABs as blanks,
+// padded with blanks to `count`.
+void visible_cells(const EditControl& control, const Line& line, uint32_t first, uint32_t count,
+                   std::vector<SurfaceCell>& out) {
+    const std::string_view bytes = line_bytes(control.text, line);
+    if (control.codec.ascii_is_itself() && platform::is_printable_ascii(bytes)) {
+        platform::ascii_cells(bytes, first, count, control.text_color, control.back_color, out);
+        return;
     }
-    return row;
+    const text::DecodedText decoded = control.codec.decode(bytes);
+    platform::text_cells(decoded, TAB_WIDTH, first, count, control.text_color,
+                         control.back_color, out);
 }
 
 struct Thumb {
@@ -224,17 +229,21 @@ void paint(WindowHandle window, const EditControl& control) {
 
     // Rows are counted from the top of the text; window coordinates from the
     // bottom, so text row r stands at y = height - 1 - r.
-    std::string first_row;
+    std::vector<SurfaceCell> row;
+    const SurfaceCell blank{' ', fg, bg, 0, {}};
+    SurfaceCell first_cell = blank;
     for (uint32_t r = 0; r < layout.text_rows; ++r) {
         const int32_t y = layout.height - 1 - static_cast<int32_t>(r);
         const size_t index = static_cast<size_t>(control.top_line) + r;
-        std::string row = index < control.lines.size()
-                              ? visible_part(control, control.lines[index], control.first_column,
-                                             layout.text_columns)
-                              : std::string(layout.text_columns, ' ');
-        draw_text(space, 0, y, row.data(), static_cast<uint32_t>(row.size()), fg, bg);
-        if (r == 0) {
-            first_row = std::move(row);
+        if (index < control.lines.size()) {
+            visible_cells(control, control.lines[index], control.first_column,
+                          layout.text_columns, row);
+        } else {
+            row.assign(layout.text_columns, blank);
+        }
+        platform::draw_cells(space, 0, y, row.data(), static_cast<uint32_t>(row.size()));
+        if (r == 0 && !row.empty()) {
+            first_cell = row[0];
         }
     }
 
@@ -263,8 +272,9 @@ void paint(WindowHandle window, const EditControl& control) {
 
     // The focused control shows its caret in the top left text cell.
     if (control.focused && layout.text_rows > 0 && layout.text_columns > 0) {
-        draw_glyph(space, 0, layout.height - 1, static_cast<unsigned char>(first_row[0]), fg, bg,
-                   CELL_CURSOR);
+        // On the whole first character: the caret covers a wide one too.
+        first_cell.flags |= CELL_CURSOR;
+        platform::draw_cells(space, 0, layout.height - 1, &first_cell, 1);
     }
     end_paint(space);
 }
@@ -282,12 +292,14 @@ MessageResult import(WindowHandle window, EditControl& control, MessageParam poi
     // Built aside and swapped in, so that a failed allocation changes nothing.
     std::string text = control.text;
     text.insert(at, control.transfer, inserted);
-    std::vector<Line> lines = split_lines(text);
+    text::TextCodec codec = platform::display_codec().resolved_for(text);
+    std::vector<Line> lines = split_lines(text, codec);
     uint32_t longest = 0;
     for (const Line& line : lines) {
         longest = std::max(longest, line.width);
     }
     control.text.swap(text);
+    control.codec = std::move(codec);
     control.lines.swap(lines);
     control.longest = longest;
 

@@ -343,6 +343,62 @@ TEST_F(EditControlTest, ScrollingStopsAtTheLimits) {
     EXPECT_EQ(send_message(editor, WN_KEY, VIRTUAL_KEY_DOWN, 0), 1u);
 }
 
+// Columns count cells of the decoded text, not bytes: the view stops where
+// the longest line's last cell shows in the last column.
+TEST_F(EditControlTest, ColumnsCountCells) {
+    struct Case {
+        const char* name;
+        const char* encoding;
+        std::string line;
+        uint32_t last_column;  // the farthest the view scrolls right; 11 columns show
+    };
+    const Case cases[] = {
+        {"ascii", "auto", std::string(20, 'a'), 9},
+        {"wide characters: 2 cells for 3 bytes", "auto",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 7},
+        {"combining marks join: 15 cells of 45 bytes", "UTF-8",
+         [] { std::string s; for (int i = 0; i < 15; ++i) s += "e\xcc\x81"; return s; }(), 4},
+        {"a TAB, then a wide character", "UTF-8", "\t\xe6\x97\xa5", 0},
+        {"invalid bytes: one cell each", "UTF-8", std::string(15, '\xff'), 4},
+        {"code page 437: one cell per byte", "CP437",
+         "\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6", 5},
+        {"the same bytes as UTF-8 fit", "UTF-8",
+         "\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6\xc3\xb6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(set_display_encoding(c.encoding), 1u);
+        const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
+        import_text(editor, "x\r\n" + c.line + "\r\n");
+        EXPECT_EQ(lines_of(editor), (std::vector<std::string>{"x", c.line})) << "bytes kept";
+        for (int i = 0; i < 40; ++i) press(editor, VIRTUAL_KEY_RIGHT);
+        EXPECT_EQ(view_of(editor), std::make_pair(0u, c.last_column));
+        destroy_window(editor);
+    }
+    EXPECT_EQ(set_display_encoding("no-such-encoding"), 0u);
+    EXPECT_EQ(set_display_encoding(nullptr), 0u);
+}
+
+// A wide character is drawn as one cell that covers the next; the caret on
+// it covers both.
+TEST_F(EditControlTest, WideCharacterTakesTwoCells) {
+    const WindowHandle editor = make_editor(0, 6, 1);
+    import_text(editor, "\xe6\x97\xa5" "a\xe6\x9c\xac\xe8\xaa\x9e");
+    set_focus(WINDOW_DESKTOP, editor);
+    run_until_idle();
+    update_windows();
+    EXPECT_EQ(cell_at(0, 0).glyph, 0x65E5u);
+    EXPECT_EQ(cell_at(0, 0).flags, CELL_WIDE | CELL_CURSOR);
+    EXPECT_EQ(cell_at(1, 0).glyph, SURFACE_GLYPH_WIDE_RIGHT);
+    EXPECT_EQ(cell_at(2, 0).glyph, static_cast<uint32_t>('a'));
+    EXPECT_EQ(cell_at(3, 0).glyph, 0x672Cu);
+    EXPECT_EQ(cell_at(4, 0).glyph, SURFACE_GLYPH_WIDE_RIGHT);
+    // The third does not fit in the last column: a blank, not half of it.
+    EXPECT_EQ(cell_at(5, 0).glyph, static_cast<uint32_t>(' '));
+    EXPECT_EQ(cell_at(5, 0).flags, 0u);
+}
+
 TEST_F(EditControlTest, TextThatFitsDoesNotScroll) {
     const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     import_text(editor, "short\nlines\n\n");

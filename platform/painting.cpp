@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
 
+#include "platform/display_encoding.h"
 #include "platform/surface.h"
+#include "platform/text_cells.h"
 #include "platform/window_host.h"
 
 namespace platform {
@@ -115,6 +120,42 @@ bool windows_need_painting() {
         }
     }
     return false;
+}
+
+uint32_t draw_cells(PresentationSpace space, int32_t x, int32_t y, const SurfaceCell* cells,
+                    uint32_t count) {
+    int32_t ox = 0;
+    int32_t oy = 0;
+    WindowRectangle clip;
+    if (find_space(space) == nullptr || (cells == nullptr && count != 0)) {
+        return 0;
+    }
+    if (!space_target(space, &ox, &oy, &clip)) {
+        return 1;
+    }
+    const int32_t row = shifted(oy, y);
+    if (row < clip.bottom || row >= clip.top) {
+        return 1;
+    }
+    // The cells of one row lie side by side on the surface.
+    const int64_t start = std::max<int64_t>(int64_t{ox} + x, clip.left);
+    const int64_t end = std::min<int64_t>(int64_t{ox} + x + count, clip.right);
+    if (start >= end) {
+        return 1;
+    }
+    SurfaceCell* target = surface_cell_at(static_cast<int32_t>(start), row);
+    for (int64_t column = start; column < end; ++column, ++target) {
+        const SurfaceCell& cell = cells[column - (int64_t{ox} + x)];
+        // Half a wide character is never drawn: the clip cuts it to a blank.
+        const bool left_cut = (cell.flags & CELL_WIDE) != 0 && column + 1 >= clip.right;
+        const bool right_cut = cell.glyph == SURFACE_GLYPH_WIDE_RIGHT && column - 1 < clip.left;
+        if (left_cut || right_cut) {
+            *target = SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
+        } else {
+            *target = cell;
+        }
+    }
+    return 1;
 }
 
 void reset_painting() {
@@ -261,11 +302,10 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
                               platform::shifted(oy, rectangle->bottom),
                               platform::shifted(ox, rectangle->right),
                               platform::shifted(oy, rectangle->top)});
-    const SurfaceCell cell{' ', COLOR_BLACK, colour, 0};
-    for (int32_t y = area.bottom; y < area.top; ++y) {
-        for (int32_t x = area.left; x < area.right; ++x) {
-            platform::put_cell(clip, x, y, cell);
-        }
+    const SurfaceCell cell{' ', COLOR_BLACK, colour, 0, {}};
+    // The area lies inside the clip, which lies inside the surface: row by row.
+    for (int32_t y = area.bottom; y < area.top && area.left < area.right; ++y) {
+        std::fill_n(platform::surface_cell_at(area.left, y), area.right - area.left, cell);
     }
     return 1;
 }
@@ -273,27 +313,22 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
 PLATFORM_API uint32_t errtxt_draw_text(PresentationSpace space, int32_t x, int32_t y,
                                        const char* bytes, uint32_t length, int32_t foreground,
                                        int32_t background) {
-    int32_t ox = 0;
-    int32_t oy = 0;
-    WindowRectangle clip;
     if (platform::find_space(space) == nullptr || (bytes == nullptr && length != 0)) {
         return 0;
     }
-    if (!platform::space_target(space, &ox, &oy, &clip)) {
-        return 1;
+    // Nothing may leave the interface as an exception: without memory for
+    // the cells nothing is drawn.
+    try {
+        const text::DecodedText decoded =
+            platform::display_codec().decode(std::string_view(bytes, length));
+        std::vector<SurfaceCell> cells;
+        platform::text_cells(decoded, 0, 0, platform::text_columns(decoded, 0), foreground,
+                             background, cells);
+        return platform::draw_cells(space, x, y, cells.data(),
+                                    static_cast<uint32_t>(cells.size()));
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    for (uint32_t i = 0; i < length; ++i) {
-        const int64_t column = static_cast<int64_t>(ox) + x + i;
-        if (column >= clip.right) {
-            break;
-        }
-        if (column < clip.left) {
-            continue;
-        }
-        const SurfaceCell cell{static_cast<unsigned char>(bytes[i]), foreground, background, 0};
-        platform::put_cell(clip, static_cast<int32_t>(column), platform::shifted(oy, y), cell);
-    }
-    return 1;
 }
 
 PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int32_t y,
@@ -307,7 +342,7 @@ PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int3
     }
     if (platform::space_target(space, &ox, &oy, &clip)) {
         platform::put_cell(clip, platform::shifted(ox, x), platform::shifted(oy, y),
-                           SurfaceCell{glyph, foreground, background, flags});
+                           SurfaceCell{glyph, foreground, background, flags, {}});
     }
     return 1;
 }

@@ -27,6 +27,13 @@ bool windows_need_painting();
  * nothing of its ancestors. Answers false when empty. */
 bool visible_rectangle(const Window* window, WindowRectangle* out);
 
+/* Draws `count` cells in a row from x, y (window coordinates) as draw_glyph
+ * would, each keeping its marks and flags. A wide character whose other half
+ * falls outside the window's visible part shows a blank instead. Answers 0
+ * for an unknown space. */
+uint32_t draw_cells(PresentationSpace space, int32_t x, int32_t y, const SurfaceCell* cells,
+                    uint32_t count);
+
 /* Closes every presentation space. */
 void reset_painting();
 

@@ -11,7 +11,7 @@ SurfaceCell g_cells[SURFACE_MAX_COLUMNS * SURFACE_MAX_ROWS];
 uint32_t g_columns = SURFACE_DEFAULT_COLUMNS;
 uint32_t g_rows = SURFACE_DEFAULT_ROWS;
 
-constexpr SurfaceCell BLANK_CELL = {' ', COLOR_BLACK, COLOR_WINDOW_BACKGROUND, 0};
+constexpr SurfaceCell BLANK_CELL = {' ', COLOR_BLACK, COLOR_WINDOW_BACKGROUND, 0, {}};
 
 }  // namespace
 

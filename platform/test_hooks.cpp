@@ -1,6 +1,7 @@
 // The test hooks: armed faults and the reset of the whole window system.
 #include "platform/test_hooks.h"
 
+#include "platform/display_encoding.h"
 #include "platform/edit_control.h"
 #include "platform/focus.h"
 #include "platform/help_viewer_window.h"
@@ -54,6 +55,7 @@ void reset_window_system() {
     platform::reset_message_dispatch();
     platform::reset_focus();
     platform::reset_painting();
+    platform::reset_display_encoding();
     reset_presenter();
     for (bool& armed : platform::g_armed) {
         armed = false;

@@ -70,33 +70,57 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
 
 /* ---- The character surface: the desktop, one cell per window unit ---- */
 
-/* Glyph codes beside the bytes 0 to 255. */
-#define SURFACE_GLYPH_SCROLL_TRACK_VERTICAL 0x100u
-#define SURFACE_GLYPH_SCROLL_THUMB_VERTICAL 0x101u
-#define SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL 0x102u
-#define SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL 0x103u
-#define SURFACE_GLYPH_ARROW_UP 0x104u
-#define SURFACE_GLYPH_ARROW_DOWN 0x105u
-#define SURFACE_GLYPH_ARROW_LEFT 0x106u
-#define SURFACE_GLYPH_ARROW_RIGHT 0x107u
-#define SURFACE_GLYPH_BOX_HORIZONTAL 0x108u
-#define SURFACE_GLYPH_BOX_VERTICAL 0x109u
-#define SURFACE_GLYPH_BOX_TOP_LEFT 0x10Au
-#define SURFACE_GLYPH_BOX_TOP_RIGHT 0x10Bu
-#define SURFACE_GLYPH_BOX_BOTTOM_LEFT 0x10Cu
-#define SURFACE_GLYPH_BOX_BOTTOM_RIGHT 0x10Du
-#define SURFACE_GLYPH_SCROLL_CORNER 0x10Eu
+/* A cell's glyph is a Unicode code point (U+0000 to U+10FFFF), or one of
+ * these codes above that range: the window system's own drawing shapes, and
+ * the right half of a wide character. */
+#define SURFACE_GLYPH_SCROLL_TRACK_VERTICAL 0x110000u
+#define SURFACE_GLYPH_SCROLL_THUMB_VERTICAL 0x110001u
+#define SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL 0x110002u
+#define SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL 0x110003u
+#define SURFACE_GLYPH_ARROW_UP 0x110004u
+#define SURFACE_GLYPH_ARROW_DOWN 0x110005u
+#define SURFACE_GLYPH_ARROW_LEFT 0x110006u
+#define SURFACE_GLYPH_ARROW_RIGHT 0x110007u
+#define SURFACE_GLYPH_BOX_HORIZONTAL 0x110008u
+#define SURFACE_GLYPH_BOX_VERTICAL 0x110009u
+#define SURFACE_GLYPH_BOX_TOP_LEFT 0x11000Au
+#define SURFACE_GLYPH_BOX_TOP_RIGHT 0x11000Bu
+#define SURFACE_GLYPH_BOX_BOTTOM_LEFT 0x11000Cu
+#define SURFACE_GLYPH_BOX_BOTTOM_RIGHT 0x11000Du
+#define SURFACE_GLYPH_SCROLL_CORNER 0x11000Eu
+/* The cell to the left holds a wide character (CELL_WIDE) that covers this
+ * one too. */
+#define SURFACE_GLYPH_WIDE_RIGHT 0x11000Fu
 
 /* Cell flags. */
 #define CELL_CURSOR 0x1u    /* the focus window's caret */
 #define CELL_REVERSE 0x2u   /* drawn highlighted (a focused button, a title) */
+#define CELL_WIDE 0x4u      /* a wide character: it covers the next cell as well */
 
+/* Combining code points a cell holds after its glyph (as many as a
+ * wide-character terminal cell holds); the code points of a longer cluster
+ * beyond them are not kept. */
+#define SURFACE_CELL_MARKS 4u
+
+/* One character cell: one grapheme cluster as the display shows it (its
+ * first code point in `glyph`, the code points that join it in `marks`,
+ * ended by 0 when fewer), never a control character when the window system
+ * drew the text. */
 typedef struct SurfaceCell {
-    uint32_t glyph;      /* a byte, or a SURFACE_GLYPH_ code */
+    uint32_t glyph;      /* a code point, or a SURFACE_GLYPH_ code */
     int32_t foreground;  /* colour index */
     int32_t background;  /* colour index */
     uint32_t flags;
+    uint32_t marks[SURFACE_CELL_MARKS];
 } SurfaceCell;
+
+/* The encoding the window system decodes drawn text with: the text of
+ * draw_text and the edit control's contents, for painting and for columns
+ * (the bytes are never changed). "auto" (the start): UTF-8 when a text is
+ * valid UTF-8, else CP437; "UTF-8", "CP437" or any name iconv knows. Takes
+ * effect for text drawn and imported afterwards. Answers 0 and keeps the
+ * encoding when the name is unknown. */
+PLATFORM_API uint32_t errtxt_set_display_encoding(const char* name);
 
 /* Sets the surface's size; the desktop takes it and the whole surface needs
  * painting. The surface starts at 80 by 24. */
@@ -241,6 +265,10 @@ ERRTXT_PLAIN_NAME uint32_t set_surface_size(uint32_t columns, uint32_t rows) {
 
 ERRTXT_PLAIN_NAME const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows) {
     return errtxt_query_surface(columns, rows);
+}
+
+ERRTXT_PLAIN_NAME uint32_t set_display_encoding(const char* name) {
+    return errtxt_set_display_encoding(name);
 }
 
 ERRTXT_PLAIN_NAME uint32_t edit_query_text(WindowHandle editor, const char** bytes,

@@ -213,13 +213,15 @@ PLATFORM_API PresentationSpace errtxt_begin_paint(WindowHandle window, Presentat
 PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
                                             const WindowRectangle* rectangle, int32_t colour);
 
-/* Draws `length` bytes as cells from x, y (window coordinates, one cell per
- * byte) in the given colours. */
+/* Draws `length` bytes as cells from x, y (window coordinates) in the given
+ * colours, decoded under the display encoding: one character with its
+ * combining marks per cell, two cells for a wide character, control
+ * characters and undecodable bytes drawn visibly. */
 PLATFORM_API uint32_t errtxt_draw_text(PresentationSpace space, int32_t x, int32_t y,
                                        const char* bytes, uint32_t length, int32_t foreground,
                                        int32_t background);
 
-/* Draws one cell: a byte, or a SURFACE_GLYPH_ code, with CELL_ flags. */
+/* Draws one cell: a code point, or a SURFACE_GLYPH_ code, with CELL_ flags. */
 PLATFORM_API uint32_t errtxt_draw_glyph(PresentationSpace space, int32_t x, int32_t y,
                                         uint32_t glyph, int32_t foreground, int32_t background,
                                         uint32_t flags);

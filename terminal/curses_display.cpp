@@ -4,6 +4,12 @@
 // COLOR_BLACK and COLOR_WHITE, and from here on the terminal library's are
 // meant; the platform's colour indices are written as numbers below.
 #include <curses.h>
+#include <langinfo.h>
+
+#include <climits>
+#include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -19,6 +25,7 @@ short terminal_colour(int index) {
     }
 }
 
+// A drawing shape in the alternate character set; 0 for text.
 chtype shape_character(const PicturedCell& cell) {
     switch (cell.shape) {
     case CellShape::ARROW_UP: return ACS_UARROW;
@@ -37,14 +44,57 @@ chtype shape_character(const PicturedCell& cell) {
     case CellShape::BOX_BOTTOM_RIGHT: return ACS_LRCORNER;
     case CellShape::SCROLL_CORNER: return ' ';
     case CellShape::TEXT:
-    case CellShape::UNPRINTABLE: break;
+    case CellShape::UNPRINTABLE:
+    case CellShape::WIDE_RIGHT: break;
     }
-    return static_cast<unsigned char>(cell.text);
+    return 0;
+}
+
+// A drawing shape as a Unicode line character; 0 for text.
+wchar_t shape_unicode(const PicturedCell& cell) {
+    switch (cell.shape) {
+    case CellShape::ARROW_UP: return L'\u2191';
+    case CellShape::ARROW_DOWN: return L'\u2193';
+    case CellShape::ARROW_LEFT: return L'\u2190';
+    case CellShape::ARROW_RIGHT: return L'\u2192';
+    case CellShape::TRACK_VERTICAL:
+    case CellShape::TRACK_HORIZONTAL: return L'\u2591';
+    case CellShape::THUMB_VERTICAL:
+    case CellShape::THUMB_HORIZONTAL: return L'\u2588';
+    case CellShape::BOX_HORIZONTAL: return L'\u2500';
+    case CellShape::BOX_VERTICAL: return L'\u2502';
+    case CellShape::BOX_TOP_LEFT: return L'\u250c';
+    case CellShape::BOX_TOP_RIGHT: return L'\u2510';
+    case CellShape::BOX_BOTTOM_LEFT: return L'\u2514';
+    case CellShape::BOX_BOTTOM_RIGHT: return L'\u2518';
+    case CellShape::SCROLL_CORNER: return L' ';
+    case CellShape::TEXT:
+    case CellShape::UNPRINTABLE:
+    case CellShape::WIDE_RIGHT: break;
+    }
+    return 0;
+}
+
+// Whether the terminal's encoding (the locale's) has every code point.
+bool representable(const std::u32string& glyphs) {
+    for (const char32_t c : glyphs) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) == static_cast<std::size_t>(-1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 }  // namespace
 
-CursesDisplay::CursesDisplay(bool colour) : colour_(colour) {}
+CursesDisplay::CursesDisplay(bool colour) : colour_(colour), unicode_(locale_is_utf8()) {}
 
 DisplaySize CursesDisplay::size() const {
     int rows = 0;
@@ -77,12 +127,16 @@ void CursesDisplay::show(const ScreenPicture& picture) {
         for (std::uint32_t column = 0; column < room.columns && column < picture.columns;
              ++column) {
             const PicturedCell& cell = picture.at(column, row);
-            chtype character = shape_character(cell);
-            if (cell.reverse) character |= A_REVERSE;
-            if (colour_) character |= COLOR_PAIR(colour_pair(cell.foreground, cell.background));
-            // The bottom right cell of the terminal may scroll it; ncurses
-            // reports that as an error, which does not matter here.
-            mvaddch(static_cast<int>(row), static_cast<int>(column), character);
+            if (cell.wide && column + 1 >= room.columns) {
+                // Its right half would fall off the terminal: a blank instead.
+                PicturedCell blank = cell;
+                blank.shape = CellShape::TEXT;
+                blank.glyphs.assign(1, U' ');
+                blank.wide = false;
+                draw_cell(static_cast<int>(row), static_cast<int>(column), blank);
+            } else {
+                draw_cell(static_cast<int>(row), static_cast<int>(column), cell);
+            }
             if (cell.cursor && !has_cursor) {
                 has_cursor = true;
                 cursor_row = static_cast<int>(row);
@@ -97,6 +151,41 @@ void CursesDisplay::show(const ScreenPicture& picture) {
         curs_set(0);
     }
     refresh();
+}
+
+void CursesDisplay::draw_cell(int row, int column, const PicturedCell& cell) {
+    // The bottom right cell of the terminal may scroll it; ncurses reports
+    // that as an error, which does not matter here.
+    const attr_t attributes = cell.reverse ? A_REVERSE : A_NORMAL;
+    const short pair = colour_ ? colour_pair(cell.foreground, cell.background) : 0;
+    if (cell.shape == CellShape::WIDE_RIGHT) {
+        return;  // the wide character to its left covers this cell
+    }
+    if (!unicode_) {
+        if (const chtype line = shape_character(cell)) {
+            mvaddch(row, column, line | attributes | COLOR_PAIR(pair));
+            return;
+        }
+    }
+    std::wstring characters;
+    if (const wchar_t line = unicode_ ? shape_unicode(cell) : 0) {
+        characters.push_back(line);
+    } else if (cell.shape == CellShape::TEXT && representable(cell.glyphs)) {
+        for (const char32_t c : cell.glyphs) characters.push_back(static_cast<wchar_t>(c));
+    } else {
+        characters = L"?";
+        if (cell.wide) {
+            // Both cells of a wide character the terminal cannot show.
+            cchar_t first{};
+            setcchar(&first, L"?", attributes, pair, nullptr);
+            mvadd_wch(row, column + 1, &first);
+        }
+    }
+    // A cell holds a base and at most CCHARW_MAX - 1 marks in ncurses.
+    if (characters.size() > CCHARW_MAX) characters.resize(CCHARW_MAX);
+    cchar_t drawn{};
+    setcchar(&drawn, characters.c_str(), attributes, pair, nullptr);
+    mvadd_wch(row, column, &drawn);
 }
 
 void CursesDisplay::redraw() {

@@ -1,7 +1,11 @@
-// The terminal display of errtxt view: draws pictured surface cells with
-// ncurses, line-drawing characters for the surface's drawing glyphs, colour
-// pairs for the colour indices when colour is on, the caret as the
-// terminal's cursor. The caller has started ncurses (initscr) and ends it.
+// The terminal display of errtxt view: draws pictured surface cells with the
+// wide-character ncurses, colour pairs for the colour indices when colour is
+// on, the caret as the terminal's cursor. Characters go out in the
+// terminal's locale (the caller has called setlocale(LC_ALL, "") before
+// starting ncurses, and ends it): on a UTF-8 terminal the surface's drawing
+// glyphs are Unicode line characters, on another terminal the alternate
+// character set's, and a character the terminal's encoding cannot show is
+// drawn as '?' (two for a wide one).
 #pragma once
 
 #include <map>
@@ -15,6 +19,9 @@ public:
     // NO_COLOR and called start_color()).
     explicit CursesDisplay(bool colour);
 
+    // True when the terminal's locale encodes characters as UTF-8.
+    bool unicode() const { return unicode_; }
+
     DisplaySize size() const override;
     void show(const ScreenPicture& picture) override;
     void redraw() override;
@@ -23,7 +30,10 @@ public:
 private:
     short colour_pair(int foreground, int background);
 
+    void draw_cell(int row, int column, const PicturedCell& cell);
+
     bool colour_;
+    bool unicode_;
     ScreenPicture last_;
     std::map<std::pair<short, short>, short> pairs_;
 };

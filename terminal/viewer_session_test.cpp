@@ -284,6 +284,30 @@ TEST_F(ViewerSessionTest, CtrlLRedraws) {
     EXPECT_EQ(keys.screens[1], keys.screens[0]);
 }
 
+// Scrolling sideways one column at a time through wide characters: a wide
+// character half out of view at either edge shows as a blank, and the caret
+// and the scroll bar count cells, not bytes.
+TEST_F(ViewerSessionTest, SidewaysThroughWideCharacters) {
+    directory_.write("ERROR.TXT",
+                     "600 sideways\r\n"
+                     "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "abcdefghijklmnopq\r\n"
+                     "xxxxxxxxxxxxxxxxxx\xe6\x97\xa5\xe6\x9c\xac\r\n"
+                     "---------\r\n");
+    constexpr std::size_t STEPS = 4;
+    GridDisplay display(22, 8);  // a viewport of 20 by 4: 19 columns of text
+    ScriptedKeys keys(display, joined({repeated(KEY_RIGHT, STEPS), {{'q'}}}));
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("600", message), 0);
+    }
+    ASSERT_EQ(keys.screens.size(), STEPS + 1);
+    std::string all;
+    for (const std::string& screen : keys.screens) all += screen;
+    expect_golden("screen_text_sideways_wide.txt", all);
+    EXPECT_EQ(keys.screens[0], show_screen({"--size", "20x4", "600"}));
+}
+
 // The module's tone (a failed class registration, before it ends the
 // process with status 1) reaches the display's bell through the presenter.
 class BellOnStandardError : public GridDisplay {

@@ -43,6 +43,10 @@ public:
     // The encoding: "auto", "UTF-8", "CP437", or the iconv name as given.
     const std::string& name() const { return name_; }
     bool is_auto() const { return kind_ == Kind::AUTO; }
+    // True when printable ASCII bytes (0x20..0x7E) always decode to
+    // themselves, one character each, whatever surrounds them: UTF-8 alone
+    // (an iconv encoding may be UTF-16 or stateful).
+    bool ascii_is_itself() const { return kind_ == Kind::UTF8; }
 
     // The codec that decodes `bytes`: for auto, UTF-8 when they are valid
     // UTF-8 and CP437 otherwise (its name() says which); any other codec

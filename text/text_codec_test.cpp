@@ -64,6 +64,12 @@ const std::vector<DecodeCase>& decode_cases() {
         {"IconvRefusedByteIsOne", "SHIFT_JIS", "\x85\x40" "a",
          {{U"\ufffd", 0, 1, 1}, {U"@", 1, 1, 1}, {U"a", 2, 1, 1}}},
         {"IconvCutAtEnd", "SHIFT_JIS", "a\x93", {{U"a", 0, 1, 1}, {U"\ufffd", 1, 1, 1}}},
+        // A stateful encoding: the shift sequences belong to the character after them,
+        // the one back to ASCII at the very end to the character before it.
+        {"ShiftSequencesJoinTheirCharacter", "ISO-2022-JP", "a\x1b$BF|\x1b(Bb",
+         {{U"a", 0, 1, 1}, {U"\u65e5", 1, 5, 2}, {U"b", 6, 4, 1}}},
+        {"FinalShiftJoinsTheLastCharacter", "ISO-2022-JP", "\x1b$BF|\x1b(B",
+         {{U"\u65e5", 0, 8, 2}}},
         {"AutoValidIsUtf8", "auto", "\xc3\xb6", {{U"\u00f6", 0, 2, 1}}},
         {"AutoInvalidIsCp437", "auto", "\xc3\xb6\x94", {{U"\u251c", 0, 1, 1}, {U"\u2562", 1, 1, 1},
                                                         {U"\u00f6", 2, 1, 1}}},

@@ -1,4 +1,5 @@
 #include "text/utf8_decoder.h"
+#include "text/utf8_encoder.h"
 
 #include <algorithm>
 #include <ostream>
@@ -83,5 +84,24 @@ TEST_P(Utf8Decoding, ReplacesEachMaximalSubpart) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Decoding, ::testing::ValuesIn(utf8_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Encoding, ScalarValuesRoundTripOthersBecomeReplacement) {
+    const struct {
+        char32_t code_point;
+        std::string bytes;
+    } cases[] = {
+        {U'a', "a"},
+        {0xF6, "\xc3\xb6"},
+        {0x65E5, "\xe6\x97\xa5"},
+        {0x1F600, "\xf0\x9f\x98\x80"},
+        {0xD800, "\xef\xbf\xbd"},
+        {0x110000, "\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::to_utf8(std::u32string(1, c.code_point)), c.bytes)
+            << std::hex << static_cast<std::uint32_t>(c.code_point);
+    }
+    EXPECT_EQ(text::to_utf8(U"e\u0301x"), "e\xcc\x81x");
+}
 
 }  // namespace

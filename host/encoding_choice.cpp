@@ -1,0 +1,51 @@
+#include "host/encoding_choice.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/control_program.h"
+#include "state/module_interface.h"
+#include "text/text_codec.h"
+
+namespace {
+
+// Where the module looks for the file: the current directory, then DPATH.
+constexpr std::uint32_t MODULE_SEARCH_FLAGS =
+    SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
+constexpr std::uint32_t PATH_BUFFER_SIZE = 4096;
+
+}  // namespace
+
+bool choose_encoding(const std::string& option, std::string& name, std::string& message) {
+    const char* variable = std::getenv(ENCODING_VARIABLE);
+    name = !option.empty()                            ? option
+           : variable != nullptr && variable[0] != 0 ? std::string(variable)
+                                                      : std::string(text::TextCodec::AUTO);
+    try {
+        name = text::TextCodec::open(name).name();  // one spelling: "UTF-8" for "utf8"
+    } catch (const text::UnknownEncoding&) {
+        message = "unknown encoding '" + name + "' (auto, UTF-8, CP437 or any name iconv knows)";
+        return false;
+    }
+    return true;
+}
+
+std::string resolve_encoding(const std::string& name) {
+    const text::TextCodec codec = text::TextCodec::open(name);
+    if (!codec.is_auto()) return codec.name();
+    char path[PATH_BUFFER_SIZE];
+    if (search_path(MODULE_SEARCH_FLAGS, ERROR_PATH_VARIABLE, ERROR_FILE_NAME, path,
+                    sizeof path) != SEARCH_PATH_FOUND) {
+        return codec.name();
+    }
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    struct stat status {};
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return codec.name();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return codec.name();
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return codec.resolved_for(bytes).name();
+}
