@@ -16,6 +16,7 @@
 #include "fuzz/chopped_source.h"
 #include "fuzz/fuzz_input.h"
 #include "lookup/entry_lookup.h"
+#include "lookup/line_scan.h"
 #include "lookup/lookup_model.h"
 #include "lookup/text_stream.h"
 
@@ -54,6 +55,7 @@ Run read_run(FuzzInput& input) {
 // indicators; no read writes beyond its limit (each buffer is exactly as
 // large as the limit).
 void check_stream(const Run& run) {
+    use_line_scan_path(LINE_SCAN_PATHS[run.seed % 3]);   // stays as it is where the processor lacks it
     auto stream = std::make_unique<TextStream>();
     ChoppedSource source(run.file, run.fail_at, run.seed);
     stream->open_source(source, run.block_size);
@@ -63,6 +65,22 @@ void check_stream(const Run& run) {
     for (int step = 0; step < 20000 && reads_after_end < 2; ++step) {
         const std::uint32_t pick = choices.below(16);
         const std::size_t limit = pick < 11 ? LIMITS[pick] : 2 + choices.below(299);
+        if (choices.below(5) == 0 && !run.key.empty() && !model.at_end() && !model.failed()) {
+            // Pieces passed over a block at a time: the stream stops at a
+            // piece start, after pieces the model reads without the prefix.
+            // (Not after the end: the model does not count a dropped 0x1A.)
+            const std::size_t prefix_length = 1 + choices.below(static_cast<std::uint32_t>(run.key.size()));
+            stream->skip_pieces_without_prefix(run.key.data(), prefix_length, limit);
+            while (model.position() < stream->position()) {
+                std::vector<char> passed(limit, '\xA5');
+                model.read_piece(passed.data(), limit);
+                fuzz_check(!model.at_end() && !model.failed(), "a piece passed over was a whole piece");
+                fuzz_check(std::memcmp(passed.data(), run.key.data(), std::min(prefix_length, limit)) != 0,
+                           "a piece passed over does not begin with the prefix");
+            }
+            fuzz_check(model.position() == stream->position(), "passing over pieces stops at a piece start");
+            continue;
+        }
         std::vector<char> expected(limit, '\xA5');
         model.read_piece(expected.data(), limit);
         if (choices.below(3) == 0 && !run.key.empty()) {
@@ -92,6 +110,7 @@ void check_stream(const Run& run) {
 // lookup_entry finds what the model finds, with the same text, the same
 // line buffer and the same indicators after it.
 void check_lookup(const Run& run) {
+    use_line_scan_path(LINE_SCAN_PATHS[(run.seed / 3) % 3]);
     static LineBuffer line_buffer, model_line;
     static TextBuffer text_buffer, model_text;
     char key[ENTRY_KEY_SIZE] = {};
