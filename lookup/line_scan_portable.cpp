@@ -22,7 +22,7 @@ LineScanResult scan_lines_portable(const char* from, const LineScanRequest& requ
         if (any_candidate != 0) {
             StretchMarks marks = {};
             for (std::size_t i = 0; i < LINE_SCAN_STRETCH; ++i)
-                if (at[i - 1] == '\n' && at[i + key_offset] == key_byte) marks[i / 32] |= std::uint32_t{1} << (i % 32);
+                if ((at + i)[-1] == '\n' && at[i + key_offset] == key_byte) marks[i / 32] |= std::uint32_t{1} << (i % 32);
             if (const char* line = first_key_line(at, marks, request)) return {LineScanEvent::KEY_LINE, line};
         }
         if (any_feed == 0) {

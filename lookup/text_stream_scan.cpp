@@ -86,7 +86,7 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
                                             std::size_t capacity, std::size_t key_offset) {
     const char* raw = block();
     std::size_t from = begin_;
-    if (raw[from - 1] != LF) {
+    if ((raw + from)[-1] != LF) {   // the byte before: in the lead when `from` is 0
         // The next piece starts inside a line: it and the rest of that line.
         if (from + prefix_length > end_ || begins_with(from, prefix, prefix_length)) return {from, true};
         const ScanStop line = pass_line_pieces(from, from, prefix, prefix_length, capacity);
