@@ -63,7 +63,7 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
     auto files = std::make_shared<std::vector<std::string>>();
     command->add_option("FILE", *files,
                         "Error text files to check (default: the ERROR.TXT found in the current "
-                        "directory, then in DPATH)");
+                        "directory, then in DPATH); a pipe named here, such as /dev/stdin, is read too");
     command->footer(
         "Each finding is a line FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT, then a summary "
         "line per file.\nErrors: a viewport shows the wrong entry or loses text. Warnings: it shows "

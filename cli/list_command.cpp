@@ -58,7 +58,8 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
     command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
     CLI::Option* file = command->add_option(
         "FILE", options->file,
-        "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH)");
+        "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH); a "
+        "pipe named here, such as /dev/stdin, is read too");
     command->footer(
         "Columns: LINE of the entry line; KEY; LENGTH of the text that a viewport asking for the key\n"
         "shows: 0 when the key finds nothing, - (null in JSON) when no viewport can ask for it, as it\n"
