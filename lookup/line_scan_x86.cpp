@@ -3,7 +3,8 @@
 // x86 processor and the choice is made at run time (line_scan.cpp). Per
 // 16 or 32 bytes: one comparison for line feeds (shifted by a byte, so it
 // marks the positions that start a line), one for the key byte at its
-// offset, and an AND; a stretch is left only when either shows something.
+// offset, and an AND; only what they show is looked at in plain code
+// (line_scan_judge.h).
 #include "lookup/line_scan.h"
 
 #if defined(__x86_64__) || defined(__i386__)
