@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 
 #include "platform/control_program.h"
 #include "state/module_interface.h"
 #include "text/text_codec.h"
+#include "text/utf8_decoder.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ namespace {
 constexpr std::uint32_t MODULE_SEARCH_FLAGS =
     SEARCH_PATH_CURRENT_DIRECTORY | SEARCH_PATH_ENVIRONMENT;
 constexpr std::uint32_t PATH_BUFFER_SIZE = 4096;
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 }  // namespace
 
@@ -46,6 +48,13 @@ std::string resolve_encoding(const std::string& name) {
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return codec.name();
     std::ifstream in(path, std::ios::binary);
     if (!in) return codec.name();
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return codec.resolved_for(bytes).name();
+    // Block by block, so that a large file is never held whole.
+    text::Utf8Validator validator;
+    char block[READ_BLOCK_SIZE];
+    for (;;) {
+        in.read(block, sizeof block);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0 || !validator.feed(std::string_view(block, got))) break;
+    }
+    return text::TextCodec::auto_choice(validator.finish()).name();
 }

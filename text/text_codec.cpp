@@ -37,10 +37,14 @@ TextCodec TextCodec::open(std::string_view name) {
                      std::make_shared<IconvDecoder>(std::string(name)));
 }
 
+TextCodec TextCodec::auto_choice(bool valid_utf8) {
+    if (valid_utf8) return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
+    return TextCodec::open(CP437_NAME);
+}
+
 TextCodec TextCodec::resolved_for(std::string_view bytes) const {
     if (kind_ != Kind::AUTO) return *this;
-    if (is_valid_utf8(bytes)) return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
-    return TextCodec::open(CP437_NAME);
+    return auto_choice(is_valid_utf8(bytes));
 }
 
 std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) const {
