@@ -23,9 +23,9 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 bool choose_encoding(const std::string& option, std::string& name, std::string& message) {
     const char* variable = std::getenv(ENCODING_VARIABLE);
-    name = !option.empty()                            ? option
+    name = !option.empty()                           ? option
            : variable != nullptr && variable[0] != 0 ? std::string(variable)
-                                                      : std::string(text::TextCodec::AUTO);
+                                                     : std::string(text::TextCodec::AUTO);
     try {
         name = text::TextCodec::open(name).name();  // one spelling: "UTF-8" for "utf8"
     } catch (const text::UnknownEncoding&) {
@@ -39,8 +39,8 @@ std::string resolve_encoding(const std::string& name) {
     const text::TextCodec codec = text::TextCodec::open(name);
     if (!codec.is_auto()) return codec.name();
     char path[PATH_BUFFER_SIZE];
-    if (search_path(MODULE_SEARCH_FLAGS, ERROR_PATH_VARIABLE, ERROR_FILE_NAME, path,
-                    sizeof path) != SEARCH_PATH_FOUND) {
+    if (search_path(MODULE_SEARCH_FLAGS, ERROR_PATH_VARIABLE, ERROR_FILE_NAME, path, sizeof path) !=
+        SEARCH_PATH_FOUND) {
         return codec.name();
     }
     // Only a regular file is read: a FIFO or a device would block or never end.

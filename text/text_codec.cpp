@@ -51,14 +51,9 @@ std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) co
     std::vector<DecodedChar> characters;
     characters.reserve(bytes.size());
     switch (kind_) {
-        case Kind::UTF8:
-            decode_utf8(bytes, characters);
-            break;
-        case Kind::ICONV:
-            iconv_->decode(bytes, characters);
-            break;
-        case Kind::AUTO:
-            return resolved_for(bytes).decode_characters(bytes);
+        case Kind::UTF8: decode_utf8(bytes, characters); break;
+        case Kind::ICONV: iconv_->decode(bytes, characters); break;
+        case Kind::AUTO: return resolved_for(bytes).decode_characters(bytes);
     }
     return characters;
 }
@@ -73,12 +68,9 @@ std::uint32_t TextCodec::display_width(std::string_view bytes) const {
 
 bool TextCodec::is_valid(std::string_view bytes) const {
     switch (kind_) {
-        case Kind::UTF8:
-            return is_valid_utf8(bytes);
-        case Kind::AUTO:
-            return true;
-        case Kind::ICONV:
-            break;
+        case Kind::UTF8: return is_valid_utf8(bytes);
+        case Kind::AUTO: return true;
+        case Kind::ICONV: break;
     }
     const std::vector<DecodedChar> characters = decode_characters(bytes);
     return std::none_of(characters.begin(), characters.end(),

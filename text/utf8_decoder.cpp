@@ -56,8 +56,8 @@ void decode_utf8(std::string_view bytes, std::vector<DecodedChar>& out) {
             continue;
         }
         utf8proc_int32_t code_point = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
         if (length > 0) {
             out.push_back(DecodedChar{static_cast<char32_t>(code_point),
                                       static_cast<std::uint32_t>(at),
@@ -82,8 +82,8 @@ bool is_valid_utf8(std::string_view bytes) {
             continue;
         }
         utf8proc_int32_t code_point = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
         if (length <= 0) return false;
         at += static_cast<std::size_t>(length);
     }
