@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
@@ -20,20 +19,6 @@ constexpr std::uint32_t PATH_BUFFER_SIZE = 4096;
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 }  // namespace
-
-bool choose_encoding(const std::string& option, std::string& name, std::string& message) {
-    const char* variable = std::getenv(ENCODING_VARIABLE);
-    name = !option.empty()                           ? option
-           : variable != nullptr && variable[0] != 0 ? std::string(variable)
-                                                     : std::string(text::TextCodec::AUTO);
-    try {
-        name = text::TextCodec::open(name).name();  // one spelling: "UTF-8" for "utf8"
-    } catch (const text::UnknownEncoding&) {
-        message = "unknown encoding '" + name + "' (auto, UTF-8, CP437 or any name iconv knows)";
-        return false;
-    }
-    return true;
-}
 
 std::string resolve_encoding(const std::string& name) {
     const text::TextCodec codec = text::TextCodec::open(name);
