@@ -342,7 +342,7 @@ TEST(ViewCommand, NeedsATerminal) {
     directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
     ProgramOptions options;
     options.directory = directory.str();
-    options.unset_env = {"DPATH"};
+    options.unset_env = {"DPATH", "ERRTXT_ENCODING"};
     options.set_env = {{"TERM", "screen"}};
     const ProgramRun run = run_program(ERRTXT_PROGRAM, {"view", "101"}, options);
     EXPECT_EQ(run.status, 2);
@@ -355,6 +355,12 @@ TEST(ViewCommand, NeedsATerminal) {
     EXPECT_EQ(bad_size.err,
               "errtxt: --size 10x2: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
               "200 rows\n");
+    const ProgramRun bad_encoding =
+        run_program(ERRTXT_PROGRAM, {"view", "--encoding", "no-such-code", "101"}, options);
+    EXPECT_EQ(bad_encoding.status, 2);
+    EXPECT_EQ(bad_encoding.err,
+              "errtxt: unknown encoding 'no-such-code' (auto, UTF-8, CP437 or any name iconv "
+              "knows)\n");
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view"}, options).status, 2) << "a key is needed";
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view", "100", "101"}, options).status, 2)
         << "one key only";
