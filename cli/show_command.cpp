@@ -18,11 +18,11 @@
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
 #include "cli/program_message.h"
-#include "host/encoding_choice.h"
 #include "host/message_trace.h"
 #include "host/screen_renderer.h"
 #include "cli/size_option.h"
 #include "host/viewport_host.h"
+#include "text/encoding_option.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ int run_show(const ShowOptions& options) {
     }
 
     std::string encoding;
-    if (!choose_encoding(options.encoding, encoding, message)) {
+    if (!text::choose_encoding(options.encoding, encoding, message)) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }

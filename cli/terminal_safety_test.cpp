@@ -113,6 +113,15 @@ ChildRun run_view_in_terminal(const std::string& directory, const std::string& k
         unsetenv("DPATH");
         unsetenv("ERRTXT_MODULE_PATH");
         setenv("TERM", term.c_str(), 1);
+        // The terminal library keeps what it allocated for a terminal it
+        // could not set up: under the leak checker of sanitized builds that
+        // is its leak, not the program's (as in ViewInTmux.UnknownTerminalType).
+        const std::string suppressions = directory + "/lsan.supp";
+        if (FILE* file = std::fopen(suppressions.c_str(), "w")) {
+            std::fputs("leak:libtinfo.so\n", file);
+            std::fclose(file);
+        }
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
         alarm(20);   // a view that waits for keys fails the test instead of hanging it
         execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -23,8 +23,8 @@
 #include "cli/program_message.h"
 #include "cli/size_option.h"
 #include "terminal/viewer_session.h"
-#include "host/encoding_choice.h"
 #include "host/viewport_host.h"
+#include "text/encoding_option.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
 // COLOR_WHITE, and from here on the terminal library's are meant.
@@ -137,7 +137,7 @@ int run_view(const ViewOptions& options) {
         cap = size;
     }
     std::string encoding;
-    if (!choose_encoding(options.encoding, encoding, message)) {
+    if (!text::choose_encoding(options.encoding, encoding, message)) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }

@@ -285,10 +285,10 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
 // the frame and the bars; on an ASCII terminal the alternate character set,
 // and '?' for each cell of a character it cannot show.
 TEST_F(ViewInTmux, TextInTheTerminalsEncoding) {
-    directory_.write("ERROR.TXT",
+    const std::string file =
                      "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f" "e\r\n"
                      "   \xc3\x9c" "berpr\xc3\xbc" "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n"
-                     "---------\r\n");
+                     "---------\r\n";
     const struct {
         const char* locale;
         const char* golden;
@@ -302,17 +302,21 @@ TEST_F(ViewInTmux, TextInTheTerminalsEncoding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        TmuxServer server(tmux_, directory_);
-        directory_.write("status", "");
+        // A folder and a server of its own: the last case's server may
+        // still be ending on its socket.
+        TempDirectory directory;
+        directory.write("ERROR.TXT", file);
+        TmuxServer server(tmux_, directory);
         ASSERT_TRUE(server.start(
-            60, 12, view_command(directory_, "200", std::string("LC_ALL=") + c.locale)));
-        const std::string screen = server.wait_for_text("Arrows");
+            60, 12, view_command(directory, "200", std::string("LC_ALL=") + c.locale)));
+        // The help window shows before the module fills the viewport.
         for (const std::string& row : c.rows) {
+            const std::string screen = server.wait_for_text(row);
             EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
         }
         expect_pane(server, c.golden);
         ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
-        EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+        EXPECT_EQ(wait_for_file(directory, "status"), "0\n");
     }
 }
 
@@ -338,7 +342,7 @@ TEST(ViewCommand, NeedsATerminal) {
     directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
     ProgramOptions options;
     options.directory = directory.str();
-    options.unset_env = {"DPATH"};
+    options.unset_env = {"DPATH", "ERRTXT_ENCODING"};
     options.set_env = {{"TERM", "screen"}};
     const ProgramRun run = run_program(ERRTXT_PROGRAM, {"view", "101"}, options);
     EXPECT_EQ(run.status, 2);
@@ -351,6 +355,12 @@ TEST(ViewCommand, NeedsATerminal) {
     EXPECT_EQ(bad_size.err,
               "errtxt: --size 10x2: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
               "200 rows\n");
+    const ProgramRun bad_encoding =
+        run_program(ERRTXT_PROGRAM, {"view", "--encoding", "no-such-code", "101"}, options);
+    EXPECT_EQ(bad_encoding.status, 2);
+    EXPECT_EQ(bad_encoding.err,
+              "errtxt: unknown encoding 'no-such-code' (auto, UTF-8, CP437 or any name iconv "
+              "knows)\n");
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view"}, options).status, 2) << "a key is needed";
     EXPECT_EQ(run_program(ERRTXT_PROGRAM, {"view", "100", "101"}, options).status, 2)
         << "one key only";

@@ -147,6 +147,53 @@ TEST_F(PaintingTest, DrawingIsClippedAtEveryEdgeOfTheWindow) {
     EXPECT_EQ(surface_cell(5, 21).background, COLOR_WHITE);
 }
 
+// draw_text decodes its bytes (the display encoding starts as auto): a wide
+// character takes two cells and shows as a blank where the window's edge
+// cuts it, a mark joins its cell, a control character is drawn visibly.
+TEST_F(PaintingTest, TextIsDrawnAsCharactersAndWideOnesAreNeverHalved) {
+    update_windows();
+    recorder().on("win3", WN_PAINT, [](WindowHandle w, MessageParam, MessageParam) {
+        WindowRectangle area{};
+        const PresentationSpace space = begin_paint(w, 0, &area);
+        fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
+        draw_text(space, -1, 1, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 9, COLOR_BLACK, COLOR_WHITE);
+        draw_text(space, 0, 0, "e\xcc\x81\x01" "b\xe6\x97\xa5", 8, COLOR_BLACK, COLOR_WHITE);
+        end_paint(space);
+        return MessageResult{0};
+    });
+    invalidate_window(upper);
+    update_windows();
+    // The window's cell x, y (from its lower left) on the surface.
+    const auto cell = [](uint32_t x, uint32_t y) { return surface_cell(5 + x, 21 - y); };
+    EXPECT_EQ(cell(0, 1).glyph, static_cast<uint32_t>(' ')) << "the right half of a cut character";
+    EXPECT_EQ(cell(1, 1).glyph, 0x672Cu);
+    EXPECT_EQ(cell(1, 1).flags, CELL_WIDE);
+    EXPECT_EQ(cell(2, 1).glyph, SURFACE_GLYPH_WIDE_RIGHT);
+    EXPECT_EQ(cell(3, 1).glyph, 0x8A9Eu);
+    EXPECT_EQ(cell(0, 0).glyph, static_cast<uint32_t>('e'));
+    EXPECT_EQ(cell(0, 0).marks[0], 0x301u);
+    EXPECT_EQ(cell(0, 0).marks[1], 0u);
+    EXPECT_EQ(cell(1, 0).glyph, 0x2401u) << "a control as its control picture";
+    EXPECT_EQ(cell(2, 0).glyph, static_cast<uint32_t>('b'));
+    EXPECT_EQ(cell(3, 0).glyph, 0x65E5u);
+    EXPECT_EQ(cell(4, 0).glyph, SURFACE_GLYPH_WIDE_RIGHT);
+    EXPECT_EQ(cell(5, 0).glyph, static_cast<uint32_t>(' ')) << "untouched";
+
+    recorder().on("win3", WN_PAINT, [](WindowHandle w, MessageParam, MessageParam) {
+        WindowRectangle area{};
+        const PresentationSpace space = begin_paint(w, 0, &area);
+        fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
+        draw_text(space, 4, 0, "a\xe6\x97\xa5", 4, COLOR_BLACK, COLOR_WHITE);
+        end_paint(space);
+        return MessageResult{0};
+    });
+    invalidate_window(upper);
+    update_windows();
+    EXPECT_EQ(cell(4, 0).glyph, static_cast<uint32_t>('a'));
+    EXPECT_EQ(cell(5, 0).glyph, static_cast<uint32_t>(' ')) << "the left half of a cut character";
+    EXPECT_EQ(cell(5, 0).flags, 0u);
+}
+
 TEST_F(PaintingTest, HiddenWindowIsNotPaintedAndWhatItCoveredShowsAgain) {
     update_windows();
     show_window(upper, 0);

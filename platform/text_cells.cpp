@@ -10,8 +10,8 @@ bool is_tab(const text::DecodedText& text, const text::TextCluster& cluster, uin
     return tab_width > 0 && cluster.control && text.code_points[cluster.first] == U'\t';
 }
 
-uint32_t advance(const text::DecodedText& text, const text::TextCluster& cluster,
-                 uint32_t column, uint32_t tab_width) {
+uint32_t advance(const text::DecodedText& text, const text::TextCluster& cluster, uint32_t column,
+                 uint32_t tab_width) {
     if (is_tab(text, cluster, tab_width)) return (column / tab_width + 1) * tab_width;
     return column + cluster.width;
 }
@@ -49,9 +49,8 @@ uint32_t text_columns(const text::DecodedText& text, uint32_t tab_width) {
     return column;
 }
 
-void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t first,
-                uint32_t count, int32_t foreground, int32_t background,
-                std::vector<SurfaceCell>& out) {
+void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t first, uint32_t count,
+                int32_t foreground, int32_t background, std::vector<SurfaceCell>& out) {
     out.assign(count, blank(foreground, background));
     const uint64_t end = uint64_t{first} + count;
     uint32_t column = 0;

@@ -31,9 +31,8 @@ uint32_t text_columns(const text::DecodedText& text, uint32_t tab_width);
  * a SURFACE_GLYPH_WIDE_RIGHT cell, TAB columns and the room after the text
  * blank. A wide character cut by either edge shows a blank in its visible
  * half, never half a glyph. `out` is resized to `count`. */
-void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t first,
-                uint32_t count, int32_t foreground, int32_t background,
-                std::vector<SurfaceCell>& out);
+void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t first, uint32_t count,
+                int32_t foreground, int32_t background, std::vector<SurfaceCell>& out);
 
 }  // namespace platform
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char32_t DOTTED_CIRCLE = 0x25CC;
-constexpr char32_t CONTROL_PICTURES = 0x2400;     // U+2400..U+241F for C0
+constexpr char32_t CONTROL_PICTURES = 0x2400;  // U+2400..U+241F for C0
 constexpr char32_t SYMBOL_FOR_DELETE = 0x2421;
 constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;  // asks for emoji presentation
 
@@ -31,8 +31,7 @@ bool breaks_between(const DecodedChar& previous, const DecodedChar& next, utf8pr
         return true;
     }
     return utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.code_point),
-                                            static_cast<utf8proc_int32_t>(next.code_point),
-                                            state);
+                                            static_cast<utf8proc_int32_t>(next.code_point), state);
 }
 
 std::uint32_t width_of(const std::vector<char32_t>& code_points, const TextCluster& cluster) {

@@ -33,7 +33,7 @@ IconvDecoder::~IconvDecoder() { iconv_close(converter_); }
 
 void IconvDecoder::decode(std::string_view bytes, std::vector<DecodedChar>& out) {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);  // initial shift state
-    char* in = const_cast<char*>(bytes.data());  // iconv's signature; it only reads
+    char* in = const_cast<char*>(bytes.data());             // iconv's signature; it only reads
     std::size_t in_left = bytes.size();
     // Where the next character's bytes begin: a shift sequence consumes
     // bytes without giving a character, and they go to the one after it.

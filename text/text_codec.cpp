@@ -37,24 +37,23 @@ TextCodec TextCodec::open(std::string_view name) {
                      std::make_shared<IconvDecoder>(std::string(name)));
 }
 
+TextCodec TextCodec::auto_choice(bool valid_utf8) {
+    if (valid_utf8) return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
+    return TextCodec::open(CP437_NAME);
+}
+
 TextCodec TextCodec::resolved_for(std::string_view bytes) const {
     if (kind_ != Kind::AUTO) return *this;
-    if (is_valid_utf8(bytes)) return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
-    return TextCodec::open(CP437_NAME);
+    return auto_choice(is_valid_utf8(bytes));
 }
 
 std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) const {
     std::vector<DecodedChar> characters;
     characters.reserve(bytes.size());
     switch (kind_) {
-        case Kind::UTF8:
-            decode_utf8(bytes, characters);
-            break;
-        case Kind::ICONV:
-            iconv_->decode(bytes, characters);
-            break;
-        case Kind::AUTO:
-            return resolved_for(bytes).decode_characters(bytes);
+        case Kind::UTF8: decode_utf8(bytes, characters); break;
+        case Kind::ICONV: iconv_->decode(bytes, characters); break;
+        case Kind::AUTO: return resolved_for(bytes).decode_characters(bytes);
     }
     return characters;
 }
@@ -69,12 +68,9 @@ std::uint32_t TextCodec::display_width(std::string_view bytes) const {
 
 bool TextCodec::is_valid(std::string_view bytes) const {
     switch (kind_) {
-        case Kind::UTF8:
-            return is_valid_utf8(bytes);
-        case Kind::AUTO:
-            return true;
-        case Kind::ICONV:
-            break;
+        case Kind::UTF8: return is_valid_utf8(bytes);
+        case Kind::AUTO: return true;
+        case Kind::ICONV: break;
     }
     const std::vector<DecodedChar> characters = decode_characters(bytes);
     return std::none_of(characters.begin(), characters.end(),

@@ -48,6 +48,11 @@ public:
     // (an iconv encoding may be UTF-16 or stateful).
     bool ascii_is_itself() const { return kind_ == Kind::UTF8; }
 
+    // The codec auto picks for a text that is (or is not) valid UTF-8
+    // throughout: UTF-8, else CP437. For a text checked piece by piece
+    // (Utf8Validator, text/utf8_decoder.h).
+    static TextCodec auto_choice(bool valid_utf8);
+
     // The codec that decodes `bytes`: for auto, UTF-8 when they are valid
     // UTF-8 and CP437 otherwise (its name() says which); any other codec
     // answers itself.

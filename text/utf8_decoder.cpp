@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace text {
@@ -55,8 +56,8 @@ void decode_utf8(std::string_view bytes, std::vector<DecodedChar>& out) {
             continue;
         }
         utf8proc_int32_t code_point = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
         if (length > 0) {
             out.push_back(DecodedChar{static_cast<char32_t>(code_point),
                                       static_cast<std::uint32_t>(at),
@@ -81,12 +82,59 @@ bool is_valid_utf8(std::string_view bytes) {
             continue;
         }
         utf8proc_int32_t code_point = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(size - at), &code_point);
         if (length <= 0) return false;
         at += static_cast<std::size_t>(length);
     }
     return true;
+}
+
+namespace {
+
+// The length of the sequence a lead byte (0xC0 and above) begins.
+std::size_t sequence_length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
+// Where the sequence that the end of `bytes` may cut off begins: the last
+// lead byte among the final three, when the bytes after it are fewer than
+// its sequence needs; bytes.size() when nothing is cut off.
+std::size_t unfinished_start(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (byte < 0x80) break;  // ASCII: nothing after it is cut off
+        if (byte >= 0xC0) return back < sequence_length(byte) ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
+bool Utf8Validator::feed(std::string_view block) {
+    if (!valid_) return false;
+    if (!pending_.empty()) {
+        // The cut-off sequence takes what it lacks from the new block.
+        const std::size_t needed = sequence_length(static_cast<unsigned char>(pending_[0]));
+        const std::size_t take = std::min(block.size(), needed - pending_.size());
+        pending_.append(block.substr(0, take));
+        block.remove_prefix(take);
+        if (pending_.size() < needed) {
+            valid_ = maximal_subpart_length(pending_) == pending_.size();
+            return valid_;
+        }
+        valid_ = is_valid_utf8(pending_);
+        pending_.clear();
+        if (!valid_) return false;
+    }
+    const std::size_t end = unfinished_start(block);
+    valid_ = is_valid_utf8(block.substr(0, end));
+    pending_.assign(block.substr(end));
+    return valid_;
+}
+
+bool Utf8Validator::finish() {
+    if (!pending_.empty()) valid_ = false;  // the stream ends inside a sequence
+    pending_.clear();
+    return valid_;
 }
 
 }  // namespace text

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,20 @@ void decode_utf8(std::string_view bytes, std::vector<DecodedChar>& out);
 
 // True when `bytes` are well-formed UTF-8 throughout.
 bool is_valid_utf8(std::string_view bytes);
+
+// Checks a byte stream fed in blocks of any size for well-formed UTF-8, a
+// sequence split between two blocks included, without keeping more than
+// the three bytes of an unfinished sequence.
+class Utf8Validator {
+public:
+    // Takes the next block; false once anything fed so far is ill-formed.
+    bool feed(std::string_view block);
+    // True when everything fed, to its end, was well-formed UTF-8.
+    bool finish();
+
+private:
+    std::string pending_;  // the start of a sequence the last block cut off
+    bool valid_ = true;
+};
 
 }  // namespace text

@@ -85,6 +85,32 @@ TEST_P(Utf8Decoding, ReplacesEachMaximalSubpart) {
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Decoding, ::testing::ValuesIn(utf8_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Fed in blocks of every size, the validator agrees with is_valid_utf8 on
+// the whole: sequences cut between blocks are joined, never misjudged.
+TEST(Utf8Validator, AgreesWithTheWholeAtEveryBlockSize) {
+    const std::string samples[] = {
+        "Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 end",
+        "\xf0\x9f\x98\x80\xf0\x9f\x98\x80",
+        "ok \xe6\x97",          // cut off at the very end
+        "a\xe6\x97" "b",        // cut off by an ASCII byte
+        "\xe0\x80\xaf",        // overlong
+        "\xed\xa0\x80",        // a surrogate
+        "\xc3",                  // a lone lead byte
+        "x\xff\xfe",
+        "",
+    };
+    for (const std::string& bytes : samples) {
+        const bool whole = text::is_valid_utf8(bytes);
+        for (std::size_t block = 1; block <= bytes.size() + 1; ++block) {
+            text::Utf8Validator validator;
+            for (std::size_t at = 0; at < bytes.size(); at += block) {
+                validator.feed(std::string_view(bytes).substr(at, block));
+            }
+            EXPECT_EQ(validator.finish(), whole) << "block " << block << " of \"" << bytes << '"';
+        }
+    }
+}
+
 TEST(Utf8Encoding, ScalarValuesRoundTripOthersBecomeReplacement) {
     const struct {
         char32_t code_point;
