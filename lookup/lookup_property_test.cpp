@@ -15,6 +15,9 @@
 #include "lookup/string_source.h"
 #include "lookup/text_stream.h"
 
+// Test names and failure messages name the scan path, not its bytes.
+void PrintTo(LineScanPath path, std::ostream* out) { *out << line_scan_path_name(path); }
+
 namespace {
 
 struct GeneratedFile {
