@@ -1,9 +1,16 @@
 # Convenience targets around CMake. `make demo` and `make test` are the two
-# commands of the README's quick start.
+# commands of the README's quick start. Builds through here treat warnings as
+# errors (ERRTXT_WERROR) and use Ninja when it is installed.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+NINJA := $(shell command -v ninja 2>/dev/null)
+# A build folder keeps the generator it was first configured with.
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(NINJA),-G Ninja)) -DERRTXT_WERROR=ON
+
+# The build's own steps print one line each; make's directory changes do not.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps build demo test sanitize bench install clean
 
@@ -13,7 +20,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Opens an entry of the shipped sample file in the terminal help viewer.
@@ -26,7 +33,7 @@ test: build
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DERRTXT_SANITIZE=ON -DERRTXT_BENCHMARKS=OFF
+	$(call configure,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DERRTXT_SANITIZE=ON -DERRTXT_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure
 

@@ -355,7 +355,8 @@ TEST_F(ModuleLoaderTest, ProgramFolderComesFirst) {
     fs::permissions(probe, fs::perms::owner_all);
 
     auto run_probe = [&]() {
-        const std::string command = "'" + probe.string() + "' order_probe";
+        std::string command = "'";
+        command.append(probe.string()).append("' order_probe");
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         if (pipe == nullptr) {

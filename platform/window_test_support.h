@@ -68,7 +68,8 @@ inline std::string window_name(WindowHandle window) {
         return "system";
     }
     const uint32_t id = query_window_id(window);
-    return id != 0 ? std::string(name) + std::to_string(id) : std::string(name);
+    std::string text = name;
+    return id != 0 ? text.append(std::to_string(id)) : text;
 }
 
 using Action = std::function<MessageResult(WindowHandle, MessageParam, MessageParam)>;
@@ -99,11 +100,15 @@ public:
     MessageResult receive(WindowHandle window, uint32_t message, MessageParam param1,
                           MessageParam param2) {
         const std::string name = window_name(window);
-        std::string event = name + " " + message_name(message);
+        // Built by appending: a chain of operator+ on temporaries makes
+        // GCC 12 at -O2 and up report a false -Wrestrict.
+        std::string event = name;
+        event.append(" ").append(message_name(message));
         const uint32_t number = message & 0xFFFFu;
         if (number == WN_SIZE || number == WN_SETFOCUS || number >= WN_USER ||
             number == HV_UPDATE_OBJECT_COMM_CHAIN) {
-            event += " " + parameter(number, param1, true) + " " + parameter(number, param2, false);
+            event.append(" ").append(parameter(number, param1, true));
+            event.append(" ").append(parameter(number, param2, false));
         }
         events_.push_back(event);
         const auto found = actions_.find({name, number});
@@ -116,7 +121,8 @@ public:
 private:
     static std::string parameter(uint32_t number, MessageParam value, bool first) {
         if (number == WN_SIZE) {
-            return std::to_string(value & 0xFFFFu) + "x" + std::to_string((value >> 16) & 0xFFFFu);
+            std::string size = std::to_string(value & 0xFFFFu);
+            return size.append("x").append(std::to_string((value >> 16) & 0xFFFFu));
         }
         if (number == WN_SETFOCUS && !first) {
             return window_name(static_cast<WindowHandle>(value));
@@ -157,12 +163,14 @@ public:
                 continue;
             }
             static const char* const kinds[] = {"?", "SENT", "POSTED", "DISPATCHED"};
-            std::string line = std::string(kinds[e.kind <= 3 ? e.kind : 0]) +
-                               (e.phase == TRACE_BEGIN ? " BEGIN " : " END ") +
-                               std::to_string(e.depth) + " #" + std::to_string(e.sequence - first) + " " +
-                               message_name(e.message);
+            std::string line = kinds[e.kind <= 3 ? e.kind : 0];
+            line.append(e.phase == TRACE_BEGIN ? " BEGIN " : " END ");
+            line.append(std::to_string(e.depth)).append(" #");
+            line.append(std::to_string(e.sequence - first)).append(" ");
+            line.append(message_name(e.message));
             if (e.phase == TRACE_END) {
-                line += " = " + std::to_string(e.result) + (e.delivered ? "" : " undelivered");
+                line.append(" = ").append(std::to_string(e.result));
+                line.append(e.delivered ? "" : " undelivered");
             }
             lines.push_back(line);
         }

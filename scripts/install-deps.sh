@@ -4,11 +4,16 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ binutils pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libncurses-dev libutf8proc-dev
+  cmake make ninja-build g++ clang binutils pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcli11-dev libncurses-dev libutf8proc-dev nlohmann-json3-dev
   tmux
-  clang libclang-rt-14-dev valgrind
+  # the 32-bit build
+  g++-multilib lib32ncurses-dev
+  # the sanitizers with clang, the tools of the benchmarks and the checks
+  libclang-rt-14-dev llvm-14 valgrind hyperfine ripgrep time
+  # man pages, completions, the Debian package
+  scdoc man-db bash-completion zsh dpkg-dev file
 )
 
 missing=()
