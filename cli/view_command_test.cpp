@@ -420,4 +420,63 @@ TEST(ViewCommand, NeedsATerminalToReadKeysFrom) {
               "address\n");
 }
 
+
+// The libraries a run loaded, from the dynamic loader's own log
+// (LD_DEBUG=libs, written to `prefix`.PID files), each file name once.
+std::string loaded_libraries(const TempDirectory& directory, const std::string& prefix) {
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        if (entry.path().filename().string().rfind(prefix + ".", 0) == 0)
+            log += directory.read(entry.path().filename().string());
+    return log;
+}
+
+bool names_terminal_library(const std::string& log) {
+    return log.find("libncurses") != std::string::npos || log.find("libtinfo") != std::string::npos;
+}
+
+// Only view loads the terminal library: the commands that never draw start
+// without it. The loader's log names the C library in every run, so an
+// empty log cannot pass for a clean one.
+TEST(TerminalLibrary, OnlyViewLoadsIt) {
+    TempDirectory directory;
+    directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+    const std::vector<std::vector<std::string>> commands = {
+        {"--version"},
+        {"--help"},
+        {"lookup", "ERROR.TXT", "100"},
+        {"show", "100"},
+        {"show", "--screen", "100"},
+        {"check", "ERROR.TXT"},
+        {"list", "ERROR.TXT"},
+        {"view", "100"},  // without a terminal: refused before the front end is loaded
+    };
+    int number = 0;
+    for (const auto& args : commands) {
+        const std::string prefix = "libs" + std::to_string(++number);
+        ProgramOptions options;
+        options.directory = directory.str();
+        options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH"};
+        options.set_env = {{"LD_DEBUG", "libs"},
+                           {"LD_DEBUG_OUTPUT", directory.str() + "/" + prefix}};
+        run_program(ERRTXT_PROGRAM, args, options);
+        const std::string log = loaded_libraries(directory, prefix);
+        EXPECT_NE(log.find("libc.so"), std::string::npos) << args[0] << ": no loader log";
+        EXPECT_FALSE(names_terminal_library(log)) << args[0] << " loaded the terminal library";
+    }
+}
+
+TEST_F(ViewInTmux, ViewLoadsTheTerminalFrontEnd) {
+    TmuxServer server(tmux_, directory_);
+    const std::string environment =
+        "LD_DEBUG=libs LD_DEBUG_OUTPUT='" + directory_.str() + "/libs'";
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200", environment)));
+    expect_pane(server, "screen_long_100x30.txt");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+    const std::string log = loaded_libraries(directory_, "libs");
+    EXPECT_NE(log.find("errtxt-terminal.so"), std::string::npos);
+    EXPECT_TRUE(names_terminal_library(log));
+}
+
 }  // namespace
