@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "platform/window_system.h"
+#include "window_system.h" /* beside this header, in the tree and installed */
 
 #ifdef __cplusplus
 extern "C" {
