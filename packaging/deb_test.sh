@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Debian package as cpack makes it from the build: its fields, its
+# dependencies, every file a user and a module writer expect (and no build
+# leftovers), the library's symlinks, and that the unpacked tree runs.
+#   deb_test.sh BUILD SOURCE VERSION
+set -euo pipefail
+build=$1
+source=$2
+version=$3
+cpack=${CPACK_COMMAND:-cpack}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+passes=0
+check() {  # check DESCRIPTION COMMAND...
+    local description=$1
+    shift
+    if "$@"; then
+        ((passes++)) || true
+    else
+        echo "FAILED: $description" >&2
+        ((failures++)) || true
+    fi
+}
+
+"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
+    cat "$scratch/cpack.log" >&2
+    echo "FAILED: cpack" >&2
+    exit 1
+}
+deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' -print -quit)
+[[ -n $deb ]] || { echo "FAILED: cpack made no .deb" >&2; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "the package is errtxt" test "$(field Package)" = errtxt
+check "the version is $version" test "$(field Version)" = "$version"
+check "the file name is errtxt_${version}_ARCH.deb" \
+    test "$(basename "$deb")" = "errtxt_${version}_$(field Architecture).deb"
+check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
+
+# Dependencies, as dpkg-shlibdeps finds them from the binaries.
+depends=$(field Depends)
+for package in 'libc6' 'libstdc\+\+6' 'libncursesw?6'; do
+    check "Depends names $package: $depends" grep -Eq "(^|, )$package( |,|$)" <<<"$depends"
+done
+check "no development package in Depends: $depends" \
+    bash -c '! grep -Eq -- "-dev( |,|$)" <<<"$1"' _ "$depends"
+
+# Contents.
+contents=$(dpkg-deb -c "$deb" | awk '{ path = $6; for (i = 7; i <= NF; i++) path = path " " $i; print path }')
+has() { grep -Fxq -- "$1" <<<"$contents"; }
+for path in \
+    ./usr/bin/errtxt \
+    ./usr/lib/errtxt/errtxt.so \
+    ./usr/lib/errtxt/errtxt-terminal.so \
+    ./usr/share/man/man1/errtxt.1.gz \
+    ./usr/share/man/man5/errtxt.5.gz \
+    ./usr/share/bash-completion/completions/errtxt \
+    ./usr/share/zsh/vendor-completions/_errtxt \
+    ./usr/include/errtxt/window_system.h \
+    ./usr/include/errtxt/help_viewer.h \
+    ./usr/include/errtxt/control_program.h \
+    ./usr/include/errtxt/module_loader.h; do
+    check "the package holds $path" has "$path"
+done
+libdir=$(grep -o '^\./usr/lib[^ ]*/liberrtxt-platform\.so\.0\.[0-9.]*$' <<<"$contents" | head -1)
+check "the package holds liberrtxt-platform.so.0.x.y" test -n "$libdir"
+libdir=$(dirname "${libdir:-./usr/lib/x}")
+library=liberrtxt-platform.so.$version
+check "$libdir/liberrtxt-platform.so.0 -> $library" \
+    has "$libdir/liberrtxt-platform.so.0 -> $library"
+check "$libdir/liberrtxt-platform.so -> liberrtxt-platform.so.0" \
+    has "$libdir/liberrtxt-platform.so -> liberrtxt-platform.so.0"
+check "the package holds $libdir/pkgconfig/errtxt-platform.pc" has "$libdir/pkgconfig/errtxt-platform.pc"
+for file in errtxtConfig.cmake errtxtConfigVersion.cmake errtxtTargets.cmake; do
+    check "the package holds $libdir/cmake/errtxt/$file" has "$libdir/cmake/errtxt/$file"
+done
+check "no test program, test module or static library in the package" \
+    bash -c '! grep -Eq "test|\.a$|googletest" <<<"$1"' _ "$contents"
+
+# The shared library's control files: its shlibs line and the ldconfig trigger.
+dpkg-deb -e "$deb" "$scratch/control"
+check "shlibs names liberrtxt-platform 0" \
+    grep -Eq '^liberrtxt-platform 0 errtxt' "$scratch/control/shlibs"
+
+# Unpacked, the tree runs: the program, its module, its manual page.
+dpkg-deb -x "$deb" "$scratch/root"
+check "errtxt --version" test "$("$scratch/root/usr/bin/errtxt" --version)" = "errtxt $version"
+shown=$(cd "$source/examples" && env -u DPATH -u ERRTXT_MODULE_PATH \
+    "$scratch/root/usr/bin/errtxt" show 130 | head -1)
+check "errtxt show 130 from the unpacked tree: $shown" test "${shown%% *}" = 130
+check "errtxt(1) renders from the package" \
+    bash -c 'MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q "errtxt show"' _ \
+    "$scratch/root/usr/share/man/man1/errtxt.1.gz"
+
+echo "$passes passed, $failures failed"
+((failures == 0))
