@@ -39,10 +39,11 @@ check "the file name is errtxt_${version}_ARCH.deb" \
     test "$(basename "$deb")" = "errtxt_${version}_$(field Architecture).deb"
 check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
 
-# Dependencies, as dpkg-shlibdeps finds them from the binaries.
+# Dependencies, as dpkg-shlibdeps finds them from the binaries (on a 32-bit
+# build for a 64-bit machine, the multilib packages: lib32stdc++6, libc6-i386).
 depends=$(field Depends)
-for package in 'libc6' 'libstdc\+\+6' 'libncursesw?6'; do
-    check "Depends names $package: $depends" grep -Eq "(^|, )$package( |,|$)" <<<"$depends"
+for package in 'libc6(-i386)?' '(lib32)?stdc\+\+6' '(lib32)?ncursesw?6'; do
+    check "Depends names $package: $depends" grep -Eq "(^|, )(lib)?$package( |,|$)" <<<"$depends"
 done
 check "no development package in Depends: $depends" \
     bash -c '! grep -Eq -- "-dev( |,|$)" <<<"$1"' _ "$depends"

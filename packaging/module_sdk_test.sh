@@ -5,11 +5,14 @@
 # build: through the platform's module loader (module_runner) and, where the
 # program offers it, errtxt show --module. The installed program must also
 # still find its own module.
-#   module_sdk_test.sh BUILD SOURCE MODULE_RUNNER
+#   module_sdk_test.sh BUILD SOURCE MODULE_RUNNER [TOOLCHAIN_FILE]
+# With a toolchain file (the 32-bit build) the example is built with it, and
+# the compiler flags of EXAMPLE_CFLAGS.
 set -euo pipefail
 build=$1
 source=$2
 runner=$3
+toolchain=${4:-}
 cmake=${CMAKE_COMMAND:-cmake}
 
 scratch=$(mktemp -d)
@@ -28,7 +31,7 @@ pcdir=$(dirname "$(find "$prefix" -name errtxt-platform.pc -print -quit)")
 
 # Through the CMake package.
 "$cmake" -S "$source/examples/module" -B "$scratch/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_C_FLAGS=-Werror >"$scratch/configure.log" 2>&1 \
+    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$scratch/configure.log" 2>&1 \
     || fail "configure: $(cat "$scratch/configure.log")"
 "$cmake" --build "$scratch/cmake-build" >"$scratch/build.log" 2>&1 \
     || fail "build: $(cat "$scratch/build.log")"
@@ -40,7 +43,7 @@ flags=$(pkg-config --cflags --libs errtxt-platform) || fail "pkg-config errtxt-p
 [[ $(pkg-config --variable=moduledir errtxt-platform) -ef $prefix/lib/errtxt ]] \
     || fail "moduledir is $(pkg-config --variable=moduledir errtxt-platform)"
 # shellcheck disable=SC2086
-cc -std=c11 -Wall -Wextra -Wpedantic -Werror -shared -fPIC -fvisibility=hidden \
+cc ${EXAMPLE_CFLAGS:-} -std=c11 -Wall -Wextra -Wpedantic -Werror -shared -fPIC -fvisibility=hidden \
     -o "$scratch/pc-build/greeting.so" "$source/examples/module/greeting_module.c" $flags \
     -Wl,--no-undefined || fail "cc with pkg-config flags"
 
