@@ -1,6 +1,13 @@
-# Warnings for the project's own targets, treated as errors.
+# Warnings for the project's own targets. They are errors only where asked
+# for (ERRTXT_WERROR: the Makefile, CI and developers turn it on), so that a
+# newer compiler's new warning never stops someone else's build.
+option(ERRTXT_WERROR "Treat the project's warnings as errors" OFF)
+
 function(errtxt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(ERRTXT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A test executable: links GoogleTest, carries the subsystem's CTest label.
