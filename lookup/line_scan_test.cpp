@@ -42,8 +42,8 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
             const std::size_t pick = below(100);
             if (pick < 3) bytes += '\n';
             else if (pick < 5) bytes += "\r\n";
-            else if (pick < 8) bytes += "\n" + key_text;
-            else if (pick < 10) bytes += "\n" + key_text.substr(0, key_text.size() - 1) + "#";
+            else if (pick < 8) bytes.append("\n").append(key_text);
+            else if (pick < 10) bytes.append("\n").append(key_text, 0, key_text.size() - 1).append("#");
             else if (pick < 11 && long_run > 0) bytes += std::string(long_run, 'z');
             else bytes += key_text[below(key_text.size())];
         }
