@@ -8,13 +8,20 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libncurses-dev libutf8proc-dev nlohmann-json3-dev
   tmux
-  # the 32-bit build
-  g++-multilib lib32ncurses-dev
+  # the 32-bit build: multilib, and Debian's i386 packages where no lib32 one exists
+  g++-multilib lib32ncurses-dev libutf8proc-dev:i386
   # the sanitizers with clang, the tools of the benchmarks and the checks
   libclang-rt-14-dev llvm-14 valgrind hyperfine ripgrep time
   # man pages, completions, the Debian package
   scdoc man-db bash-completion zsh dpkg-dev file
 )
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+
+# The i386 packages need the architecture known to dpkg (an update follows).
+add_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then add_i386=1; fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,8 +31,7 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "errtxt: installing ${missing[*]}" >&2
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
+if ((add_i386)); then "${sudo[@]}" dpkg --add-architecture i386; fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
