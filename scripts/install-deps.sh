@@ -23,10 +23,15 @@ if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 add_i386=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then add_i386=1; fi
 
+# A name without an architecture means the machine's own (or all): with
+# i386 packages beside, dpkg-query lists one line per installed architecture.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$p")
+  wanted="($native|all)"
+  [[ $p == *:* ]] && wanted=${p#*:}
+  dpkg-query -W -f='${Status} ${Architecture}\n' "${p%%:*}" 2>/dev/null \
+    | grep -Eqx "install ok installed $wanted" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
