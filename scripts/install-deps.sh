@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libncurses-dev libutf8proc-dev
+  libcli11-dev libncurses-dev libutf8proc-dev nlohmann-json3-dev
   tmux
   clang libclang-rt-14-dev valgrind
 )
