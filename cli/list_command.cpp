@@ -9,13 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "cli/file_size_limit.h"
 #include "cli/program_message.h"
+#include "text/encoding_option.h"
+#include "text/text_codec.h"
+#include "tools/encoding_check.h"
 #include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
 #include "tools/error_file.h"
@@ -26,24 +32,48 @@ struct ListOptions {
     bool json = false;
     bool file_given = false;   // an empty FILE is a file name too, not a request to search
     std::string file;
+    std::string max_size;
+    bool max_size_given = false;
+    std::string encoding;
 };
 
 int run_list(const ListOptions& options) {
+    std::string reason;
+    unsigned long long limit = 0;
+    std::string encoding_name;
+    if (!text::choose_encoding(options.encoding, encoding_name, reason)) {
+        print_message(reason);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    const std::optional<text::TextCodec> codec = text::TextCodec::open(encoding_name);
+    if (!resolve_max_file_size(options.max_size_given, options.max_size, limit, reason)) {
+        print_message(reason);
+        return EXIT_USAGE_OR_FAILURE;
+    }
     std::string path = options.file;
     if (!options.file_given) {
-        std::string reason;
         if (!locate_error_file(path, reason)) {
             print_message(reason);
             return EXIT_USAGE_OR_FAILURE;
         }
     }
-    std::string bytes;
-    if (int error = read_file_bytes(path, bytes); error != 0) {
-        print_message(path + ": " + read_failure_reason(error));
+    std::string out;
+    int error = 0;
+    try {
+        FileBytes bytes;
+        error = bytes.load(path, limit);
+        if (error == 0) {
+            const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false});
+            const FileEncoding encoding = encoding_for(*codec, bytes.view());
+            out = options.json ? entry_json(analysis, &encoding) : entry_table(analysis, &encoding);
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    if (error != 0) {
+        print_message(path + ": " + read_failure_reason(error, limit));
         return EXIT_USAGE_OR_FAILURE;
     }
-    const FileAnalysis analysis = analyse_error_file(bytes);
-    const std::string out = options.json ? entry_json(analysis) : entry_table(analysis);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         print_message(std::string("standard output: ") + std::strerror(errno));
         return EXIT_USAGE_OR_FAILURE;
@@ -56,6 +86,13 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         "list", "List the entries of an error text file and what a viewport shows of each");
     auto options = std::make_shared<ListOptions>();
     command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
+    command->add_option(
+        "--encoding", options->encoding,
+        "Encoding of the file's text: auto (UTF-8 when valid, else CP437), UTF-8, CP437 or any name iconv "
+        "knows (default auto, or ERRTXT_ENCODING)");
+    CLI::Option* max_size = command->add_option(
+        "--max-size", options->max_size,
+        "Largest file to read, in bytes or with K, M, G (default 4G, or ERRTXT_MAX_FILE_SIZE)");
     CLI::Option* file = command->add_option(
         "FILE", options->file,
         "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH); a "
@@ -72,8 +109,9 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         "mark) as \\xHH, a backslash as \\\\. With --json, strings escape quotes, backslashes and\n"
         "control bytes (\\u00XX) and invisible characters (\\uXXXX); a byte of 0x80 or more that is\n"
         "not part of valid UTF-8 is written as \\u00XX of the byte.");
-    command->callback([&run, options, file] {
+    command->callback([&run, options, file, max_size] {
         options->file_given = file->count() > 0;
+        options->max_size_given = max_size->count() > 0;
         run = [options] { return run_list(*options); };
     });
 }

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_input.h"
 #include "lookup/entry_lookup.h"
 #include "test_support/terminal_safety.h"
+#include "tools/diagnostic_report.h"
 #include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
 #include "tools/file_check.h"
@@ -70,7 +71,7 @@ void check_entry(const std::string& file, const FileAnalysis& analysis, const En
         fuzz_check(reached.found, "the reaching key finds a piece");
         // Its text begins with the entry line, up to a NUL and the search's
         // piece limit.
-        const std::string& line = analysis.lines[static_cast<std::size_t>(entry.line) - 1].text;
+        const std::string line(analysis.lines[static_cast<std::size_t>(entry.line) - 1].text);
         const std::string start = line.substr(0, std::min(line.find('\0'), SEARCH_READ_LIMIT - 1));
         fuzz_check(reached.text.compare(0, start.size(), start) == 0,
                    "the reaching key shows the entry line");
@@ -86,8 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     looked_up.clear();
     for (const EntryInfo& entry : analysis.entries) check_entry(file, analysis, entry);
 
-    const std::string findings = format_findings("ERROR.TXT", check_error_file(analysis));
-    fuzz_check(first_control(findings).empty(), "check's report is safe for a terminal");
+    const std::vector<Reported> findings = apply_warning_options(check_error_file(analysis), {});
+    fuzz_check(first_control(format_text("ERROR.TXT", findings, false)).empty(),
+               "check's report is safe for a terminal");
+    MachineReport machine;
+    machine.add_file("ERROR.TXT", findings);
+    fuzz_check(first_control(machine.json()).empty(), "check's JSON is safe for a terminal");
+    fuzz_check(first_control(machine.sarif()).empty(), "check's SARIF is safe for a terminal");
     fuzz_check(first_control(entry_table(analysis)).empty(), "list's table is safe for a terminal");
     fuzz_check(first_control(entry_json(analysis)).empty(), "list's JSON is safe for a terminal");
     return 0;

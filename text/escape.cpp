@@ -128,3 +128,48 @@ std::string hex_number(std::uint64_t value, int min_digits) {
     }
     return "0x" + digits;
 }
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = utf8_sequence_length(bytes, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string utf8_with_replacements(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            out.push_back(bytes[at++]);
+            continue;
+        }
+        const std::size_t length = utf8_sequence_length(bytes, at);
+        if (length == 0) {
+            out.append("\xEF\xBF\xBD");
+            ++at;
+        } else {
+            out.append(bytes.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
+std::string hex_bytes(std::string_view bytes) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        out.push_back(DIGITS[value >> 4]);
+        out.push_back(DIGITS[value & 0x0F]);
+    }
+    return out;
+}

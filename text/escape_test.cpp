@@ -118,4 +118,30 @@ TEST(HexNumber, UpperCaseDigitsAfterALowerCaseX) {
     EXPECT_EQ(hex_number(0x123456789ABCDEF0u, 4), "0x123456789ABCDEF0");
 }
 
+// The bytes of keys and titles in JSON: valid UTF-8 known, each byte that is
+// not part of it replaced, and every byte in hex.
+TEST(BytesBesideText, ValidityReplacementAndHex) {
+    struct Row {
+        std::string bytes;
+        bool valid;
+        std::string replaced;
+        std::string hex;
+    };
+    const Row rows[] = {
+        {"", true, "", ""},
+        {"abc", true, "abc", "616263"},
+        {"caf\xC3\xA9", true, "caf\xC3\xA9", "636166C3A9"},
+        {"\xFF" "1", false, "\xEF\xBF\xBD" "1", "FF31"},
+        {"\xC3", false, "\xEF\xBF\xBD", "C3"},
+        {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "EDA080"},   // a surrogate
+        {std::string("a\0b", 3), true, std::string("a\0b", 3), "610062"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hex);
+        EXPECT_EQ(is_valid_utf8(row.bytes), row.valid);
+        EXPECT_EQ(utf8_with_replacements(row.bytes), row.replaced);
+        EXPECT_EQ(hex_bytes(row.bytes), row.hex);
+    }
+}
+
 }   // namespace

@@ -12,6 +12,9 @@
 #include <utility>
 
 #include "lookup/entry_lookup.h"
+#include "tools/swallowed_entries.h"
+#include "tools/swallowed_texts.h"
+#include "tools/work_counter.h"
 
 namespace {
 
@@ -33,28 +36,35 @@ bool begins_with_separator(std::string_view bytes) {
 // in place of a piece shorter than two bytes.
 std::size_t body_contribution(const Piece& piece) { return piece.length < 2 ? 2 : piece.length; }
 
+// A piece's bytes before its first NUL, as the lookup copies them.
+void append_piece(std::string& text, const Piece& piece) {
+    text.append(piece.content.substr(0, piece.length));
+    if (piece.length > piece.content.size()) text.push_back('\n');
+}
+
 void append_body_piece(std::string& text, const Piece& piece) {
     if (piece.length < 2)
         text.append("\r\n");
     else
-        text.append(piece.bytes, 0, piece.length);
+        append_piece(text, piece);
 }
 
+// A line's pieces lie one after another in the file, so its text is the
+// run of bytes from its first piece to the end of its last one.
 std::vector<FileLine> lines_of(const std::vector<Piece>& pieces) {
     std::vector<FileLine> lines;
-    std::string text;
-    bool open = false;
+    const char* begin = nullptr;
+    std::size_t size = 0;
     for (const Piece& piece : pieces) {
-        text.append(piece.bytes);
-        open = true;
+        if (begin == nullptr) begin = piece.content.data();
+        size += piece.content.size();
         if (piece.ends_line()) {
-            text.pop_back();
-            lines.push_back({std::move(text), true});
-            text.clear();
-            open = false;
+            lines.push_back({std::string_view(begin, size), true});
+            begin = nullptr;
+            size = 0;
         }
     }
-    if (open && !text.empty()) lines.push_back({std::move(text), false});
+    if (begin != nullptr && size > 0) lines.push_back({std::string_view(begin, size), false});
     return lines;
 }
 
@@ -77,7 +87,7 @@ std::vector<EntryInfo> entries_of(const std::vector<FileLine>& lines) {
     bool expect_entry = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const std::string& text = lines[i].text;
+        const std::string_view text = lines[i].text;
         if (is_separator_line(text)) {
             if (!expect_entry) entries.back().last_line = number - 1;
             expect_entry = true;
@@ -94,50 +104,126 @@ std::vector<EntryInfo> entries_of(const std::vector<FileLine>& lines) {
     return entries;
 }
 
-// Where the lookup's search first meets each key: for each key length L
-// asked about, a map from the first L bytes of every piece that has at least
-// L bytes before its first NUL to the first such piece. That is the search's
+// Adds the entries that others swallow, each running to the line before
+// the next one or to the end of the entry that swallows it.
+void add_swallowed_entries(const std::vector<FileLine>& lines, std::vector<EntryInfo>& entries) {
+    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(lines, entries);
+    if (swallowed.empty()) return;
+    std::vector<EntryInfo> all;
+    all.reserve(entries.size() + swallowed.size());
+    std::size_t next = 0;
+    for (EntryInfo& entry : entries) {
+        const int last_line = entry.last_line;
+        const int owner_line = entry.line;
+        all.push_back(std::move(entry));
+        EntryInfo* before = &all.back();
+        for (; next < swallowed.size() && swallowed[next].swallowed_by == owner_line &&
+               swallowed[next].line <= last_line;
+             ++next) {
+            EntryInfo meant;
+            meant.line = swallowed[next].line;
+            split_entry_line(lines[static_cast<std::size_t>(meant.line - 1)].text, meant);
+            meant.swallowed_by = swallowed[next].swallowed_by;
+            meant.look_alike_line = swallowed[next].look_alike_line;
+            meant.last_line = last_line;
+            if (before->swallowed_by != 0) before->last_line = meant.line - 1;
+            all.push_back(std::move(meant));
+            before = &all.back();
+        }
+    }
+    entries = std::move(all);
+}
+
+// Where the lookup's search first meets each key asked about: the search's
 // own test (a piece begins with a key, which holds no NUL, when the bytes
-// before the piece's NUL begin with it), made for all pieces at once instead
-// of a pass over the pieces for each key. Maps are built on first use.
+// before the piece's NUL begin with it), made for all keys at once in one
+// pass over the pieces instead of a pass for each key. Keys are asked for
+// first (want), found together (resolve), then read (first_piece).
 class FirstPieceIndex {
 public:
     static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-    // `pieces`: the file read with SEARCH_READ_LIMIT from its start; they
-    // must outlive the index.
+    // `pieces`: the file read with SEARCH_READ_LIMIT from its start; they,
+    // and the bytes of every key asked for, must outlive the index.
     explicit FirstPieceIndex(const std::vector<Piece>& pieces) : pieces_(pieces) {
         // The search stops at the read that sets the end-of-file indicator
         // and looks at nothing it stored.
         while (searched_ < pieces_.size() && !pieces_[searched_].at_end) ++searched_;
     }
 
-    // Index of the first piece the search takes for `key` (at most
-    // MAX_KEY_LENGTH bytes, no NUL), or NONE when the search finds nothing.
-    std::size_t first_piece(std::string_view key) {
-        std::optional<Map>& map = by_length_.at(key.size());
-        if (!map) {
-            map.emplace();
-            map->reserve(searched_);
-            for (std::size_t i = 0; i < searched_; ++i)
-                if (pieces_[i].length >= key.size())
-                    map->try_emplace(std::string_view(pieces_[i].bytes).substr(0, key.size()), i);
+    // Asks for `key` (at most MAX_KEY_LENGTH bytes, no NUL).
+    void want(std::string_view key) {
+        if (key.empty() || found_.count(key) > 0) return;
+        found_.emplace(key, NONE);
+        pending_lengths_[key.size()] = true;
+        starts_[start_of(key)] = true;
+    }
+
+    // Finds the first piece of every key asked for since the last call.
+    void resolve() {
+        std::vector<std::size_t> lengths;
+        for (std::size_t length = 1; length < pending_lengths_.size(); ++length)
+            if (pending_lengths_[length]) lengths.push_back(length);
+        pending_lengths_.fill(false);
+        if (lengths.empty()) return;
+        for (std::size_t i = 0; i < searched_; ++i) {
+            const Piece& piece = pieces_[i];
+            // Most pieces begin with bytes no key begins with (blanks, hyphens):
+            // they are passed over without a look-up.
+            if (!may_begin_a_key(piece.content.substr(0, piece.length))) continue;
+            for (std::size_t length : lengths) {
+                if (piece.length < length) break;
+                tool_work().keys_probed += 1;
+                const auto at = found_.find(piece.content.substr(0, length));
+                if (at != found_.end() && at->second == NONE) at->second = i;
+            }
         }
-        const auto found = map->find(key);
-        return found == map->end() ? NONE : found->second;
+        // Keys asked for later are looked for in a pass of their own; those
+        // of lengths already passed over keep what they have.
+        for (auto& [key, first] : found_)
+            if (first == NONE) first = NOT_PRESENT;
+    }
+
+    // Index of the first piece the search takes for a key asked for and
+    // resolved, or NONE when the search finds nothing.
+    std::size_t first_piece(std::string_view key) const {
+        if (key.empty()) return searched_ > 0 ? 0 : NONE;   // the empty key takes the first piece
+        const auto at = found_.find(key);
+        if (at == found_.end() || at->second == NONE) throw std::logic_error("key not resolved");
+        return at->second == NOT_PRESENT ? NONE : at->second;
     }
 
 private:
-    using Map = std::unordered_map<std::string_view, std::size_t>;
+    static constexpr std::size_t NOT_PRESENT = static_cast<std::size_t>(-2);
     const std::vector<Piece>& pieces_;
     std::size_t searched_ = 0;
-    std::array<std::optional<Map>, ENTRY_KEY_SIZE> by_length_;
+    // A key's mark: its byte for a key of one byte, else 256 and its first
+    // two bytes.
+    static std::size_t start_of(std::string_view key) {
+        const auto first = static_cast<unsigned char>(key[0]);
+        return key.size() < 2 ? first : 256 + (first << 8 | static_cast<unsigned char>(key[1]));
+    }
+
+    // Whether some key asked for may begin `text` (a piece's bytes before
+    // its NUL): a key of one byte that is its first, or a longer one that
+    // shares its first two.
+    bool may_begin_a_key(std::string_view text) const {
+        if (text.empty()) return false;
+        if (starts_[static_cast<unsigned char>(text[0])]) return true;
+        return text.size() >= 2 && starts_[start_of(text.substr(0, 2))];
+    }
+
+    std::unordered_map<std::string_view, std::size_t> found_;
+    std::array<bool, ENTRY_KEY_SIZE> pending_lengths_{};
+    // starts_[start_of(key)] for every key asked for: a piece can begin with
+    // one only when its own first byte, or first two, are marked.
+    std::vector<bool> starts_ = std::vector<bool>(256 + 65536, false);
 };
 
 // Block size of the streams the lookups read: an entry's text is collected
-// from a few KiB of the file, so a smaller block than the module's saves
-// copying; the stream's result does not depend on it.
-constexpr std::size_t LOOKUP_BLOCK_SIZE = 8 * 1024;
+// from a few KiB of the file at most, so a smaller block than the module's
+// saves copying.
+constexpr std::size_t LOOKUP_BLOCK_SIZE = SHORT_WALK_BLOCK_SIZE;
 
 // Runs lookup_entry for a key on a text stream over the file's bytes from a
 // given offset: exactly what a viewport of that key shows, when the offset
@@ -177,11 +263,10 @@ private:
 // Sets entry.reaching_key to the shortest beginning of its entry line, at
 // most MAX_KEY_LENGTH bytes and without its line end, whose first matching
 // piece is `own`, the entry line's first piece; `reachable` when one exists.
-void find_reaching_key(FirstPieceIndex& index, const Piece& own_piece, std::size_t own, EntryInfo& entry) {
+void find_reaching_key(const FirstPieceIndex& index, const Piece& own_piece, std::size_t own, EntryInfo& entry) {
     if (own_piece.at_end) return;   // never searched
     // A key is taken from the line's text, never its line end.
-    std::string_view line(own_piece.bytes.data(), own_piece.length);
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    const std::string_view line = own_piece.content.substr(0, own_piece.length);
     const std::size_t longest = std::min(MAX_KEY_LENGTH, line.size());
     // A longer beginning is shared by fewer pieces, so the first piece it
     // finds is never an earlier one: the lengths that reach `own` run from
@@ -213,7 +298,8 @@ void find_reaching_key(FirstPieceIndex& index, const Piece& own_piece, std::size
 // at or before the separator line in front of the next entry, and pieces
 // always break at line ends, so reading on reaches the next entry line's
 // start exactly, as the search does.
-std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<int>& lost_lines) {
+std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<int>& lost_lines,
+                                   bool count_lost = true) {
     std::vector<Piece> read;
     Piece piece;
     do {
@@ -221,7 +307,8 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
     } while (piece.line != entry.line || piece.column != 0);
 
     // The entry line is copied as it is, never replaced by CR LF.
-    entry.walked_text.assign(piece.bytes, 0, piece.length);
+    entry.walked_text.clear();
+    append_piece(entry.walked_text, piece);
     entry.last_shown_line = piece.line;
     entry.last_shown_in_part = !piece.ends_line();
     read.push_back(piece);
@@ -237,7 +324,7 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
             }
             break;
         }
-        const bool separator = begins_with_separator(piece.bytes);
+        const bool separator = begins_with_separator(piece.content);
         if (separator && piece.column == 0) {
             if (!stopped) entry.text_end = TextEnd::SEPARATOR;
             break;
@@ -251,6 +338,7 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
         if (stopped) {
             entry.lost_bytes += body_contribution(piece);
             lost_lines.push_back(piece.line);
+            if (!count_lost) break;   // lost_bytes then counts the first piece lost alone
             continue;
         }
         append_body_piece(entry.walked_text, piece);
@@ -265,9 +353,28 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
 
 bool is_separator_line(std::string_view text) { return begins_with_separator(text); }
 
-FileAnalysis analyse_error_file(std::string_view bytes) {
+std::span<const Piece> FileAnalysis::search_pieces_of(int line) const {
+    const std::size_t at = static_cast<std::size_t>(line - 1);
+    return std::span<const Piece>(search_pieces).subspan(line_search_begin[at],
+                                                         line_search_begin[at + 1] - line_search_begin[at]);
+}
+
+std::span<const Piece> FileAnalysis::text_pieces_of(int line) const {
+    const PieceRun& run = line_text_run[static_cast<std::size_t>(line - 1)];
+    return std::span<const Piece>(text_pieces).subspan(run.begin, run.end - run.begin);
+}
+
+std::span<const Piece> FileAnalysis::viewport_pieces_of(int line) const {
+    const std::size_t at = static_cast<std::size_t>(line - 1);
+    if (text_owner[at] >= 0) return text_pieces_of(line);
+    return search_pieces_of(line);
+}
+
+FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options) {
     FileAnalysis analysis;
-    analysis.raw = scan_raw_bytes(bytes);
+    // The lines' texts show the marks and where lines begin (see
+    // check_raw_marks() in file_check.cpp), so the summary is enough.
+    analysis.raw = scan_raw_bytes(bytes, RawDetail::summary);
 
     {
         PieceReader reader(bytes);
@@ -279,21 +386,51 @@ FileAnalysis analyse_error_file(std::string_view bytes) {
     }
     analysis.lines = lines_of(analysis.search_pieces);
     analysis.entries = entries_of(analysis.lines);
+    add_swallowed_entries(analysis.lines, analysis.entries);
 
-    analysis.line_pieces.resize(analysis.lines.size());
+    analysis.line_text_run.resize(analysis.lines.size());
     analysis.text_owner.assign(analysis.lines.size(), -1);
-    for (const Piece& piece : analysis.search_pieces)
-        analysis.line_pieces[static_cast<std::size_t>(piece.line - 1)].push_back(piece);
-
     // The first piece of each line, where an entry line's key is compared.
-    std::vector<std::size_t> line_first_piece(analysis.lines.size(), FirstPieceIndex::NONE);
-    for (std::size_t i = analysis.search_pieces.size(); i-- > 0;)
-        line_first_piece[static_cast<std::size_t>(analysis.search_pieces[i].line - 1)] = i;
+    std::vector<std::size_t>& line_first_piece = analysis.line_search_begin;
+    line_first_piece.assign(analysis.lines.size() + 1, analysis.search_pieces.size());
+    for (std::size_t i = analysis.search_pieces.size(); i-- > 0;) {
+        const auto line = static_cast<std::size_t>(analysis.search_pieces[i].line - 1);
+        if (line < analysis.lines.size()) line_first_piece[line] = i;
+    }
 
+    // Every key, then the beginnings of the entry lines whose own key does
+    // not show them, are looked for in one pass each.
     FirstPieceIndex index(analysis.search_pieces);
+    for (const EntryInfo& entry : analysis.entries)
+        if (!entry.key_too_long) index.want(entry.key);
+    constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
+    const bool marked_first_key = analysis.raw.byte_order_mark && !analysis.entries.empty() &&
+                                  analysis.entries[0].line == 1 && analysis.entries[0].key.size() > MARK_LENGTH &&
+                                  analysis.entries[0].key.size() - MARK_LENGTH <= MAX_KEY_LENGTH;
+    if (marked_first_key) index.want(std::string_view(analysis.entries[0].key).substr(MARK_LENGTH));
+    index.resolve();
+    for (const EntryInfo& entry : analysis.entries) {
+        const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
+        const bool shown = !entry.key_too_long && index.first_piece(entry.key) == own &&
+                           analysis.search_pieces[own].column == 0;
+        if (shown) continue;
+        const std::string_view line =
+            analysis.search_pieces[own].content.substr(0, analysis.search_pieces[own].length);
+        for (std::size_t length = 1; length <= std::min(MAX_KEY_LENGTH, line.size()); ++length)
+            index.want(line.substr(0, length));
+    }
+    index.resolve();
     EntryLookup lookup(bytes);
     PieceReader text_reader(bytes);
-    std::map<std::string, std::pair<bool, std::string>> looked_up;   // duplicate keys read once
+    // Duplicate keys are read once. Only the first entry of a key can be
+    // the one it shows, so a text not kept is needed no longer than that.
+    struct LookedUp {
+        bool found = false;
+        std::size_t length = 0;
+        std::string text;
+    };
+    std::unordered_map<std::size_t, LookedUp> looked_up;   // by the piece found: the text begins there
+    std::vector<std::size_t> measured_entries;
     for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
         EntryInfo& entry = analysis.entries[e];
         const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
@@ -308,25 +445,75 @@ FileAnalysis analyse_error_file(std::string_view bytes) {
             entry.found_column = analysis.search_pieces[found_index].column;
         }
 
-        auto known = looked_up.find(entry.key);
+        // A swallowed entry that its key shows is measured with the others
+        // of its run (see swallowed_texts.h), unless the texts are kept,
+        // when the lookup runs as well and the two must agree.
+        const Piece& own_piece = analysis.search_pieces[own];
+        const bool measured = entry.swallowed_by != 0 && found_index == own && own_piece.ends_line();
+        if (measured) {
+            measured_entries.push_back(e);
+            if (!options.keep_texts) {
+                entry.shown = true;
+                entry.reachable = true;
+                entry.reaching_key = entry.key;
+                continue;
+            }
+        }
+
+        auto known = looked_up.find(found_index);
         if (known == looked_up.end()) {
             // A key that no piece begins with finds nothing: the search
             // would read the whole file and return not found, with no text.
-            std::pair<bool, std::string> result;
+            LookedUp result;
             if (found_index != FirstPieceIndex::NONE) {
                 const Piece& piece = analysis.search_pieces[found_index];
-                const std::size_t offset =
-                    analysis.raw.line_starts[static_cast<std::size_t>(piece.line - 1)] + piece.column;
-                lookup.run(entry.key, offset, result.first, result.second);
+                const auto offset = static_cast<std::size_t>(piece.content.data() - bytes.data());
+                lookup.run(entry.key, offset, result.found, result.text);
             }
-            known = looked_up.emplace(entry.key, std::move(result)).first;
+            result.length = result.text.size();
+            entry.shown_text = result.text;
+            if (!options.keep_texts) result.text.clear();
+            known = looked_up.emplace(found_index, std::move(result)).first;
+        } else {
+            entry.shown_text = known->second.text;
         }
-        entry.lookup_found = known->second.first;
-        entry.shown_text = known->second.second;
+        entry.lookup_found = known->second.found;
+        entry.shown_length = known->second.length;
 
         entry.shown = entry.found_line == entry.line && entry.found_column == 0;
+        // The walk reads the pieces as the lookup does; the text it builds
+        // must be the lookup's, or every claim about the entry is wrong.
+        const auto agree_and_release = [&options](EntryInfo& walked) {
+            if (walked.shown && walked.walked_text != walked.shown_text)
+                throw std::logic_error("the walk disagrees with the lookup");
+            if (!options.keep_texts) {
+                walked.walked_text = std::string();
+                walked.shown_text = std::string();
+            }
+        };
+        if (entry.swallowed_by != 0) {
+            // Its lines are the text of the entry that swallows it, so its
+            // own walk claims none of them; it has a reader of its own, as
+            // it lies inside that entry's walk.
+            if (entry.shown) {
+                entry.reachable = true;
+                entry.reaching_key = entry.key;
+                // Its own reader starts at its line, and the walk stops
+                // where the lookup stops, so that many entries swallowed
+                // by one long entry cost no more than their texts.
+                const std::string_view line = analysis.lines[static_cast<std::size_t>(entry.line - 1)].text;
+                PieceReader from_line(bytes, static_cast<std::size_t>(line.data() - bytes.data()), entry.line);
+                std::vector<int> lost_lines;
+                walk_entry_text(from_line, entry, lost_lines, false);
+            } else {
+                find_reaching_key(index, analysis.search_pieces[own], own, entry);
+            }
+            agree_and_release(entry);
+            continue;
+        }
         if (!entry.shown) {
             find_reaching_key(index, analysis.search_pieces[own], own, entry);
+            agree_and_release(entry);
             continue;
         }
         entry.reachable = true;
@@ -334,33 +521,49 @@ FileAnalysis analyse_error_file(std::string_view bytes) {
 
         std::vector<int> lost_lines;
         std::vector<Piece> text_pieces = walk_entry_text(text_reader, entry, lost_lines);
+        agree_and_release(entry);
+        // The walks come in file order and each reads its lines in order,
+        // so every line's pieces form one run at the end of text_pieces.
         int claimed_line = 0;
         for (Piece& piece : text_pieces) {
             const std::size_t at = static_cast<std::size_t>(piece.line - 1);
+            const auto next = static_cast<std::uint32_t>(analysis.text_pieces.size());
             if (piece.line != claimed_line) {
-                analysis.line_pieces[at].clear();
+                analysis.line_text_run[at] = {next, next};
                 analysis.text_owner[at] = static_cast<int>(e);
                 claimed_line = piece.line;
             }
-            analysis.line_pieces[at].push_back(std::move(piece));
+            analysis.text_pieces.push_back(std::move(piece));
+            analysis.line_text_run[at].end = next + 1;
         }
         // Lines the stop lost belong to the entry too, with no piece a
         // viewport shows.
         for (int line : lost_lines) {
             const std::size_t at = static_cast<std::size_t>(line - 1);
             if (analysis.text_owner[at] == static_cast<int>(e)) continue;
-            analysis.line_pieces[at].clear();
+            analysis.line_text_run[at] = {};
             analysis.text_owner[at] = static_cast<int>(e);
         }
     }
 
+    if (!measured_entries.empty()) {
+        std::vector<std::pair<std::size_t, TextEnd>> looked;
+        for (std::size_t e : measured_entries)
+            looked.emplace_back(analysis.entries[e].shown_length, analysis.entries[e].text_end);
+        measure_swallowed_texts(bytes, analysis, measured_entries);
+        if (options.keep_texts)
+            for (std::size_t i = 0; i < measured_entries.size(); ++i)
+                if (analysis.entries[measured_entries[i]].shown_length != looked[i].first ||
+                    analysis.entries[measured_entries[i]].text_end != looked[i].second)
+                    throw std::logic_error("the measure of a swallowed entry disagrees with the lookup");
+    }
+
     // An editor hides a byte order mark; the lookup compares it like any
     // other bytes, so the key an author sees finds something else.
-    constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
     if (analysis.raw.byte_order_mark && !analysis.entries.empty() && analysis.entries[0].line == 1 &&
         analysis.entries[0].key.size() > MARK_LENGTH) {
         analysis.visible_first_key = analysis.entries[0].key.substr(MARK_LENGTH);
-        if (analysis.visible_first_key.size() <= MAX_KEY_LENGTH) {
+        if (marked_first_key) {
             const std::size_t found = index.first_piece(analysis.visible_first_key);
             if (found != FirstPieceIndex::NONE)
                 analysis.visible_first_key_line = analysis.search_pieces[found].line;

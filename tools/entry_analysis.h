@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@
 
 // A line of the file as the stream delivers it.
 struct FileLine {
-    std::string text;           // its bytes without the line end
+    std::string_view text;      // its bytes without the line end, in the analysed bytes
     bool has_line_end = true;   // false only for a last line without one
 };
 
@@ -37,6 +39,12 @@ struct EntryInfo {
                                  // (a NUL that ends the key begins the title)
     bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
     int last_line = 0;           // the line before its separator line, or the file's last line
+    // An entry the author meant that the file does not have (see
+    // swallowed_entries.h): its entry line stands in the body of the entry
+    // whose entry line is `swallowed_by`; 0 for an entry of the file.
+    // `look_alike_line` is the line before it that looks like a separator.
+    int swallowed_by = 0;
+    int look_alike_line = 0;
 
     // The piece the key finds, by the search of lookup_entry (not for a key
     // that is too long). found_line is 0 when no piece begins with the key.
@@ -46,7 +54,8 @@ struct EntryInfo {
     // What lookup_entry gives for the key: found, and the text's bytes
     // (their count is textLength).
     bool lookup_found = false;
-    std::string shown_text;
+    std::string shown_text;       // kept only with AnalysisOptions::keep_texts
+    std::size_t shown_length = 0; // textLength, always
 
     // A key of at most MAX_KEY_LENGTH bytes that shows this entry: its own
     // key when that shows it; else the shortest beginning of the entry line
@@ -78,14 +87,30 @@ struct FileAnalysis {
     int visible_first_key_line = 0;
     std::vector<FileLine> lines;        // lines[i] is line i + 1
     std::vector<Piece> search_pieces;   // the file read with SEARCH_READ_LIMIT throughout
-    std::vector<EntryInfo> entries;     // in file order
+    std::vector<EntryInfo> entries;     // in file order, swallowed ones among them
     // For each line, the pieces a viewport reads it in: those of the shown
     // entry whose text holds it (text_owner[i] its index; a line that the
     // text lost after a stop at the size limit or at a piece taken as a
     // separator belongs to it too, with the pieces the text holds, none for
     // a line lost whole), else its pieces in the search (text_owner[i] -1).
-    std::vector<std::vector<Piece>> line_pieces;
+    // The pieces of the shown entries' texts are kept one after another in
+    // text_pieces, each line's in a run: text_pieces_of(line). Lines of no
+    // shown entry have none there: theirs are the search's.
+    std::vector<Piece> text_pieces;
+    struct PieceRun {
+        std::uint32_t begin = 0, end = 0;
+    };
+    std::vector<PieceRun> line_text_run;
     std::vector<int> text_owner;
+    // line_search_begin[i]: the index in search_pieces of line i + 1's
+    // first piece; one more element marks the end of the last line's.
+    std::vector<std::size_t> line_search_begin;
+
+    // The pieces the search reads of a line, and those a viewport reads it in.
+    std::span<const Piece> search_pieces_of(int line) const;
+    std::span<const Piece> viewport_pieces_of(int line) const;
+    // The pieces of a line in the text of the shown entry that holds it.
+    std::span<const Piece> text_pieces_of(int line) const;
 };
 
 // Analyses a file's bytes. The file is read through the text stream a few
@@ -93,7 +118,17 @@ struct FileAnalysis {
 // that a piece begins with, on a stream that starts at the first such piece,
 // so that it reads only the entry it collects. The time grows with the
 // file's size, not with the number of keys times the size.
-FileAnalysis analyse_error_file(std::string_view bytes);
+// The analysis refers to `bytes` (lines and pieces are views of them), so
+// they must outlive it.
+struct AnalysisOptions {
+    // Keep each entry's shown and walked text (tests compare them with the
+    // lookup's output); without, only their lengths stay, and the memory of
+    // an analysis does not hold the entries' texts.
+    bool keep_texts = true;
+};
+
+FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options = {});
+FileAnalysis analyse_error_file(std::string&& bytes, const AnalysisOptions& options = {}) = delete;
 
 // A line of nine hyphens or more at its start ends an entry.
 bool is_separator_line(std::string_view text);

@@ -184,7 +184,8 @@ std::string entry_reaching(std::size_t before) {
 }
 
 TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
-    const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT));
+    const std::string file = entry_reaching(TEXT_FILL_LIMIT);
+    const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SEPARATOR);
     EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
@@ -193,7 +194,8 @@ TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
 }
 
 TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
-    const FileAnalysis analysis = analyse_error_file(entry_reaching(TEXT_FILL_LIMIT + 1));
+    const std::string file = entry_reaching(TEXT_FILL_LIMIT + 1);
+    const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
     EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
@@ -240,11 +242,11 @@ TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
     EXPECT_EQ(analysis.text_owner[1], 0);
     EXPECT_EQ(analysis.text_owner[2], -1);   // the separator is not text
     EXPECT_EQ(analysis.text_owner[3], 1);
-    const std::vector<Piece>& pieces = analysis.line_pieces[0];
+    const std::span<const Piece> pieces = analysis.text_pieces_of(1);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].limit, SEARCH_READ_LIMIT);
     EXPECT_EQ(pieces[1].limit, BODY_READ_LIMIT);
-    EXPECT_EQ(pieces[1].bytes, "\n");
+    EXPECT_EQ(pieces[1].bytes(), "\n");
     EXPECT_EQ(analysis.entries.at(0).shown_text, entry_line + "\r\nbody\n");
 }
 
@@ -303,7 +305,7 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
             for (const Piece& piece : analysis.search_pieces) {
                 if (piece.line == entry.found_line && piece.column == entry.found_column) {
                     ASSERT_EQ(printable_text(entry.shown_text.substr(0, piece.length)),
-                              printable_text(piece.bytes.substr(0, piece.length)));
+                              printable_text(piece.bytes().substr(0, piece.length)));
                 }
             }
             if (entry.shown) {
@@ -339,7 +341,7 @@ std::pair<bool, std::string> plain_lookup(const std::string& file, const std::st
 const Piece* first_piece_with(const FileAnalysis& analysis, std::string_view key) {
     for (const Piece& piece : analysis.search_pieces) {
         if (piece.at_end) return nullptr;
-        if (piece.length >= key.size() && std::string_view(piece.bytes).substr(0, key.size()) == key)
+        if (piece.length >= key.size() && std::string_view(piece.bytes()).substr(0, key.size()) == key)
             return &piece;
     }
     return nullptr;
@@ -372,7 +374,7 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
             for (const Piece& piece : analysis.search_pieces)
                 if (piece.line == entry.line && piece.column == 0) own = &piece;
             ASSERT_NE(own, nullptr);
-            std::string line = own->bytes.substr(0, own->length);
+            std::string line = own->bytes().substr(0, own->length);
             if (!line.empty() && line.back() == '\n') line.pop_back();
             if (entry.reachable) {
                 ASSERT_LE(entry.reaching_key.size(), MAX_KEY_LENGTH);
@@ -385,12 +387,65 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
                 const auto [found, text] = plain_lookup(file, key);
                 ASSERT_TRUE(found);
                 ASSERT_EQ(printable_text(text.substr(0, own->length)),
-                          printable_text(own->bytes.substr(0, own->length)));
+                          printable_text(own->bytes().substr(0, own->length)));
             } else if (!own->at_end) {
                 ASSERT_NE(first_piece_with(analysis, line.substr(0, MAX_KEY_LENGTH)), own);
             }
         }
     }
+}
+
+}   // namespace
+
+namespace {
+
+// Files of entries with indented bodies whose separators are often left
+// out, so that runs of entries are swallowed: long and empty body lines,
+// pieces that begin with hyphens, texts beyond the size limit.
+std::string swallowing_file(std::mt19937& rng) {
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::string file;
+    const int entries = 2 + pick(12);
+    for (int e = 0; e < entries; ++e) {
+        file += "K" + std::to_string(10 + e) + " title\n";
+        const int body = pick(6);
+        for (int b = 0; b < body; ++b) {
+            switch (pick(6)) {
+                case 0: file += "\n"; break;
+                case 1: file += "   " + std::string(static_cast<std::size_t>(pick(700)), 'w') + "\n"; break;
+                case 2: file += "   " + std::string(213, 'h') + "---------x\n"; break;
+                case 3: file += "   " + std::string(static_cast<std::size_t>(1000 + pick(3000)), 'l') + "\n"; break;
+                default: file += "   body line\n"; break;
+            }
+        }
+        if (pick(3) == 0) file += "---------\n";
+    }
+    if (pick(3) == 0) file += "   last line without its end";
+    return file;
+}
+
+TEST(EntryAnalysis, SwallowedEntriesMeasuredAsTheLookupShowsThem) {
+    std::mt19937 rng(20261231);
+    int swallowed = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string file = swallowing_file(rng);
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Without texts, the swallowed entries are measured alone; with
+        // them, the analysis runs the lookup too and throws on a difference.
+        const FileAnalysis measured = analyse_error_file(file, {.keep_texts = false});
+        const FileAnalysis looked_up = analyse_error_file(file);
+        ASSERT_EQ(measured.entries.size(), looked_up.entries.size());
+        for (std::size_t i = 0; i < measured.entries.size(); ++i) {
+            const EntryInfo& entry = measured.entries[i];
+            SCOPED_TRACE("entry at line " + std::to_string(entry.line));
+            if (entry.swallowed_by != 0) ++swallowed;
+            const auto [found, text] = plain_lookup(file, entry.key);
+            EXPECT_EQ(entry.lookup_found, found);
+            EXPECT_EQ(entry.shown_length, text.size());
+            EXPECT_EQ(entry.text_end, looked_up.entries[i].text_end);
+        }
+    }
+    EXPECT_GT(swallowed, 300) << "the files must swallow entries";
 }
 
 }   // namespace

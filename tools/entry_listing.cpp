@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/encoding_check.h"
+#include "tools/json_text.h"
+#include "tools/readable_text.h"
 
 #include "text/escape.h"
 
 namespace {
+
+constexpr std::size_t LONGEST_TABLE_KEY = 24;
+constexpr std::size_t TABLE_KEY_CUT = 16;
+constexpr std::size_t LONGEST_TABLE_TITLE = 200;
 
 struct Row {
     std::string line, key, length, marks, title;
@@ -24,14 +35,41 @@ std::string padded_left(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// Padded to `width` cells, counted as a display shows the text.
 std::string padded_right(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+    const std::size_t cells = display_width(text);
+    return text + std::string(width > cells ? width - cells : 0, ' ');
+}
+
+// A key in the table: cut when it is longer than a column should be, with
+// its length, so that one long key does not widen every row.
+template <typename Shown>
+std::string table_key(std::string_view key, const Shown& shown) {
+    if (key.size() <= LONGEST_TABLE_KEY) return shown(key);
+    return shown(key.substr(0, TABLE_KEY_CUT)) + "...(" + std::to_string(key.size()) + " bytes)";
+}
+
+// A title in the table: a long one cut, with its length.
+template <typename Shown>
+std::string table_title(std::string_view title, const Shown& shown) {
+    if (title.size() <= LONGEST_TABLE_TITLE) return shown(title);
+    return shown(title.substr(0, LONGEST_TABLE_TITLE)) + "...(" + std::to_string(title.size()) + " bytes)";
+}
+
+// A key's or title's bytes under an encoding: the text they decode to, and
+// beside it the bytes, unless they are that text's UTF-8.
+void put_decoded(nlohmann::ordered_json& object, const std::string& name, std::string_view bytes,
+                 const FileEncoding& encoding) {
+    const std::string text = decoded_text(encoding.resolved, bytes);
+    object[name] = text;
+    if (text != bytes) object[name + "_bytes"] = hex_bytes(bytes);
 }
 
 }   // namespace
 
 std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
+    if (entry.swallowed_by != 0) marks.push_back("swallowed");
     if (entry.shown && (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
         marks.push_back("cut");
     if (entry.key_too_long)
@@ -44,23 +82,27 @@ std::vector<std::string> entry_marks(const EntryInfo& entry) {
     return marks;
 }
 
-std::string entry_table(const FileAnalysis& analysis) {
+std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding) {
+    const auto shown = [encoding](std::string_view bytes) {
+        return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
+    };
     std::vector<Row> rows;
     rows.push_back({"LINE", "KEY", "LENGTH", "MARKS", "TITLE"});
     for (const EntryInfo& entry : analysis.entries) {
         const std::vector<std::string> marks = entry_marks(entry);
-        rows.push_back({std::to_string(entry.line), printable_text(entry.key),
-                        entry.key_too_long ? "-" : std::to_string(entry.shown_text.size()),
-                        marks.empty() ? "-" : joined(marks, ","), printable_text(entry.title)});
+        rows.push_back({std::to_string(entry.line), table_key(entry.key, shown),
+                        entry.key_too_long ? "-" : std::to_string(entry.shown_length),
+                        marks.empty() ? "-" : joined(marks, ","), table_title(entry.title, shown)});
     }
     std::size_t line_width = 0, key_width = 0, length_width = 0, marks_width = 0;
     for (const Row& row : rows) {
         line_width = std::max(line_width, row.line.size());
-        key_width = std::max(key_width, row.key.size());
+        key_width = std::max(key_width, display_width(row.key));
         length_width = std::max(length_width, row.length.size());
         marks_width = std::max(marks_width, row.marks.size());
     }
     std::string out;
+    if (encoding != nullptr) out += "encoding: " + encoding->resolved.name() + "\n";
     for (const Row& row : rows) {
         std::string text = padded_left(row.line, line_width) + "  " + padded_right(row.key, key_width) +
                            "  " + padded_left(row.length, length_width) + "  " +
@@ -72,20 +114,34 @@ std::string entry_table(const FileAnalysis& analysis) {
     return out;
 }
 
-std::string entry_json(const FileAnalysis& analysis) {
-    if (analysis.entries.empty()) return "[]\n";
-    std::string out = "[\n";
-    for (std::size_t i = 0; i < analysis.entries.size(); ++i) {
-        const EntryInfo& entry = analysis.entries[i];
-        std::vector<std::string> marks;
-        for (const std::string& mark : entry_marks(entry)) marks.push_back("\"" + mark + "\"");
-        out += std::string("  {\"line\": ") + std::to_string(entry.line) + std::string(", \"key\": \"") +
-               json_string_text(entry.key) + std::string("\", \"title\": \"") +
-               json_string_text(entry.title) + "\", \"length\": " +
-               (entry.key_too_long ? std::string("null") : std::to_string(entry.shown_text.size())) +
-               ", \"marks\": [" + joined(marks, ", ") + "]}";
-        out += i + 1 < analysis.entries.size() ? ",\n" : "\n";
+std::string entry_json(const FileAnalysis& analysis, const FileEncoding* encoding) {
+    std::string out = "[";
+    for (const EntryInfo& entry : analysis.entries) {
+        nlohmann::ordered_json row;
+        row["line"] = entry.line;
+        row["column"] = 1;
+        if (encoding != nullptr) {
+            put_decoded(row, "key", entry.key, *encoding);
+            put_decoded(row, "title", entry.title, *encoding);
+        } else {
+            put_bytes(row, "key", entry.key);
+            put_bytes(row, "title", entry.title);
+        }
+        if (entry.key_too_long)
+            row["length"] = nullptr;
+        else
+            row["length"] = entry.shown_length;
+        row["marks"] = entry_marks(entry);
+        if (entry.swallowed_by != 0) row["swallowed_by"] = entry.swallowed_by;
+        out += out.size() > 1 ? ",\n  " : "\n  ";
+        out += json_text(row);
     }
-    out += "]\n";
-    return out;
+    out += out.size() > 1 ? "\n]" : "]";
+    if (encoding == nullptr) return out + "\n";
+    // The rows stay one a line inside the object.
+    nlohmann::ordered_json head;
+    head["encoding"] = encoding->resolved.name();
+    std::string object = json_text(head);
+    object.pop_back();   // the closing brace
+    return object + ",\"entries\":" + out + "}\n";
 }

@@ -1,10 +1,12 @@
 #include "tools/entry_listing.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -73,23 +75,49 @@ TEST(EntryTable, AlignedWithHeader) {
 }
 
 TEST(EntryJson, SameRowsAsObjects) {
-    EXPECT_EQ(entry_json(analyse_error_file(MIXED_FILE)),
-              "[\n"
-              "  {\"line\": 1, \"key\": \"100\", \"title\": \"Printer out of paper\", \"length\": 40, "
-              "\"marks\": []},\n"
-              "  {\"line\": 4, \"key\": \"10\", \"title\": \"\\\"Quoted\\\" \\\\ title\\u0009\\u0001\", "
-              "\"length\": 40, "
-              "\"marks\": [\"shadowed\"]},\n"
-              "  {\"line\": 6, \"key\": \"1234567890123456\", \"title\": \"Too long\", \"length\": null, "
-              "\"marks\": [\"too-long\"]},\n"
-              "  {\"line\": 8, \"key\": \"1000\", \"title\": \"\", \"length\": 5, \"marks\": []},\n"
-              "  {\"line\": 10, \"key\": \"2000\", \"title\": \"Indented\", \"length\": 0, "
-              "\"marks\": [\"not-found\"]}\n"
-              "]\n");
+    const std::string out = entry_json(analyse_error_file(MIXED_FILE));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 7) << "one object a line";
+    const nlohmann::json rows = nlohmann::json::parse(out);
+    ASSERT_EQ(rows.size(), 5u);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"line": 1, "column": 1, "key": "100", "title": "Printer out of paper", "length": 40, "marks": []},
+        {"line": 4, "column": 1, "key": "10", "title": "\"Quoted\" \\ title\t\u0001", "length": 40,
+         "marks": ["shadowed"]},
+        {"line": 6, "column": 1, "key": "1234567890123456", "title": "Too long", "length": null,
+         "marks": ["too-long"]},
+        {"line": 8, "column": 1, "key": "1000", "title": "", "length": 5, "marks": []},
+        {"line": 10, "column": 1, "key": "2000", "title": "Indented", "length": 0, "marks": ["not-found"]}
+    ])");
+    EXPECT_EQ(rows, expected);
+}
+
+// Bytes that are not text are written beside the text, so two keys that
+// differ in such bytes never read the same.
+TEST(EntryJson, KeysThatDifferInBytesThatAreNotText) {
+    const std::string file = "\xff" "1 first\n---------\n\xfe" "1 second\n---------\nOK plain\n---------\n";
+    const nlohmann::json rows = nlohmann::json::parse(entry_json(analyse_error_file(file)));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["key"], "\xef\xbf\xbd" "1");
+    EXPECT_EQ(rows[0]["key_bytes"], "FF31");
+    EXPECT_EQ(rows[1]["key_bytes"], "FE31");
+    EXPECT_NE(rows[0].dump(), rows[1].dump());
+    EXPECT_FALSE(rows[2].contains("key_bytes"));
+    EXPECT_FALSE(rows[0].contains("title_bytes"));
+}
+
+// The table caps the key column: one long key is cut, with its length,
+// and does not widen the other rows.
+TEST(EntryTable, LongKeyCut) {
+    const std::string file = std::string(100000, 'K') + " long\n---------\n1 short\n---------\n";
+    const std::string table = entry_table(analyse_error_file(file));
+    EXPECT_EQ(table,
+              "LINE  KEY                                LENGTH  MARKS     TITLE\n"
+              "   1  KKKKKKKKKKKKKKKK...(100000 bytes)       -  too-long  long\n"
+              "   3  1                                       8  -         short\n");
 }
 
 TEST(EntryListing, FileWithoutEntries) {
-    const FileAnalysis analysis = analyse_error_file("");
+    const FileAnalysis analysis = analyse_error_file(std::string_view());
     EXPECT_EQ(entry_table(analysis), "LINE  KEY  LENGTH  MARKS  TITLE\n");
     EXPECT_EQ(entry_json(analysis), "[]\n");
 }

@@ -1,6 +1,8 @@
 #include "tools/error_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +16,40 @@
 
 namespace {
 
-// Reads `fd` to its end into `bytes`; 0 or an errno value.
-int read_all(int fd, std::string& bytes);
+// Reads the descriptor from where it stands into `bytes`, at most `limit`
+// bytes; EFBIG when there is more.
+int read_in_order(int fd, unsigned long long limit, std::string& bytes) {
+    bytes.clear();
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, block, sizeof block);
+        if (count > 0) {
+            if (bytes.size() + static_cast<unsigned long long>(count) > limit) return EFBIG;
+            bytes.append(block, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            return 0;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
 
-}  // namespace
+// A descriptor of the caller's, closed with it.
+class PlainFile {
+public:
+    explicit PlainFile(int fd) : fd_(fd) {}
+    PlainFile(const PlainFile&) = delete;
+    PlainFile& operator=(const PlainFile&) = delete;
+    ~PlainFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}   // namespace
 
 bool locate_error_file(std::string& path, std::string& reason) {
     char found[SEARCH_RESULT_SIZE] = {};
@@ -45,48 +77,85 @@ bool locate_error_file(std::string& path, std::string& reason) {
     return false;
 }
 
-int read_file_bytes(const std::string& path, std::string& bytes) {
-    auto stream = std::make_unique<TextStream>();
-    int fd = -1;
-    int plain_fd = -1;   // a pipe or a device, named on purpose: read without the stream
-    if (const int error = stream->open(path.c_str()); error == 0) {
-        fd = stream->descriptor();
-    } else if (error == TEXT_STREAM_NOT_REGULAR_FILE) {
-        plain_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (plain_fd < 0) return errno;
-        fd = plain_fd;
-    } else {
-        return error;
+bool max_file_size_from(const char* text, unsigned long long& limit, std::string& reason) {
+    if (text == nullptr || text[0] == '\0') {
+        limit = DEFAULT_MAX_FILE_SIZE;
+        return true;
     }
-    // The raw bytes, from the stream's own descriptor: the stream itself
-    // hides some of them (see raw_scan.h), and the analysis runs its own
-    // streams over this snapshot. Read in order, from where the open left
-    // the descriptor (the start), so that a pipe or a terminal reads too.
-    const int status = read_all(fd, bytes);
-    if (plain_fd >= 0) ::close(plain_fd);
-    return status;
+    const std::string value = text;
+    std::size_t digits = 0;
+    while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') ++digits;
+    unsigned shift = 0;
+    const std::string unit = value.substr(digits);
+    if (unit == "K" || unit == "k")
+        shift = 10;
+    else if (unit == "M" || unit == "m")
+        shift = 20;
+    else if (unit == "G" || unit == "g")
+        shift = 30;
+    else if (!unit.empty())
+        digits = 0;
+    if (digits == 0 || digits > 15) {
+        reason = "'" + value + "' is not a size: give a number of bytes, optionally followed by K, M or G";
+        return false;
+    }
+    limit = std::stoull(value.substr(0, digits)) << shift;
+    return true;
 }
 
-namespace {
+FileBytes::~FileBytes() {
+    if (mapped_ != nullptr) ::munmap(mapped_, mapped_size_);
+}
 
-int read_all(int fd, std::string& bytes) {
-    bytes.clear();
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, block, sizeof block);
-        if (count > 0) {
-            bytes.append(block, static_cast<std::size_t>(count));
-        } else if (count == 0) {
+int FileBytes::load(const std::string& path, unsigned long long limit) {
+    // Opened as the module opens it, with its shared lock held as long as
+    // the bytes are; the raw bytes come from the stream's own descriptor,
+    // as the stream itself hides some of them (see raw_scan.h) and the
+    // analysis runs its own streams over this snapshot.
+    stream_ = std::make_unique<TextStream>();
+    const int error = stream_->open(path.c_str());
+    if (error != 0 && error != TEXT_STREAM_NOT_REGULAR_FILE) return error;
+    if (error == TEXT_STREAM_NOT_REGULAR_FILE) {
+        // A pipe, a terminal or a device, named on purpose. A device other
+        // than a terminal is no text file: /dev/zero never ends.
+        PlainFile plain(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (plain.fd() < 0) return errno;
+        struct stat status {};
+        if (::fstat(plain.fd(), &status) != 0) return errno;
+        if ((S_ISCHR(status.st_mode) && !::isatty(plain.fd())) || S_ISBLK(status.st_mode)) return EFTYPE_DEVICE;
+        return read_in_order(plain.fd(), limit, read_);
+    }
+    const int fd = stream_->descriptor();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return errno;
+    const auto size = static_cast<unsigned long long>(status.st_size);
+    if (size > limit) return EFBIG;
+    if (size > 0) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            ::madvise(map, static_cast<std::size_t>(size), MADV_SEQUENTIAL);
+            mapped_ = static_cast<char*>(map);
+            mapped_size_ = static_cast<std::size_t>(size);
             return 0;
-        } else if (errno != EINTR) {
-            return errno;
         }
     }
+    // Read in order, from where the open left the descriptor (the start).
+    return read_in_order(fd, limit, read_);
 }
 
-}  // namespace
+int read_file_bytes(const std::string& path, std::string& bytes) {
+    FileBytes file;
+    if (const int error = file.load(path, DEFAULT_MAX_FILE_SIZE); error != 0) return error;
+    bytes.assign(file.view());
+    return 0;
+}
 
-std::string read_failure_reason(int error) {
+std::string read_failure_reason(int error, unsigned long long limit) {
     if (error == EAGAIN) return "the file is locked for writing by another process";
+    if (error == EFTYPE_DEVICE) return "a device, not a text file: a device may never end";
+    if (error == EFBIG)
+        return "larger than the limit of " + std::to_string(limit) +
+               " bytes, which --max-size or ERRTXT_MAX_FILE_SIZE sets";
+    if (error == ENOMEM) return "not enough memory to analyse the file";
     return std::strerror(error);
 }

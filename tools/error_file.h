@@ -1,7 +1,12 @@
 // Finding and reading the error text file for the author tools.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "lookup/text_stream.h"
 
 // Locates the ERROR.TXT the module would open, by the module's own search:
 // the current directory, then each directory that DPATH lists, in order, and
@@ -10,6 +15,42 @@
 // the file ("ERROR.TXT: ...").
 bool locate_error_file(std::string& path, std::string& reason);
 
+// The largest file the tools read unless told otherwise: 4 GiB.
+inline constexpr unsigned long long DEFAULT_MAX_FILE_SIZE = 4ULL << 30;
+
+// The limit from ERRTXT_MAX_FILE_SIZE when it is set, else the default.
+// A value is a count of bytes, optionally followed by K, M or G (KiB, MiB,
+// GiB). Returns false, with `reason` set, for a value that is not one.
+bool max_file_size_from(const char* text, unsigned long long& limit, std::string& reason);
+
+// The bytes of an error text file as the tools analyse them: a regular
+// file is mapped (its pages are the page cache's, not a copy), anything else
+// read in order into memory.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    std::string_view view() const { return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : read_; }
+
+    // Reads the file at `path` as read_file_bytes() does, refusing a device
+    // (EFTYPE_DEVICE) and input beyond `limit` bytes (EFBIG), whose end may
+    // never come. Returns 0 or the errno value.
+    int load(const std::string& path, unsigned long long limit);
+
+private:
+    std::unique_ptr<TextStream> stream_;   // held open, so its shared lock lasts as long as the bytes
+    std::string read_;
+    char* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+};
+
+// Returned for a character or block device, which is no text file: a
+// device such as /dev/zero never ends. A terminal is read like a pipe.
+inline constexpr int EFTYPE_DEVICE = -1;
+
 // Reads all bytes of the file at `path` into `bytes`, opened as the module
 // opens it (TextStream::open: read only, with the shared lock held while the
 // bytes are read, so a writer holding a write lock makes it fail). Returns 0,
@@ -17,8 +58,10 @@ bool locate_error_file(std::string& path, std::string& reason);
 // directory, EAGAIN for a file locked for writing. The bytes are read in
 // order, so a pipe (/dev/stdin) works as well as a regular file: what the
 // stream refuses as no regular file is read through a plain open instead,
-// since the caller named it on purpose.
+// since the caller named it on purpose; a device other than a terminal is
+// refused (EFTYPE_DEVICE). At most DEFAULT_MAX_FILE_SIZE bytes (EFBIG).
 int read_file_bytes(const std::string& path, std::string& bytes);
 
-// The reason read_file_bytes() failed, for "errtxt: FILE: reason".
-std::string read_failure_reason(int error);
+// The reason reading failed, for "errtxt: FILE: reason"; `limit` is the
+// limit the read had, named when it was passed.
+std::string read_failure_reason(int error, unsigned long long limit = DEFAULT_MAX_FILE_SIZE);

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
 #include "lookup/entry_lookup.h"
+#include "tools/encoding_check.h"
 #include "text/escape.h"
+#include "tools/work_counter.h"
 
 // Which findings are errors and which warnings. An error is a trap where a
 // viewport shows the wrong entry, or none, or loses text the author wrote; a
@@ -35,6 +39,9 @@
 //   line that looks like a separator and is not       warning  shown as text
 //   lone CR, 0x1A before the file's end               warning  shown as text
 //   file without any entry                            warning
+//   entry line without a separator before it          warning  by the file's shape: a guess
+//   line not valid in the encoding, a text cut         warning  what shows is not what was
+//     inside a character, keys equal in NFC only                  written (encoding_check.h)
 //
 // A lone CR that a viewport's text holds directly before an LF is no
 // finding: the edit control takes it as part of the line end and shows
@@ -55,7 +62,10 @@ std::string text_of(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-std::string quoted(std::string_view key) { return text_of({"'", printable_text(key), "'"}); }
+constexpr std::size_t LONGEST_QUOTED_KEY = 40;
+constexpr std::size_t QUOTED_KEY_CUT = 32;
+
+std::string quoted(std::string_view key) { return quoted_key(key); }
 
 std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
     return text_of({std::to_string(count), " ", count == 1 ? one : many});
@@ -76,10 +86,12 @@ enum class Shown { AS_TEXT, AS_LINE_END, LOST };
 class Checker {
 public:
     explicit Checker(const FileAnalysis& analysis)
-        : analysis_(analysis), search_line_pieces_(analysis.lines.size()) {
-        for (const Piece& piece : analysis.search_pieces)
-            search_line_pieces_[static_cast<std::size_t>(piece.line - 1)].push_back(piece);
-        for (const EntryInfo& entry : analysis.entries) entry_lines_.emplace(entry.line, &entry);
+        : analysis_(analysis) {
+        for (const EntryInfo& entry : analysis.entries)
+            if (entry.swallowed_by == 0)
+                entry_lines_.emplace(entry.line, &entry);
+            else if (entry.look_alike_line != 0)
+                look_alike_swallows_.emplace(entry.look_alike_line, &entry);
     }
 
     std::vector<Finding> run() {
@@ -97,8 +109,15 @@ public:
     }
 
 private:
-    void add(int line, Severity severity, FindingKind kind, std::string text) {
-        findings_.push_back({line, severity, kind, std::move(text)});
+    Finding& add(int line, Severity severity, FindingKind kind, std::string text, std::size_t column = 1) {
+        Finding finding;
+        finding.line = line;
+        finding.severity = severity;
+        finding.kind = kind;
+        finding.text = std::move(text);
+        finding.column = column;
+        findings_.push_back(std::move(finding));
+        return findings_.back();
     }
 
     static std::size_t index_of(int line) { return static_cast<std::size_t>(line - 1); }
@@ -106,8 +125,15 @@ private:
     const FileLine& line_at(int line) const { return analysis_.lines[index_of(line)]; }
 
     bool begins_with_blank(int line) const {
-        const std::string& text = line_at(line).text;
+        const std::string_view text = line_at(line).text;
         return !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\r');
+    }
+
+    // The entry that the look-alike separator on `line` leaves in the body
+    // of the entry before, or null.
+    const EntryInfo* swallowed_after(int line) const {
+        const auto found = look_alike_swallows_.find(line);
+        return found == look_alike_swallows_.end() ? nullptr : found->second;
     }
 
     const EntryInfo* entry_at(int line) const {
@@ -127,7 +153,8 @@ private:
                             found == 0 ? std::string(" finds nothing")
                                        : text_of({" finds ", line_number(found), " instead"})});
         }
-        add(1, Severity::ERROR, FindingKind::BYTE_ORDER_MARK, std::move(text));
+        add(1, Severity::ERROR, FindingKind::BYTE_ORDER_MARK, std::move(text)).fix =
+            "save the file without a byte order mark";
     }
 
     // What else reaches an entry that its own key does not show.
@@ -137,12 +164,18 @@ private:
     }
 
     void check_entry(const EntryInfo& entry) {
+        if (entry.swallowed_by != 0) {
+            check_swallowed(entry);
+            return;
+        }
         const std::string key = quoted(entry.key);
         if (entry.key_too_long) {
-            add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
+            Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
                 text_of({"key ", key, " is ", bytes_count(entry.key.size()),
                          " long: no viewport can ask for this key, as a viewport's key holds at most ",
                          std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
+            finding.fix = text_of({"shorten the key to at most ", std::to_string(MAX_KEY_LENGTH), " bytes"});
+            finding.key = entry.key;
             return;
         }
         if (entry.found_line == 0) {
@@ -152,29 +185,90 @@ private:
             else if (!line_at(entry.line).has_line_end)
                 why = text_of({": this is the last line, it has no line end and it is shorter than ",
                                std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
-            add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
-                text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
+            Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
+                                   text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
+            finding.key = entry.key;
+            if (begins_with_blank(entry.line))
+                finding.fix = "remove the blanks before the key";
+            else if (!line_at(entry.line).has_line_end)
+                finding.fix = "end the last line with a line end";
             return;
         }
         if (!entry.shown) {
-            add(entry.line, Severity::ERROR, FindingKind::KEY_SHADOWED,
-                text_of({shadow_text(entry, key), reach_text(entry)}));
+            const EntryInfo* other = entry_at(entry.found_line);
+            const bool duplicate =
+                entry.found_column == 0 && entry.found_line < entry.line && other != nullptr && other->key == entry.key;
+            Finding& finding = add(entry.line, Severity::ERROR,
+                                   duplicate ? FindingKind::DUPLICATE_KEY : FindingKind::KEY_SHADOWED,
+                                   text_of({shadow_text(entry, key), reach_text(entry)}));
+            finding.key = entry.key;
+            add_shadow_notes(entry, finding);
             return;
         }
         if (entry.text_end == TextEnd::SIZE_LIMIT)
             add(entry.line, Severity::ERROR, FindingKind::TEXT_CUT,
                 text_of({"entry ", key, " is cut at the size limit: a viewport shows ",
-                         bytes_count(entry.shown_text.size()), ", ", line_number(entry.last_shown_line),
+                         bytes_count(entry.shown_length), ", ", line_number(entry.last_shown_line),
                          " is the last one shown", entry.last_shown_in_part ? " (in part)" : "", ", and ",
-                         bytes_count(entry.lost_bytes), " of the entry are lost"}));
-        if (entry.text_end == TextEnd::PIECE_SEPARATOR)
-            add(entry.end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
+                         bytes_count(entry.lost_bytes), " of the entry are lost"}))
+                .fix = text_of({"shorten the entry to at most ", std::to_string(MAX_TEXT_LENGTH),
+                                " bytes of text, or split it into two entries"});
+        if (entry.text_end == TextEnd::PIECE_SEPARATOR) {
+            Finding& finding = add(entry.end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
                 text_of(
                     {"from ", byte_number(entry.end_column),
                      ", this line is read as a piece of its own that begins with nine hyphens, which ends "
                      "the text of entry ",
                      key, " (", line_number(entry.line), "): ", bytes_count(entry.lost_bytes),
-                     " of the entry are lost"}));
+                     " of the entry are lost"}),
+                entry.end_column + 1);
+            finding.notes.push_back({entry.line, 1, text_of({"entry ", key, " begins here"})});
+            finding.fix = text_of({"break ", line_number(entry.end_line), " before ", byte_number(entry.end_column)});
+        }
+    }
+
+    // A line read as the entry line of an entry the file lacks.
+    void check_swallowed(const EntryInfo& entry) {
+        if (entry.look_alike_line != 0) return;   // told in a note of the look-alike's warning
+        const EntryInfo* owner = entry_at(entry.swallowed_by);
+        const std::string owner_key = owner != nullptr ? quoted(owner->key) : std::string("?");
+        Finding& finding = add(
+            entry.line, Severity::WARNING, FindingKind::MISSING_SEPARATOR,
+            text_of({"this line reads as the entry line of an entry ", quoted(entry.key),
+                     ", but no separator line comes before it, so it is body text of entry ", owner_key,
+                     ": a viewport asking for ", owner_key, " shows it and the lines after it"}));
+        finding.key = entry.key;
+        finding.notes.push_back(
+            {entry.swallowed_by, 1, text_of({"entry ", owner_key, " swallows it; its text begins here"})});
+        finding.fix = text_of({"insert a separator line of nine hyphens before ", line_number(entry.line)});
+    }
+
+    // The places a shadowed key's finding points to.
+    void add_shadow_notes(const EntryInfo& entry, Finding& finding) const {
+        const std::string key = quoted(entry.key);
+        const EntryInfo* other = entry_at(entry.found_line);
+        const std::size_t column = entry.found_column + 1;
+        if (finding.kind == FindingKind::DUPLICATE_KEY) {
+            finding.notes.push_back({entry.found_line, 1, text_of({"the first definition of ", key, " is here"})});
+            finding.fix = "rename one of the two keys, or remove the second entry";
+        } else if (entry.found_line == entry.line || entry.found_line > entry.line) {
+            finding.notes.push_back({entry.found_line, column, text_of({"key ", key, " finds this line"})});
+            if (begins_with_blank(entry.line)) finding.fix = "remove the blanks before the key";
+        } else if (entry.found_column > 0) {
+            finding.notes.push_back({entry.found_line, column,
+                                     text_of({"this piece of a long line begins with ", key})});
+            finding.fix = text_of({"break ", line_number(entry.found_line), " before ", byte_number(entry.found_column),
+                                   ", or rename the key"});
+        } else if (other != nullptr) {
+            finding.notes.push_back({entry.found_line, 1,
+                                     text_of({"entry ", quoted(other->key), " begins with ", key, " and comes first"})});
+            finding.fix = text_of({"rename one of the two keys so that neither begins with the other, or move entry ",
+                                   key, " before ", line_number(entry.found_line)});
+        } else {
+            finding.notes.push_back({entry.found_line, 1, text_of({"this line begins with ", key, " and comes first"})});
+            finding.fix = text_of({"reword ", line_number(entry.found_line), " so that it does not begin with ", key,
+                                   ", or indent it"});
+        }
     }
 
     std::string shadow_text(const EntryInfo& entry, const std::string& key) const {
@@ -203,15 +297,23 @@ private:
     // The piece of `line`, as a viewport reads it, that holds `column`; for
     // a byte that no text read reached, the piece the search read.
     const Piece* piece_holding(int line, std::size_t column) const {
-        for (const std::vector<Piece>* pieces :
-             {&analysis_.line_pieces[index_of(line)], &search_line_pieces_[index_of(line)]})
-            for (const Piece& piece : *pieces)
-                if (piece.column <= column && column < piece.column + piece.bytes.size()) return &piece;
-        return nullptr;
+        if (const Piece* piece = piece_at(analysis_.text_pieces_of(line), column)) return piece;
+        return piece_at(analysis_.search_pieces_of(line), column);
+    }
+
+    // The piece of a line's pieces (in order) that holds `column`, found by
+    // a binary search: a line of a million bytes has thousands of pieces.
+    static const Piece* piece_at(std::span<const Piece> pieces, std::size_t column) {
+        const auto after = std::upper_bound(pieces.begin(), pieces.end(), column,
+                                            [](std::size_t c, const Piece& piece) { return c < piece.column; });
+        tool_work().pieces_visited += 1;
+        if (after == pieces.begin()) return nullptr;
+        const Piece& piece = *std::prev(after);
+        return column < piece.column + piece.stored() ? &piece : nullptr;
     }
 
     void check_line(int number) {
-        const std::string& text = line_at(number).text;
+        const std::string_view text = line_at(number).text;
 
         if (!is_separator_line(text)) {
             std::size_t blanks = 0;
@@ -219,96 +321,130 @@ private:
             std::size_t hyphens = 0;
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
             // Too few hyphens, blanks before them, or both.
-            if (hyphens >= MIN_LOOK_ALIKE_HYPHENS)
-                add(number, Severity::WARNING, FindingKind::SEPARATOR_LOOK_ALIKE,
+            if (hyphens >= MIN_LOOK_ALIKE_HYPHENS) {
+                Finding& finding = add(number, Severity::WARNING, FindingKind::SEPARATOR_LOOK_ALIKE,
                     text_of({"this line is text, not a separator line: a separator line begins with nine "
                              "hyphens, and this one begins with ",
                              blanks > 0 ? text_of({count_of(blanks, "blank", "blanks"), " and "}) : "",
                              std::to_string(hyphens), " hyphens"}));
+                finding.fix = "begin the line with nine hyphens, at its first byte";
+                if (const EntryInfo* meant = swallowed_after(number)) {
+                    const EntryInfo* owner = entry_at(meant->swallowed_by);
+                    finding.notes.push_back(
+                        {meant->line, 1,
+                         text_of({"so entry ", quoted(meant->key), " is body text of entry ",
+                                  owner != nullptr ? quoted(owner->key) : std::string("?"), " (",
+                                  line_number(meant->swallowed_by), ")"})});
+                }
+            }
         }
 
         // A line end left alone by a long line's whole pieces: the body
         // reads it as an empty piece, which the text holds as CR LF.
         if (analysis_.text_owner[index_of(number)] >= 0) {
-            for (const Piece& piece : analysis_.line_pieces[index_of(number)]) {
-                if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.bytes == "\n") {
+            for (const Piece& piece : analysis_.text_pieces_of(number)) {
+                if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.content.empty() &&
+                    piece.ends_line()) {
                     add(number, Severity::WARNING, FindingKind::EXTRA_EMPTY_LINE,
                         text_of(
                             {"this line of ", bytes_count(text.size()),
                              " fills whole read pieces, so its line end is read as a piece of its own and "
-                             "shows as an extra empty line"}));
+                             "shows as an extra empty line"}))
+                        .fix = "break the line in two, or change its length by a byte";
                     break;
                 }
             }
         }
     }
 
-    // How a viewport shows the byte at `mark`: in the pieces of the shown
-    // text that holds its line, else in the pieces the search reads.
-    Shown shown_as(const ByteMark& mark) const {
-        const std::size_t at = index_of(mark.line);
-        const bool in_text = analysis_.text_owner[at] >= 0;
-        for (const Piece& piece : in_text ? analysis_.line_pieces[at] : search_line_pieces_[at]) {
-            if (mark.column < piece.column || mark.column >= piece.column + piece.bytes.size()) continue;
-            const std::size_t offset = mark.column - piece.column;
-            // The read that met the file's end is not used, nothing after a
-            // NUL is taken, and a body piece shorter than two bytes becomes
-            // CR LF.
-            if (piece.at_end || offset >= piece.length) return Shown::LOST;
-            if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::LOST;
-            // The edit control takes a CR directly before an LF as part of
-            // the line end.
-            if (piece.bytes[offset] == '\r' && offset + 1 < piece.length && piece.bytes[offset + 1] == '\n')
-                return Shown::AS_LINE_END;
-            return Shown::AS_TEXT;
+    // How a viewport shows the byte at `column` of its line, which `piece`
+    // holds.
+    static Shown shown_in(const Piece& piece, std::size_t column) {
+        const std::size_t offset = column - piece.column;
+        // The read that met the file's end is not used, nothing after a
+        // NUL is taken, and a body piece shorter than two bytes becomes
+        // CR LF.
+        if (piece.at_end || offset >= piece.length) return Shown::LOST;
+        if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::LOST;
+        // The edit control takes a CR directly before an LF as part of
+        // the line end.
+        if (piece.byte_at(offset) == '\r' && offset + 1 < piece.length && piece.byte_at(offset + 1) == '\n')
+            return Shown::AS_LINE_END;
+        return Shown::AS_TEXT;
+    }
+
+    // Counts the marks of one line that a viewport shows as text. Marks
+    // come in column order, as the line's pieces are, so one walk over the
+    // two finds the piece of each mark.
+    struct ShownMarks {
+        std::span<const Piece> pieces;
+        std::size_t at = 0;
+        std::size_t count = 0;
+        std::size_t first_column = 0;
+
+        void add(std::size_t column) {
+            while (at < pieces.size() && pieces[at].column + pieces[at].stored() <= column) {
+                ++at;
+                tool_work().pieces_visited += 1;
+            }
+            const bool holds = at < pieces.size() && pieces[at].column <= column;
+            if (holds && shown_in(pieces[at], column) == Shown::AS_TEXT && count++ == 0) first_column = column;
         }
-        return Shown::LOST;   // the text stopped before it
-    }
+    };
 
-    std::vector<ByteMark> shown_as_text(const std::vector<ByteMark>& marks) const {
-        std::vector<ByteMark> shown;
-        for (const ByteMark& mark : marks)
-            if (shown_as(mark) == Shown::AS_TEXT) shown.push_back(mark);
-        return shown;
-    }
-
+    // Lone CRs, 0x1A bytes and NULs: within a line the stream delivers the
+    // raw bytes unchanged, so every CR of a line's text is one not followed
+    // by LF (that of a CR LF is the line end), every 0x1A one before the
+    // file's end (a last one is dropped), and the lines' texts show where
+    // each stands. One pass over the texts, a line at a time, keeps nothing
+    // of lines without them.
     void check_raw_marks() {
-        const RawFacts& raw = analysis_.raw;
-        report_marks(shown_as_text(raw.lone_crs), FindingKind::LONE_CR, "a CR not followed by LF",
-                     "CRs not followed by LF", "shown as text");
-        report_marks(shown_as_text(raw.inner_end_marks), FindingKind::INNER_END_MARK, "a 0x1A byte",
-                     "0x1A bytes", "shown as text: only a 0x1A that is the file's last byte ends the file");
-
-        int last_nul_line = 0;
-        for (const ByteMark& nul : raw.nuls) {
-            if (nul.line == last_nul_line) continue;   // the first NUL of a line tells what it loses
-            last_nul_line = nul.line;
-            check_nul(nul);
+        for (std::size_t i = 0; i < analysis_.lines.size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            const std::string_view text = analysis_.lines[i].text;
+            ShownMarks crs, end_marks;
+            crs.pieces = end_marks.pieces = analysis_.viewport_pieces_of(number);
+            std::size_t first_nul = std::string_view::npos;
+            for (std::size_t column = 0; column < text.size(); ++column) {
+                const char byte = text[column];
+                if (byte == '\r')
+                    crs.add(column);
+                else if (byte == '\x1a')
+                    end_marks.add(column);
+                else if (byte == '\0' && first_nul == std::string_view::npos)
+                    first_nul = column;
+            }
+            tool_work().bytes_compared += text.size();
+            report_marks(number, crs, FindingKind::LONE_CR, "a CR not followed by LF", "CRs not followed by LF",
+                         "shown as text");
+            report_marks(number, end_marks, FindingKind::INNER_END_MARK, "a 0x1A byte", "0x1A bytes",
+                         "shown as text: only a 0x1A that is the file's last byte ends the file");
+            // The first NUL of a line tells what it loses.
+            if (first_nul != std::string_view::npos) check_nul({number, first_nul});
         }
-
+        const RawFacts& raw = analysis_.raw;
         if (raw.last_line_unended && raw.line_count > 0) check_unended_last_line(raw.line_count);
     }
 
     // One finding per line, however many marks it holds.
-    void report_marks(const std::vector<ByteMark>& marks, FindingKind kind, std::string_view one,
+    void report_marks(int line, const ShownMarks& marks, FindingKind kind, std::string_view one,
                       std::string_view many, std::string_view consequence) {
-        for (std::size_t i = 0; i < marks.size();) {
-            std::size_t j = i;
-            while (j < marks.size() && marks[j].line == marks[i].line) ++j;
-            const std::string first = byte_number(marks[i].column);
-            add(marks[i].line, Severity::WARNING, kind,
-                j - i == 1 ? text_of({one, " at ", first, " is ", consequence})
-                           : text_of({std::to_string(j - i), " ", many, ", the first at ", first, ", are ",
-                                      consequence}));
-            i = j;
-        }
+        if (marks.count == 0) return;
+        const std::string first = byte_number(marks.first_column);
+        Finding& finding = add(line, Severity::WARNING, kind,
+                               marks.count == 1 ? text_of({one, " at ", first, " is ", consequence})
+                                                : text_of({std::to_string(marks.count), " ", many, ", the first at ",
+                                                           first, ", are ", consequence}),
+                               marks.first_column + 1);
+        finding.fix =
+            kind == FindingKind::LONE_CR ? "remove the CR, or end the line with CR LF" : "remove the 0x1A byte";
     }
 
     void check_nul(const ByteMark& nul) {
         const Piece* piece = piece_holding(nul.line, nul.column);
         if (piece == nullptr) return;   // never read: nothing to tell
         const std::size_t offset = nul.column - piece->column;
-        const std::size_t content = piece->bytes.size() - (piece->ends_line() ? 1 : 0);
+        const std::size_t content = piece->content.size();
         const std::string at = text_of({"a NUL byte at ", byte_number(nul.column)});
         std::string text;
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
@@ -326,11 +462,12 @@ private:
             text = text_of({at, " cuts this line's piece short: the ", bytes_count(content - offset - 1),
                             " after it, to ", byte_number(piece->column + content - 1), ", are lost"});
         }
-        add(nul.line, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text));
+        add(nul.line, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text), nul.column + 1).fix =
+            "remove the NUL byte";
     }
 
     void check_unended_last_line(int number) {
-        const std::string& text = line_at(number).text;
+        const std::string_view text = line_at(number).text;
         // What the read that meets the file's end stores is lost. When the
         // text holding the line stopped before that read (cut at the limit),
         // the line is told about as the search reads it.
@@ -339,8 +476,8 @@ private:
             owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::END_OF_FILE;
         std::size_t lost = 0;
         for (const Piece& piece :
-             read_to_end ? analysis_.line_pieces[index_of(number)] : search_line_pieces_[index_of(number)])
-            if (piece.at_end) lost = piece.bytes.size();
+             read_to_end ? analysis_.viewport_pieces_of(number) : analysis_.search_pieces_of(number))
+            if (piece.at_end) lost = piece.stored();
 
         const bool text_line =
             !is_separator_line(text) && text.find_first_not_of(" \t\r") != std::string::npos;
@@ -352,44 +489,78 @@ private:
         } else {
             add(number, Severity::ERROR, FindingKind::UNENDED_LAST_LINE,
                 text_of({"the last line has no line end, so ", lost == text.size() ? "all its " : "its last ",
-                         bytes_count(lost), " are lost"}));
+                         bytes_count(lost), " are lost"}))
+                .fix = "end the last line with a line end";
         }
     }
 
     const FileAnalysis& analysis_;
-    std::vector<std::vector<Piece>> search_line_pieces_;   // the search's pieces, by line
     std::unordered_map<int, const EntryInfo*> entry_lines_;   // entries by their entry line
+    std::unordered_map<int, const EntryInfo*> look_alike_swallows_;   // swallowed entries by their look-alike
     std::vector<Finding> findings_;
 };
 
 }   // namespace
 
-std::vector<Finding> check_error_file(const FileAnalysis& analysis) { return Checker(analysis).run(); }
+std::vector<Finding> check_error_file(const FileAnalysis& analysis, const FileEncoding* encoding) {
+    std::vector<Finding> findings = Checker(analysis).run();
+    if (encoding != nullptr) {
+        std::vector<Finding> more = check_encoding(analysis, *encoding);
+        findings.insert(findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+            return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+        });
+    }
+    return findings;
+}
 
-std::string format_findings(std::string_view file_name, const std::vector<Finding>& findings) {
-    std::string out;
-    const std::string shown_name = printable_text(file_name);
-    std::size_t errors = 0, warnings = 0;
-    for (const Finding& finding : findings) {
-        const bool error = finding.severity == Severity::ERROR;
-        (error ? errors : warnings) += 1;
-        out.append(shown_name);
-        out.push_back(':');
-        out.append(std::to_string(finding.line));
-        out.append(error ? ": error: " : ": warning: ");
-        out.append(finding.text);
-        out.push_back('\n');
-    }
-    out.append(shown_name);
-    out.append(": ");
-    if (errors == 0 && warnings == 0) {
-        out.append("no findings");
-    } else {
-        std::string counts;
-        if (errors > 0) counts = count_of(errors, "error", "errors");
-        if (warnings > 0) counts += (counts.empty() ? "" : ", ") + count_of(warnings, "warning", "warnings");
-        out.append(counts);
-    }
-    out.push_back('\n');
-    return out;
+std::string quoted_key(std::string_view key) {
+    if (key.size() <= LONGEST_QUOTED_KEY) return text_of({"'", printable_text(key), "'"});
+    return text_of({"'", printable_text(key.substr(0, QUOTED_KEY_CUT)), "...' (", bytes_count(key.size()), ")"});
+}
+
+namespace {
+
+constexpr std::pair<FindingKind, std::string_view> KIND_NAMES[] = {
+    {FindingKind::NO_ENTRY, "no-entry"},
+    {FindingKind::BYTE_ORDER_MARK, "byte-order-mark"},
+    {FindingKind::KEY_TOO_LONG, "key-too-long"},
+    {FindingKind::KEY_SHADOWED, "shadowed-key"},
+    {FindingKind::DUPLICATE_KEY, "duplicate-key"},
+    {FindingKind::KEY_NOT_FOUND, "key-not-found"},
+    {FindingKind::MISSING_SEPARATOR, "missing-separator"},
+    {FindingKind::TEXT_CUT, "text-cut"},
+    {FindingKind::TEXT_ENDED_BY_PIECE, "piece-separator"},
+    {FindingKind::UNENDED_LAST_LINE, "unended-last-line"},
+    {FindingKind::NUL_BYTE, "nul-byte"},
+    {FindingKind::EXTRA_EMPTY_LINE, "extra-empty-line"},
+    {FindingKind::SEPARATOR_LOOK_ALIKE, "separator-look-alike"},
+    {FindingKind::LONE_CR, "lone-cr"},
+    {FindingKind::INNER_END_MARK, "inner-end-mark"},
+    {FindingKind::INVALID_ENCODING, "invalid-encoding"},
+    {FindingKind::CUT_CHARACTER, "cut-character"},
+    {FindingKind::LOOK_ALIKE_KEY, "look-alike-key"},
+};
+
+}   // namespace
+
+std::string_view finding_name(FindingKind kind) {
+    for (const auto& [k, name] : KIND_NAMES)
+        if (k == kind) return name;
+    return "unknown";
+}
+
+bool finding_kind_named(std::string_view name, FindingKind& kind) {
+    for (const auto& [k, n] : KIND_NAMES)
+        if (n == name) {
+            kind = k;
+            return true;
+        }
+    return false;
+}
+
+std::vector<FindingKind> all_finding_kinds() {
+    std::vector<FindingKind> kinds;
+    for (const auto& entry : KIND_NAMES) kinds.push_back(entry.first);
+    return kinds;
 }

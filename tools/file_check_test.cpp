@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/diagnostic_report.h"
 #include "text/escape.h"
 
 namespace {
@@ -14,8 +15,21 @@ using namespace std::string_literals;
 
 std::string repeated(char byte, std::size_t count) { return std::string(count, byte); }
 
+// The messages alone, one a line as "F:LINE: error: TEXT", then the
+// summary: what these cases are about is the text, not its format.
+std::string messages(const std::string& file_name, const std::vector<Finding>& findings) {
+    std::string out;
+    for (const Finding& finding : findings)
+        out += file_name + ":" + std::to_string(finding.line) +
+               (finding.severity == Severity::ERROR ? ": error: " : ": warning: ") + finding.text + "\n";
+    std::vector<Reported> reported;
+    for (const Finding& finding : findings) reported.push_back({finding, false});
+    const std::string formatted = format_text(file_name, reported, false);
+    return out + formatted.substr(formatted.rfind('\n', formatted.size() - 2) + 1);
+}
+
 std::string checked(const std::string& file) {
-    return format_findings("F", check_error_file(analyse_error_file(file)));
+    return messages("F", check_error_file(analyse_error_file(file)));
 }
 
 struct CheckCase {
@@ -152,23 +166,33 @@ TEST_P(CheckVariants, ReportsExactly) {
 INSTANTIATE_TEST_SUITE_P(Files, CheckVariants, ::testing::ValuesIn(CHECK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+Finding finding_of(int line, Severity severity, FindingKind kind, std::string text) {
+    Finding finding;
+    finding.line = line;
+    finding.severity = severity;
+    finding.kind = kind;
+    finding.text = std::move(text);
+    return finding;
+}
+
 TEST(FormatFindings, SummaryCountsEachSeverity) {
-    const Finding error{3, Severity::ERROR, FindingKind::KEY_SHADOWED, "e"};
-    const Finding warning{5, Severity::WARNING, FindingKind::LONE_CR, "w"};
+    const Reported error{finding_of(3, Severity::ERROR, FindingKind::KEY_SHADOWED, "e"), false};
+    const Reported warning{finding_of(5, Severity::WARNING, FindingKind::LONE_CR, "w"), false};
     struct Row {
-        std::vector<Finding> findings;
+        std::vector<Reported> findings;
         const char* summary;
     };
     const Row rows[] = {
         {{}, "x.txt: no findings\n"},
-        {{error}, "x.txt:3: error: e\nx.txt: 1 error\n"},
-        {{warning, warning}, "x.txt:5: warning: w\nx.txt:5: warning: w\nx.txt: 2 warnings\n"},
+        {{error}, "x.txt:3:1: error: e [-Wshadowed-key]\nx.txt: 1 error\n"},
+        {{warning, warning}, "x.txt:5:1: warning: w [-Wlone-cr]\nx.txt:5:1: warning: w [-Wlone-cr]\nx.txt: 2 warnings\n"},
         {{error, error, warning},
-         "x.txt:3: error: e\nx.txt:3: error: e\nx.txt:5: warning: w\nx.txt: 2 errors, 1 warning\n"},
+         "x.txt:3:1: error: e [-Wshadowed-key]\nx.txt:3:1: error: e [-Wshadowed-key]\n"
+         "x.txt:5:1: warning: w [-Wlone-cr]\nx.txt: 2 errors, 1 warning\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.summary);
-        EXPECT_EQ(format_findings("x.txt", row.findings), row.summary);
+        EXPECT_EQ(format_text("x.txt", row.findings, false), row.summary);
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,26 +26,46 @@ private:
     std::size_t offset_ = 0;
 };
 
-// One read of the text stream.
-struct Piece {
-    std::size_t limit = 0;    // the limit it was read with
-    int line = 0;             // 1-based line of the file in which it begins
-    std::size_t column = 0;   // 0-based byte of that line at which it begins
-    std::string bytes;        // every byte the read stored, NULs included, without the NUL behind them
-    std::size_t length = 0;   // bytes before the first NUL: what the lookup takes of the piece
-    bool at_end = false;      // the read set the end-of-file indicator: the lookup uses none of it
+// Block size of streams that read a short stretch of a file (an entry's
+// text from its line): a block much larger than the stretch would be copied
+// for nothing. The stream's result does not depend on it.
+inline constexpr std::size_t SHORT_WALK_BLOCK_SIZE = 1024;
 
-    bool ends_line() const { return !bytes.empty() && bytes.back() == '\n'; }
+// One read of the text stream. A piece refers to the file's bytes instead
+// of holding a copy: within a line the stream delivers every raw byte
+// unchanged, so the bytes a read stored before its LF are the raw bytes
+// where the piece begins (the reader makes sure of it), and the LF that ends a
+// line stands for the file's LF or CR LF.
+struct Piece {
+    std::string_view content;        // the stored bytes, NULs included, without the LF that ends a line
+    std::int32_t line = 0;           // 1-based line of the file in which it begins
+    std::uint16_t limit = 0;         // the limit it was read with
+    std::uint16_t length = 0;        // bytes before the first NUL: what the lookup takes of the piece
+    bool has_line_end = false;       // the read stored the LF that ends its line
+    bool at_end = false;             // the read set the end-of-file indicator: the lookup uses none of it
+    std::size_t column = 0;          // 0-based byte of that line at which it begins
+
+    bool ends_line() const { return has_line_end; }
+    // Number of bytes the read stored, the LF included.
+    std::size_t stored() const { return content.size() + (has_line_end ? 1 : 0); }
+    // The stored byte at `at` (below stored()).
+    char byte_at(std::size_t at) const { return at < content.size() ? content[at] : '\n'; }
+    // The stored bytes as the read left them in the line buffer.
+    std::string bytes() const { return has_line_end ? std::string(content) + '\n' : std::string(content); }
 };
 
 // Walks a file's pieces from its start. The bytes must outlive the reader.
 class PieceReader {
 public:
     explicit PieceReader(std::string_view file_bytes);
+    // Walks from the start of line `line`, which begins at `offset`: the
+    // stream delivers the same pieces from a line's start as from the
+    // file's (see EntryLookup in entry_analysis.cpp).
+    PieceReader(std::string_view file_bytes, std::size_t offset, int line);
 
     // Reads the next piece with `limit` (2 to LINE_BUFFER_SIZE) into `piece`.
     // Returns false when the read stored nothing: the file had nothing left
-    // (piece.at_end is then set and piece.bytes empty).
+    // (piece.at_end is then set and piece.content empty).
     bool read(std::size_t limit, Piece& piece);
 
 private:
@@ -54,6 +75,8 @@ private:
     // differently (see read()). Each holds a 64 KiB block, hence the heap.
     std::unique_ptr<TextStream> zero_stream_;
     std::unique_ptr<TextStream> mark_stream_;
-    int line_ = 1;
+    std::string_view file_bytes_;
+    std::size_t offset_ = 0;   // where the next piece begins in the file
+    std::int32_t line_ = 1;
     std::size_t column_ = 0;
 };

@@ -62,7 +62,7 @@ TEST_P(PieceReaderCases, ReportsEveryRead) {
         ASSERT_TRUE(reader.read(c.limit, piece));
         EXPECT_EQ(piece.line, expected.line);
         EXPECT_EQ(piece.column, expected.column);
-        EXPECT_EQ(printable_text(piece.bytes), printable_text(expected.bytes));
+        EXPECT_EQ(printable_text(piece.bytes()), printable_text(expected.bytes));
         EXPECT_EQ(piece.length, expected.length);
         EXPECT_EQ(piece.at_end, expected.at_end);
         EXPECT_EQ(piece.limit, c.limit);
@@ -70,7 +70,7 @@ TEST_P(PieceReaderCases, ReportsEveryRead) {
     // Whatever the last stored piece was, the next read stores nothing.
     EXPECT_FALSE(reader.read(c.limit, piece));
     EXPECT_TRUE(piece.at_end);
-    EXPECT_TRUE(piece.bytes.empty());
+    EXPECT_TRUE(piece.bytes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PieceReaderCases, ::testing::ValuesIn(PIECE_CASES),
@@ -83,16 +83,16 @@ TEST(PieceReader, LimitsMayChangeBetweenReads) {
     PieceReader reader(file);
     Piece piece;
     ASSERT_TRUE(reader.read(219, piece));
-    EXPECT_EQ(piece.bytes.size(), 218u);
+    EXPECT_EQ(piece.bytes().size(), 218u);
     ASSERT_TRUE(reader.read(217, piece));
     EXPECT_EQ(piece.column, 218u);
-    EXPECT_EQ(piece.bytes, std::string(82, 'a') + "\n");
+    EXPECT_EQ(piece.bytes(), std::string(82, 'a') + "\n");
     ASSERT_TRUE(reader.read(217, piece));
     EXPECT_EQ(piece.line, 2);
-    EXPECT_EQ(piece.bytes.size(), 216u);
+    EXPECT_EQ(piece.bytes().size(), 216u);
     ASSERT_TRUE(reader.read(219, piece));
     EXPECT_EQ(piece.column, 216u);
-    EXPECT_EQ(piece.bytes, std::string(34, 'b') + "\n");
+    EXPECT_EQ(piece.bytes(), std::string(34, 'b') + "\n");
 }
 
 TEST(PieceReader, RefusesLimitsOutsideTheLineBuffer) {

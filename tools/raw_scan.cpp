@@ -7,7 +7,8 @@
 // piece. What each of them costs a viewport is still taken from the pieces.
 // The lines' offsets let a lookup start at any piece (see entry_analysis.cpp),
 // and a byte order mark is invisible in an editor but not to the lookup.
-RawFacts scan_raw_bytes(std::string_view bytes) {
+RawFacts scan_raw_bytes(std::string_view bytes, RawDetail detail) {
+    const bool full = detail == RawDetail::full;
     RawFacts facts;
     facts.byte_order_mark = bytes.substr(0, 3) == UTF8_BYTE_ORDER_MARK;
     facts.line_starts.push_back(0);
@@ -18,19 +19,21 @@ RawFacts scan_raw_bytes(std::string_view bytes) {
     for (std::size_t i = 0; i < end; ++i) {
         const char byte = bytes[i];
         if (byte == '\n') {
-            facts.line_starts.push_back(i + 1);
+            if (full) facts.line_starts.push_back(i + 1);
             ++line;
             column = 0;
             continue;
         }
         if (byte == '\r' && i + 1 < end && bytes[i + 1] == '\n') continue;   // part of a CR LF
-        if (byte == '\r') facts.lone_crs.push_back({line, column});
-        if (byte == '\x1a') facts.inner_end_marks.push_back({line, column});
-        if (byte == '\0') facts.nuls.push_back({line, column});
+        if (full) {
+            if (byte == '\r') facts.lone_crs.push_back({line, column});
+            if (byte == '\x1a') facts.inner_end_marks.push_back({line, column});
+            if (byte == '\0') facts.nuls.push_back({line, column});
+        }
         ++column;
     }
     facts.line_count = column > 0 ? line : line - 1;
-    facts.line_starts.resize(static_cast<std::size_t>(facts.line_count));
+    if (full) facts.line_starts.resize(static_cast<std::size_t>(facts.line_count));
     facts.last_line_unended = column > 0;
     facts.last_line_length = column;
     return facts;

@@ -34,4 +34,8 @@ struct RawFacts {
 // The three bytes by which a UTF-8 byte order mark begins a file.
 inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
-RawFacts scan_raw_bytes(std::string_view bytes);
+// What a scan records: everything, or the summary alone (no marks and no
+// line starts), which needs no memory that grows with the file.
+enum class RawDetail { full, summary };
+
+RawFacts scan_raw_bytes(std::string_view bytes, RawDetail detail = RawDetail::full);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "test_support/program_runner.h"
 #include "lookup/entry_lookup.h"
@@ -32,6 +33,14 @@ std::string file_text(const std::string& path) {
     std::string bytes;
     EXPECT_EQ(read_file_bytes(path, bytes), 0) << path;
     return bytes;
+}
+
+// The expected output in `path`; with ERRTXT_UPDATE_GOLDEN set, `actual`
+// is written there first (review the difference before committing it).
+std::string expected_output(const std::string& path, const std::string& actual) {
+    const char* update = std::getenv("ERRTXT_UPDATE_GOLDEN");
+    if (update != nullptr && update[0] != '\0') std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
+    return file_text(path);
 }
 
 // Runs in `directory` with DPATH removed, so no run depends on the caller's.
@@ -83,6 +92,14 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"lost_last_line_marks", 1},   // a CR and a 0x1A in a last line that is lost anyway
     {"inner_end_mark", 1},
     {"empty", 1},
+    // A forgotten separator: by the file's shape (indented bodies), and by
+    // a blank line and the keys' order in a file whose bodies are not
+    // indented, where ordinary body text that begins with digits is left alone.
+    {"missing_separator", 1},
+    {"missing_separator_blank_line", 1},
+    {"mixed_encoding", 1},   // UTF-8 lines and a Latin-1 one
+    {"look_alike_key", 1},   // é composed and e + U+0301
+    {"cut_character", 1},    // the size limit falls inside a two-byte character
 };
 
 class CheckFixtures : public ::testing::TestWithParam<CheckGolden> {};
@@ -90,7 +107,7 @@ class CheckFixtures : public ::testing::TestWithParam<CheckGolden> {};
 TEST_P(CheckFixtures, PrintsExactlyTheExpectedFindings) {
     const CheckGolden& c = GetParam();
     const ProgramRun run = run_in(CHECK_DATA, {"check", std::string(c.name) + ".txt"});
-    EXPECT_EQ(run.out, file_text(CHECK_DATA + "/" + c.name + ".out"));
+    EXPECT_EQ(run.out, expected_output(CHECK_DATA + "/" + c.name + ".out", run.out));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, c.status);
 }
@@ -110,8 +127,20 @@ const ListGolden LIST_GOLDEN[] = {
     {"CleanTable", {"list", "../check/clean.txt"}, "clean.out"},
     {"MarksTable", {"list", "marks.txt"}, "marks.out"},
     {"MarksJson", {"list", "--json", "marks.txt"}, "marks.json.out"},
+    // A file that mixes UTF-8 and other bytes reads as CP437 by default.
     {"EscapesTable", {"list", "escapes.txt"}, "escapes.out"},
     {"EscapesJson", {"list", "--json", "escapes.txt"}, "escapes.json.out"},
+    {"EscapesTableUtf8", {"list", "--encoding", "UTF-8", "escapes.txt"}, "escapes_utf8.out"},
+    {"EscapesJsonUtf8", {"list", "--json", "--encoding=utf-8", "escapes.txt"}, "escapes_utf8.json.out"},
+    {"SwallowedTable", {"list", "../check/missing_separator.txt"}, "missing_separator.out"},
+    {"SwallowedByLookAlikesTable", {"list", "../check/separator_look_alike.txt"}, "separator_look_alike.out"},
+    {"SwallowedJson", {"list", "--json", "../check/missing_separator.txt"}, "missing_separator.json.out"},
+    // \xff1 and \xfe1: under UTF-8 both read U+FFFD 1, their bytes beside;
+    // by default the file reads as CP437, where each byte is a character.
+    {"UndecodableKeysJson", {"list", "--json", "--encoding", "UTF-8", "undecodable_keys.txt"},
+     "undecodable_keys.json.out"},
+    {"UndecodableKeysJsonAuto", {"list", "--json", "undecodable_keys.txt"}, "undecodable_keys_auto.json.out"},
+    {"LookAlikeKeysJson", {"list", "--json", "../check/look_alike_key.txt"}, "look_alike_key.json.out"},
     {"DuplicateTable", {"list", "../check/duplicate_key.txt"}, "duplicate_key.out"},
     {"ByteOrderMarkTable", {"list", "../check/byte_order_mark.txt"}, "byte_order_mark.out"},
     {"ReachedTable", {"list", "../check/reached_by_other_key.txt"}, "reached_by_other_key.out"},
@@ -123,7 +152,7 @@ class ListFixtures : public ::testing::TestWithParam<ListGolden> {};
 TEST_P(ListFixtures, PrintsExactlyTheExpectedRows) {
     const ListGolden& c = GetParam();
     const ProgramRun run = run_in(LIST_DATA, c.args);
-    EXPECT_EQ(run.out, file_text(LIST_DATA + "/" + c.golden));
+    EXPECT_EQ(run.out, expected_output(LIST_DATA + "/" + c.golden, run.out));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
@@ -308,18 +337,19 @@ ProgramRun lookup_raw(const std::string& file, const std::string& key) {
 TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
     const std::string file = GetParam().path;
     if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << file << " does not exist yet";
-    const FileAnalysis analysis = analyse_error_file(file_text(file));
+    const std::string bytes = file_text(file);
+    const FileAnalysis analysis = analyse_error_file(bytes);
     const ProgramRun check = run_in("/", {"check", file});
     ASSERT_NE(check.status, 2) << check.err;
 
-    const std::regex cut(R"(:(\d+): error: entry '([^']*)' is cut at the size limit: )"
+    const std::regex cut(R"(:(\d+):\d+: error: entry '([^']*)' is cut at the size limit: )"
                          R"(a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
-    const std::regex first(R"(:\d+: error: (?:duplicate key '([^']*)': it|key '([^']*)') finds line (\d+))"
+    const std::regex first(R"(:\d+:\d+: error: (?:duplicate key '([^']*)': it|key '([^']*)') finds line (\d+))"
                            R"( first(?:: from byte (\d+))?)");
     // The key a finding names as showing the entry: its text begins with
     // the finding's line.
-    const std::regex reaching(R"(:(\d+): error: .*; a key of '([^']*)' would show it$)");
-    const std::regex nothing(R"(:\d+: error: key '([^']*)' finds nothing)");
+    const std::regex reaching(R"(:(\d+):\d+: error: .*; a key of '([^']*)' would show it \[-W[a-z-]+\]$)");
+    const std::regex nothing(R"(:\d+:\d+: error: key '([^']*)' finds nothing)");
     std::istringstream lines(check.out);
     std::size_t claims = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -329,7 +359,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             const ProgramRun shown = lookup_raw(file, m[2]);
             ASSERT_EQ(shown.status, 0) << line;
             EXPECT_EQ(std::to_string(shown.out.size()), m[3].str()) << line;
-            const std::string& last = analysis.lines.at(std::stoul(m[4]) - 1).text;
+            const std::string last(analysis.lines.at(std::stoul(m[4]) - 1).text);
             if (m[5].matched) {
                 // The text ends inside the line: with one of its pieces.
                 EXPECT_NE(shown.out.back(), '\n') << line;
@@ -342,7 +372,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             ++claims;
             const ProgramRun shown = lookup_raw(file, m[1].matched ? m[1] : m[2]);
             ASSERT_EQ(shown.status, 0) << line;
-            const std::string& found = analysis.lines.at(std::stoul(m[3]) - 1).text;
+            const std::string found(analysis.lines.at(std::stoul(m[3]) - 1).text);
             const std::size_t from = m[4].matched ? std::stoul(m[4]) - 1 : 0;
             const std::string piece = found.substr(from, SEARCH_READ_LIMIT - 1);
             EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
@@ -356,7 +386,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             ++claims;
             const ProgramRun shown = lookup_raw(file, m[2]);
             ASSERT_EQ(shown.status, 0) << line;
-            const std::string& entry_line = analysis.lines.at(std::stoul(m[1]) - 1).text;
+            const std::string entry_line(analysis.lines.at(std::stoul(m[1]) - 1).text);
             const std::string piece = entry_line.substr(0, SEARCH_READ_LIMIT - 1);
             EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
         }
@@ -364,7 +394,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
 
     // And `list`: each entry's length is the size of the text lookup prints.
     const ProgramRun list = run_in("/", {"list", "--json", file});
-    const std::regex length_field(R"("length": (null|\d+))");
+    const std::regex length_field(R"("length": ?(null|\d+))");
     auto field = std::sregex_iterator(list.out.begin(), list.out.end(), length_field);
     for (const EntryInfo& entry : analysis.entries) {
         ASSERT_NE(field, std::sregex_iterator()) << list.out;
@@ -403,5 +433,211 @@ INSTANTIATE_TEST_SUITE_P(Files, LookupAgreement,
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+}   // namespace
+
+namespace {
+
+// Diagnostics for editors and CI: JSON and SARIF parse, carry line and
+// column, and SARIF has every field version 2.1.0 requires of a log.
+TEST(CheckFormats, JsonParsesWithLineColumnAndNotes) {
+    const ProgramRun run = run_in(CHECK_DATA, {"check", "--format=json", "duplicate_key.txt", "clean.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json files = nlohmann::json::parse(run.out);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["file"], "duplicate_key.txt");
+    EXPECT_EQ(files[0]["errors"], 1);
+    const nlohmann::json& diagnostic = files[0]["diagnostics"].at(0);
+    EXPECT_EQ(diagnostic["kind"], "error");
+    EXPECT_EQ(diagnostic["name"], "duplicate-key");
+    EXPECT_EQ(diagnostic["option"], "-Wduplicate-key");
+    EXPECT_EQ(diagnostic["line"], 4);
+    EXPECT_EQ(diagnostic["column"], 1);
+    EXPECT_EQ(diagnostic["key"], "100");
+    EXPECT_EQ(diagnostic["fix"], "rename one of the two keys, or remove the second entry");
+    ASSERT_EQ(diagnostic["notes"].size(), 1u);
+    EXPECT_EQ(diagnostic["notes"][0]["line"], 1);
+    EXPECT_TRUE(files[1]["diagnostics"].empty());
+}
+
+TEST(CheckFormats, SarifHasTheRequiredFields) {
+    const ProgramRun run = run_in(CHECK_DATA, {"check", "--format=sarif", "missing_separator.txt", "lone_cr.txt"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json log = nlohmann::json::parse(run.out);
+    EXPECT_EQ(log["version"], "2.1.0");
+    EXPECT_TRUE(log["$schema"].is_string());
+    ASSERT_EQ(log["runs"].size(), 1u);
+    const nlohmann::json& run0 = log["runs"][0];
+    EXPECT_EQ(run0["tool"]["driver"]["name"], "errtxt");
+    const nlohmann::json& rules = run0["tool"]["driver"]["rules"];
+    ASSERT_FALSE(rules.empty());
+    ASSERT_EQ(run0["results"].size(), 2u);
+    for (const nlohmann::json& result : run0["results"]) {
+        ASSERT_TRUE(result["ruleId"].is_string());
+        EXPECT_EQ(rules.at(result["ruleIndex"].get<std::size_t>())["id"], result["ruleId"]);
+        EXPECT_TRUE(result["level"] == "error" || result["level"] == "warning");
+        EXPECT_FALSE(result["message"]["text"].get<std::string>().empty());
+        const nlohmann::json& place = result["locations"].at(0)["physicalLocation"];
+        EXPECT_TRUE(place["artifactLocation"]["uri"].is_string());
+        EXPECT_GE(place["region"]["startLine"].get<int>(), 1);
+        EXPECT_GE(place["region"]["startColumn"].get<int>(), 1);
+    }
+    const nlohmann::json& swallowed = run0["results"][0];
+    EXPECT_EQ(swallowed["ruleId"], "missing-separator");
+    EXPECT_EQ(swallowed["locations"][0]["physicalLocation"]["region"]["startLine"], 3);
+    EXPECT_EQ(swallowed["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 1);
+    EXPECT_EQ(run0["results"][1]["locations"][0]["physicalLocation"]["region"]["startColumn"], 19);
+}
+
+// The note lines of each trap: the places an editor can jump to.
+struct NoteCase {
+    const char* fixture;
+    std::vector<std::string> notes;   // "LINE:COLUMN: note: TEXT", in order
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.fixture; }
+
+const NoteCase NOTE_CASES[] = {
+    {"duplicate_key",
+     {"1:1: note: the first definition of '100' is here",
+      "4:1: note: to fix it, rename one of the two keys, or remove the second entry"}},
+    {"prefix_key",
+     {"1:1: note: entry '123' begins with '12' and comes first",
+      "4:1: note: to fix it, rename one of the two keys so that neither begins with the other, or move entry "
+      "'12' before line 1"}},
+    {"body_line_key",
+     {"2:1: note: this line begins with '300' and comes first",
+      "4:1: note: to fix it, reword line 2 so that it does not begin with '300', or indent it"}},
+    {"long_line_key",
+     {"2:219: note: this piece of a long line begins with '200'",
+      "4:1: note: to fix it, break line 2 before byte 219, or rename the key"}},
+    {"missing_separator",
+     {"1:1: note: entry 'A1' swallows it; its text begins here",
+      "3:1: note: to fix it, insert a separator line of nine hyphens before line 3"}},
+    {"separator_look_alike",
+     {"4:1: note: so entry '101' is body text of entry '100' (line 1)",
+      "3:1: note: to fix it, begin the line with nine hyphens, at its first byte",
+      "7:1: note: so entry '102' is body text of entry '100' (line 1)",
+      "6:1: note: to fix it, begin the line with nine hyphens, at its first byte",
+      "9:1: note: to fix it, begin the line with nine hyphens, at its first byte"}},
+    {"look_alike_key",
+     {"1:1: note: key 'caf\xC3\xA9' is here",
+      "4:1: note: to fix it, write both keys with the same bytes (composed, NFC), or rename one"}},
+};
+
+class CheckNotes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(CheckNotes, NameTheRelatedPlaces) {
+    const NoteCase& c = GetParam();
+    const std::string file = std::string(c.fixture) + ".txt";
+    const ProgramRun run = run_in(CHECK_DATA, {"check", file});
+    std::vector<std::string> notes;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": note: ") != std::string::npos) notes.push_back(line.substr(file.size() + 1));
+    EXPECT_EQ(notes, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, CheckNotes, ::testing::ValuesIn(NOTE_CASES),
+                         [](const auto& info) { return std::string(info.param.fixture); });
+
+// -W options: silence a kind of warning, make warnings errors; errors stay.
+struct WarningCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string summary;   // the report's last line
+    std::string tag;       // a tag the report holds, or empty
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+const WarningCase WARNING_CASES[] = {
+    {"Plain", {"separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 warnings", "[-Wseparator-look-alike]"},
+    {"Silenced", {"-Wno-separator-look-alike", "separator_look_alike.txt"}, 0, "separator_look_alike.txt: no findings", ""},
+    {"SilencedOther", {"-Wno-lone-cr", "separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 warnings", ""},
+    {"AllErrors", {"-Werror", "separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 errors",
+     "[-Werror=separator-look-alike]"},
+    {"OneKindError", {"-Werror=lone-cr", "lone_cr.txt", "separator_look_alike.txt"}, 1,
+     "separator_look_alike.txt: 3 warnings", "error: a CR not followed by LF at byte 19 is shown as text [-Werror=lone-cr]"},
+    {"ErrorsNotSilenced", {"-Wno-duplicate-key", "duplicate_key.txt"}, 1, "duplicate_key.txt: 1 error", "[-Wduplicate-key]"},
+    {"SilencedAndError", {"-Werror", "-Wno-lone-cr", "lone_cr.txt"}, 0, "lone_cr.txt: no findings", ""},
+};
+
+class CheckWarningOptions : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(CheckWarningOptions, SilenceOrPromote) {
+    const WarningCase& c = GetParam();
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = run_in(CHECK_DATA, args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    EXPECT_EQ(last, c.summary + "\n");
+    if (!c.tag.empty()) {
+        EXPECT_NE(run.out.find(c.tag), std::string::npos) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CheckWarningOptions, ::testing::ValuesIn(WARNING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckOptions, WrongValuesEndWithStatus2) {
+    const ProgramRun unknown = run_in(CHECK_DATA, {"check", "-Wno-such-thing", "clean.txt"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("-Wno-such-thing: not a warning option"), std::string::npos) << unknown.err;
+    const ProgramRun encoding = run_in(CHECK_DATA, {"check", "--encoding", "NO-SUCH-CODE", "clean.txt"});
+    EXPECT_EQ(encoding.status, 2);
+    EXPECT_EQ(encoding.err,
+              "errtxt: unknown encoding 'NO-SUCH-CODE' (auto, UTF-8, CP437 or any name iconv knows)\n");
+    const ProgramRun size = run_in(CHECK_DATA, {"list", "--max-size", "lots", "clean.txt"});
+    EXPECT_EQ(size.status, 2);
+    EXPECT_NE(size.err.find("--max-size: 'lots' is not a size"), std::string::npos) << size.err;
+}
+
+TEST(CheckColour, AsCompilersColourTheirMessages) {
+    const ProgramRun always = run_in(CHECK_DATA, {"check", "--color=always", "lone_cr.txt"});
+    EXPECT_NE(always.out.find("\x1b[01m\x1b[Klone_cr.txt:2:19:\x1b[m\x1b[K \x1b[01;35m\x1b[Kwarning: \x1b[m\x1b[K"),
+              std::string::npos)
+        << always.out;
+    EXPECT_NE(always.out.find("\x1b[01;36m\x1b[Knote: "), std::string::npos);
+    // Output to a pipe, or NO_COLOR set: no colour unless asked for.
+    for (const auto& env : std::vector<std::vector<std::pair<std::string, std::string>>>{
+             {}, {{"NO_COLOR", "1"}, {"TERM", "xterm"}}}) {
+        const ProgramRun automatic = run_in(CHECK_DATA, {"check", "lone_cr.txt"}, env);
+        EXPECT_EQ(automatic.out.find('\x1b'), std::string::npos);
+    }
+    const ProgramRun never = run_in(CHECK_DATA, {"check", "--color=never", "lone_cr.txt"});
+    EXPECT_EQ(never.out, file_text(CHECK_DATA + "/lone_cr.out"));
+    const ProgramRun forced = run_in(CHECK_DATA, {"check", "--colour=always", "lone_cr.txt"}, {{"NO_COLOR", "1"}});
+    EXPECT_NE(forced.out.find('\x1b'), std::string::npos);
+}
+
+// Input that is not a finite text ends with a message and status 2.
+TEST(CheckLimits, DevicesAndFilesBeyondTheLimit) {
+    for (const char* command : {"check", "list"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun device = run_in("/", {command, "/dev/zero"});
+        EXPECT_EQ(device.status, 2);
+        EXPECT_EQ(device.err, "errtxt: /dev/zero: a device, not a text file: a device may never end\n");
+
+        const ProgramRun large = run_in(CHECK_DATA, {command, "--max-size", "1K", "cut_text.txt"});
+        EXPECT_EQ(large.status, 2);
+        EXPECT_EQ(large.err,
+                  "errtxt: cut_text.txt: larger than the limit of 1024 bytes, which --max-size or "
+                  "ERRTXT_MAX_FILE_SIZE sets\n");
+        const ProgramRun from_env = run_in(CHECK_DATA, {command, "cut_text.txt"}, {{"ERRTXT_MAX_FILE_SIZE", "100"}});
+        EXPECT_EQ(from_env.status, 2);
+
+        // A pipe has no size: it is read up to the limit.
+        ProgramOptions options;
+        options.directory = CHECK_DATA;
+        const std::string script = "head -c 5000 /dev/zero | \"$0\" " + std::string(command) + " --max-size 4K /dev/stdin";
+        const ProgramRun piped = run_program("/bin/sh", {"-c", script, PROGRAM}, options);
+        EXPECT_EQ(piped.status, 2);
+        EXPECT_NE(piped.err.find("larger than the limit of 4096 bytes"), std::string::npos) << piped.err;
+    }
+}
 
 }   // namespace
