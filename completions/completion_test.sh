@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the bash completion of errtxt as bash does, with COMP_WORDS and
 # COMP_CWORD set, in a scratch folder with error text files, and compares
-# the candidates with the expected ones. Then loads the zsh completion in
-# zsh, when zsh is there.
+# the candidates with the expected ones; checks that every command and
+# option the program's --help lists is offered; then loads the zsh
+# completion in zsh, when zsh is there.
+#   completion_test.sh BASH_COMPLETION ZSH_COMPLETION PROGRAM
 set -u
 completion=$1
 zsh_completion=${2:-}
+program=${3:-}
 source "$completion"
 
 scratch=$(mktemp -d)
@@ -47,8 +50,8 @@ expect empty "" "--help --version check list lookup show view" errtxt ""
 expect empty "" "list lookup" errtxt l
 expect empty "" "--help --version" errtxt --
 # Each command's options.
-expect empty "" "--help --raw --screen --size --trace" errtxt show -
-expect empty "" "--help --size" errtxt view --
+expect empty "" "--encoding --help --raw --screen --size --trace" errtxt show -
+expect empty "" "--encoding --help --size" errtxt view --
 expect empty "" "--json" errtxt list --j
 expect empty "" "--help --raw" errtxt lookup -
 # Keys of the ERROR.TXT the module would find: the current folder first ...
@@ -59,6 +62,7 @@ expect empty "$scratch/second:$scratch/first" "A1 A2" errtxt view ""
 expect empty "$scratch/first" "100 101" errtxt show --raw 10
 expect empty "$scratch/first" "101" errtxt show --size 60x12 --trace 100 101
 expect empty "$scratch/first" "" errtxt show --size ""
+expect empty "$scratch/first" "101" errtxt view --encoding UTF-8 101
 expect empty "$scratch/first" "" errtxt view 100 ""
 # After -- a word that begins with - is a key, not an option.
 expect empty "$scratch/first" "" errtxt show -- -
@@ -71,6 +75,28 @@ expect empty "" "A2" errtxt lookup --raw "$scratch/second/ERROR.TXT" A2
 expect empty "" "" errtxt lookup "$scratch/missing" ""
 expect first "" "ERROR.TXT" errtxt check ""
 expect empty "" "" errtxt nonsense ""
+
+# Every command and option of the program's own help is offered.
+if [[ -n $program ]]; then
+    commands=$("$program" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF { print $1 }')
+    offered=$(COMP_WORDS=(errtxt ""); COMP_CWORD=1; _errtxt; printf '%s\n' "${COMPREPLY[@]}")
+    for command in $commands; do
+        if ! grep -qx -- "$command" <<<"$offered"; then
+            echo "FAILED: the command $command is not offered"
+            ((failures++))
+            continue
+        fi
+        options=$(COMP_WORDS=(errtxt "$command" -); COMP_CWORD=2; _errtxt; printf '%s\n' "${COMPREPLY[@]}")
+        for option in $("$program" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+            if grep -qx -- "$option" <<<"$options"; then
+                ((passes++))
+            else
+                echo "FAILED: $command's option $option is not offered"
+                ((failures++))
+            fi
+        done
+    done
+fi
 
 if [[ -n $zsh_completion ]] && command -v zsh >/dev/null; then
     if zsh -f -c "autoload -U compinit && compinit -u -D && fpath=('$(dirname "$zsh_completion")' \$fpath) && autoload -U _errtxt && functions _errtxt >/dev/null" 2>"$scratch/errors" \

@@ -50,14 +50,14 @@ _errtxt() {
     local command=${COMP_WORDS[1]}
     local options
     case $command in
-        show) options='--raw --screen --size --trace --help' ;;
-        view) options='--size --help' ;;
+        show) options='--raw --screen --size --encoding --trace --help' ;;
+        view) options='--size --encoding --help' ;;
         lookup) options='--raw --help' ;;
         check) options='--help' ;;
         list) options='--json --help' ;;
         *) return ;;
     esac
-    [[ $prev == --size ]] && return
+    [[ $prev == --size || $prev == --encoding ]] && return
 
     # The words before this one: after `--` everything is an argument.
     local i arguments=() options_end=0
@@ -67,7 +67,7 @@ _errtxt() {
             arguments+=("$word")
         elif [[ $word == -- ]]; then
             options_end=1
-        elif [[ $word == --size ]]; then
+        elif [[ $word == --size || $word == --encoding ]]; then
             ((i++))
         elif [[ $word != -* ]]; then
             arguments+=("$word")
