@@ -18,7 +18,7 @@ void end_call(uint64_t call, const std::string& answer);
 
 /* Pieces of the call lines. */
 std::string hex_text(uint64_t value);
-std::string quoted_text(const char* text);     /* "text", or NULL */
+std::string quoted_text(const char* text);        /* "text", or NULL */
 std::string class_text(const char* window_class); /* a name quoted, a system class in hex */
 
 template <typename Describe, typename Run, typename Answer>

@@ -163,9 +163,7 @@ extern "C" PLATFORM_API const char* errtxt_query_last_found_path(void) {
 
 extern "C" PLATFORM_API uint32_t errtxt_beep(uint32_t frequency, uint32_t duration) {
     return platform::traced_call(
-        [&] {
-            return "beep(" + std::to_string(frequency) + ", " + std::to_string(duration) + ")";
-        },
+        [&] { return "beep(" + std::to_string(frequency) + ", " + std::to_string(duration) + ")"; },
         [&] {
             presenter_sound_tone(frequency, duration);
             return uint32_t{0};

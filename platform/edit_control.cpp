@@ -30,8 +30,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -234,8 +234,7 @@ uint32_t prefix_columns(const EditControl& control, const Line& line, uint32_t l
 // bytes as highlighted; a selected TAB highlights the blanks it stands for.
 void mark_selection(const EditControl& control, const Line& line, uint32_t first,
                     std::vector<SurfaceCell>& row) {
-    if (control.selection_first >= control.selection_end ||
-        control.selection_end <= line.offset ||
+    if (control.selection_first >= control.selection_end || control.selection_end <= line.offset ||
         control.selection_first >= line.offset + line.length) {
         return;
     }
@@ -243,8 +242,8 @@ void mark_selection(const EditControl& control, const Line& line, uint32_t first
     const uint32_t to = std::min(control.selection_end, line.offset + line.length) - line.offset;
     const uint32_t start = prefix_columns(control, line, from);
     const uint32_t end = prefix_columns(control, line, to);
-    for (uint32_t column = std::max(start, first);
-         column < end && column - first < row.size(); ++column) {
+    for (uint32_t column = std::max(start, first); column < end && column - first < row.size();
+         ++column) {
         row[column - first].flags |= CELL_REVERSE;
     }
 }
@@ -372,9 +371,9 @@ MessageResult find(const EditControl& control, MessageParam find_address, Messag
 
 // The line holding the byte at `offset` (the last line for the text's end).
 uint32_t line_of(const EditControl& control, uint32_t offset) {
-    const auto after = std::upper_bound(
-        control.lines.begin(), control.lines.end(), offset,
-        [](uint32_t value, const Line& line) { return value < line.offset; });
+    const auto after =
+        std::upper_bound(control.lines.begin(), control.lines.end(), offset,
+                         [](uint32_t value, const Line& line) { return value < line.offset; });
     return after == control.lines.begin()
                ? 0
                : static_cast<uint32_t>(after - control.lines.begin() - 1);
@@ -396,7 +395,8 @@ MessageResult select(WindowHandle window, EditControl& control, MessageParam fir
             control.top_line = line;
         }
         const Line& where = control.lines[line];
-        const uint32_t column = prefix_columns(control, where, control.selection_first - where.offset);
+        const uint32_t column =
+            prefix_columns(control, where, control.selection_first - where.offset);
         const uint32_t columns = std::max<uint32_t>(layout.text_columns, 1);
         if (column < control.first_column || column >= control.first_column + columns) {
             control.first_column = column;
@@ -504,10 +504,8 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
             return 1;
         case ED_IMPORT:
             return import(window, *control, param1, param2);
-        case ED_FIND:
-            return find(*control, param1, param2);
-        case ED_SET_SELECTION:
-            return select(window, *control, param1, param2);
+        case ED_FIND: return find(*control, param1, param2);
+        case ED_SET_SELECTION: return select(window, *control, param1, param2);
         case ED_SET_CHANGED:
             control->changed = (param1 & 0xFFFFFFFFu) != 0;
             invalidate_window(window);
@@ -610,7 +608,7 @@ extern "C" PLATFORM_API uint32_t errtxt_edit_query_undo_reset(WindowHandle edito
 }
 
 extern "C" PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uint32_t* rows,
-                                                 uint32_t* columns) {
+                                                        uint32_t* columns) {
     if (find_control(editor) == nullptr) {
         return 0;
     }
@@ -625,7 +623,7 @@ extern "C" PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uin
 }
 
 extern "C" PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t* first,
-                                                      uint32_t* end) {
+                                                             uint32_t* end) {
     const EditControl* control = find_control(editor);
     if (control == nullptr) {
         return 0;

@@ -610,7 +610,7 @@ TEST_F(EditControlTest, FindsForwardAndBackward) {
     };
     const FindCase cases[] = {
         {"disk", 0, ED_FIND_FORWARD, 1, 0},
-        {"disk", 1, ED_FIND_FORWARD, 1, 20},     // case counts: not DISK
+        {"disk", 1, ED_FIND_FORWARD, 1, 20},  // case counts: not DISK
         {"disk", 21, ED_FIND_FORWARD, 0, 0},
         {"disk", 20, ED_FIND_BACKWARD, 1, 0},
         {"disk", 21, ED_FIND_BACKWARD, 1, 20},
@@ -624,9 +624,9 @@ TEST_F(EditControlTest, FindsForwardAndBackward) {
     for (const FindCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " from " + std::to_string(c.from));
         EditFind request{c.pattern, static_cast<uint32_t>(std::strlen(c.pattern)), c.from, 77};
-        EXPECT_EQ(send_message(editor, ED_FIND, reinterpret_cast<MessageParam>(&request),
-                               c.direction),
-                  c.answer);
+        EXPECT_EQ(
+            send_message(editor, ED_FIND, reinterpret_cast<MessageParam>(&request), c.direction),
+            c.answer);
         EXPECT_EQ(request.found, c.answer != 0 ? c.found : 77u);
     }
     EditFind empty{"", 0, 0, 77};

@@ -116,8 +116,7 @@ PLATFORM_API uint32_t errtxt_post_message(WindowHandle window, uint32_t message,
     const bool queued = platform::find_window(window) != nullptr &&
                         platform::queue_message(QueuedMessage{window, message, param1, param2});
     platform::report(TRACE_POSTED, TRACE_END, g_dispatcher.depth + g_dispatcher.calls_open,
-                     ++g_dispatcher.sequence, window,
-                     message, param1, param2, queued ? 1 : 0, 0);
+                     ++g_dispatcher.sequence, window, message, param1, param2, queued ? 1 : 0, 0);
     return queued ? 1 : 0;
 }
 

@@ -64,8 +64,8 @@ PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out, ch
  * module path, such as one being written), as load_module does; its name is
  * the file's name without the folder and ".so". A module loaded already from
  * the same file counts one more use. */
-PLATFORM_API uint32_t errtxt_load_module_file(const char* path, ModuleHandle* out,
-                                              char* message, uint32_t message_length);
+PLATFORM_API uint32_t errtxt_load_module_file(const char* path, ModuleHandle* out, char* message,
+                                              uint32_t message_length);
 
 /* The export with `ordinal`, or when `ordinal` is 0 the one named `name`. */
 PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle module, uint32_t ordinal,

@@ -167,9 +167,9 @@ TEST_F(ModuleLoaderTest, LoadsAModuleFromItsFile) {
               MODULE_NOT_FOUND);
     EXPECT_EQ(handle, 0u);
     EXPECT_EQ(message(), missing + ": No such file or directory");
-    EXPECT_EQ(load_module_file(nullptr, &handle, message_.data(),
-                               static_cast<uint32_t>(message_.size())),
-              MODULE_INVALID_ARGUMENT);
+    EXPECT_EQ(
+        load_module_file(nullptr, &handle, message_.data(), static_cast<uint32_t>(message_.size())),
+        MODULE_INVALID_ARGUMENT);
 }
 
 TEST_F(ModuleLoaderTest, RefusedStartClosesTheLibrary) {

@@ -158,11 +158,11 @@ PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t*
 /* ---- Finding and selecting text: messages of the edit control ---- */
 
 typedef struct EditFind {
-    const char* pattern;  /* the bytes to find, matched exactly */
-    uint32_t length;      /* at least 1 */
-    uint32_t from;        /* forward: the first match at or after this byte offset;
-                             backward: the last match that begins before it */
-    uint32_t found;       /* written: the match's byte offset */
+    const char* pattern; /* the bytes to find, matched exactly */
+    uint32_t length;     /* at least 1 */
+    uint32_t from;       /* forward: the first match at or after this byte offset;
+                            backward: the last match that begins before it */
+    uint32_t found;      /* written: the match's byte offset */
 } EditFind;
 
 #define ED_FIND_FORWARD 0u
@@ -232,10 +232,10 @@ PLATFORM_API void errtxt_set_trace_hook(TraceHook hook, void* context);
  * reported). A call that sends messages has them nested one level deeper
  * than itself, in the messages' own depth. */
 typedef struct CallEvent {
-    uint32_t phase;     /* TRACE_BEGIN when called, TRACE_END when it answers */
-    uint32_t depth;     /* nesting of messages and calls around it, as TraceEvent's depth */
-    uint64_t sequence;  /* numbered with the messages: BEGIN and END share it */
-    const char* text;   /* BEGIN: "name(arguments)"; END: the answer */
+    uint32_t phase;    /* TRACE_BEGIN when called, TRACE_END when it answers */
+    uint32_t depth;    /* nesting of messages and calls around it, as TraceEvent's depth */
+    uint64_t sequence; /* numbered with the messages: BEGIN and END share it */
+    const char* text;  /* BEGIN: "name(arguments)"; END: the answer */
 } CallEvent;
 
 typedef void (*CallHook)(void* context, const CallEvent* event);
@@ -348,8 +348,7 @@ ERRTXT_PLAIN_NAME uint32_t edit_query_undo_reset(WindowHandle editor) {
     return errtxt_edit_query_undo_reset(editor);
 }
 
-ERRTXT_PLAIN_NAME uint32_t edit_query_page(WindowHandle editor, uint32_t* rows,
-                                           uint32_t* columns) {
+ERRTXT_PLAIN_NAME uint32_t edit_query_page(WindowHandle editor, uint32_t* rows, uint32_t* columns) {
     return errtxt_edit_query_page(editor, rows, columns);
 }
 

@@ -27,8 +27,7 @@ static MessageResult client_procedure(WindowHandle window, uint32_t message, Mes
             set_window_size(editor, WINDOW_TOP, 0, 0, (int32_t)(param2 & 0xFFFFu),
                             (int32_t)((param2 >> 16) & 0xFFFFu), WINDOW_POS_MOVE | WINDOW_POS_SIZE);
             return 0;
-        default:
-            return default_window_procedure(window, message, param1, param2);
+        default: return default_window_procedure(window, message, param1, param2);
     }
 }
 
@@ -49,9 +48,8 @@ static uint32_t viewport_main(ViewportInfo* viewport, const char* key) {
     viewport->frame = frame;
     const int32_t width = (int32_t)(viewport->viewport_size & 0xFFFFu);
     const int32_t height = (int32_t)(viewport->viewport_size >> 16);
-    editor =
-        create_child_window(client, ED_CLASS, NULL, WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY, 0, 0,
-                            width, height, client, WINDOW_TOP, 1u, NULL, NULL);
+    editor = create_child_window(client, ED_CLASS, NULL, WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY, 0,
+                                 0, width, height, client, WINDOW_TOP, 1u, NULL, NULL);
     if (editor == WINDOW_NONE) {
         return 1u;
     }
