@@ -12,20 +12,25 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(NINJ
 # The build's own steps print one line each; make's directory changes do not.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build demo test sanitize bench install clean
+.PHONY: all deps configure build demo test sanitize bench install clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Opens an entry of the shipped sample file in the terminal help viewer.
+# Opens an entry of the shipped sample file (examples/ERROR.TXT) in the
+# terminal help viewer; builds only the program and what it loads (the
+# module, the terminal front end), not the tests.
 DEMO_KEY ?= 130
-demo: build
+demo: configure
+	cmake --build $(BUILD) -j$(JOBS) --target errtxt
 	cd examples && $(abspath $(BUILD))/bin/errtxt view $(DEMO_KEY)
 
 test: build

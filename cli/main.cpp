@@ -1,18 +1,21 @@
 // errtxt: the help viewer host that runs the error text module, and the
 // tools for the authors of error text files.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
-#include "cli/program.h"
 #include "cli/exit_status.h"
+#include "cli/program.h"
 #include "cli/program_message.h"
+#include "cli/usage_errors.h"
 
 namespace {
 
@@ -40,19 +43,27 @@ int main(int argc, char** argv) {
     build_program(app, run);
 
     // Only options and a command stand before the command's own arguments;
-    // name an unknown command instead of asking for one.
+    // name an unknown command or option (and the nearest known one) before
+    // the parser would take it for something else.
+    std::vector<std::string> commands;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        commands.push_back(command->get_name());
+    std::string command;
     if (argc > 1 && argv[1][0] != '-') {
-        std::string known;
-        bool found = false;
-        for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
-            found = found || command->get_name() == argv[1];
-            known += (known.empty() ? "" : ", ") + command->get_name();
+        command = argv[1];
+        if (std::find(commands.begin(), commands.end(), command) == commands.end()) {
+            std::string known;
+            for (const std::string& name : commands) known += (known.empty() ? "" : ", ") + name;
+            const auto near = nearest_word(command, commands);
+            return usage_error("", "'" + command + "' is not a command" +
+                                       (near ? " (did you mean '" + *near + "'?)" : "") +
+                                       "; the commands are " + known);
         }
-        if (!found) {
-            print_message(std::string("'") + argv[1] + "' is not a command; the commands are " + known);
-            std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
-            return EXIT_USAGE_OR_FAILURE;
-        }
+        if (const auto unknown =
+                unknown_option_sentence(*app.get_subcommand(command), argc, argv, 2))
+            return usage_error(command, *unknown);
+    } else if (const auto unknown = unknown_option_sentence(app, argc, argv, 1)) {
+        return usage_error("", *unknown);
     }
 
     try {
@@ -64,9 +75,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return write_help(app, e);
     } catch (const CLI::ParseError& e) {
-        print_message(e.what());
-        std::fprintf(stderr, "Run 'errtxt --help' for the commands and their options.\n");
-        return EXIT_USAGE_OR_FAILURE;
+        return usage_error(command, e.what());
     }
     if (!run) return EXIT_USAGE_OR_FAILURE;
     try {

@@ -45,14 +45,81 @@ TEST_P(ProgramUsage, StatusAndMessages) {
     }
 }
 
+// Every usage error: what is wrong, by name, and the --help to read.
+const std::string PROGRAM_HELP = "Run 'errtxt --help' for the commands and their options.\n";
+std::string command_help(const std::string& command) {
+    return "Run 'errtxt " + command + " --help' for its options and arguments.\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramUsage,
     testing::Values(
-        UsageCase{"UnknownCommand", {"bogus"}, 2, "",
-                  "errtxt: 'bogus' is not a command; the commands are show, view, lookup, check, list\n"},
+        UsageCase{"UnknownCommand",
+                  {"bogus"},
+                  2,
+                  "",
+                  "errtxt: 'bogus' is not a command; the commands are show, view, lookup, check, "
+                  "list\n" +
+                      PROGRAM_HELP},
         UsageCase{"UnknownCommandWithKey", {"bogus", "101"}, 2, "", "'bogus' is not a command"},
-        UsageCase{"NoCommand", {}, 2, "", "errtxt: A subcommand is required\n"},
-        UsageCase{"UnknownOption", {"--bogus"}, 2, "", "errtxt: "},
+        UsageCase{"NoCommand", {}, 2, "", "errtxt: A subcommand is required\n" + PROGRAM_HELP},
+        UsageCase{"UnknownOption",
+                  {"--bogus"},
+                  2,
+                  "",
+                  "errtxt: unknown option '--bogus'\n" + PROGRAM_HELP},
+        UsageCase{
+            "UnknownShortOption", {"-V"}, 2, "", "errtxt: unknown option '-V'\n" + PROGRAM_HELP},
+        UsageCase{"MisspeltOption",
+                  {"--verison"},
+                  2,
+                  "",
+                  "errtxt: unknown option '--verison'; did you mean '--version'?\n" + PROGRAM_HELP},
+        UsageCase{"MisspeltCommand",
+                  {"shwo", "101"},
+                  2,
+                  "",
+                  "errtxt: 'shwo' is not a command (did you mean 'show'?); the commands are "
+                  "show, view, lookup, check, list\n" +
+                      PROGRAM_HELP},
+        UsageCase{"MisspeltView", {"veiw", "101"}, 2, "", "(did you mean 'view'?)"},
+        UsageCase{"MisspeltList", {"lst"}, 2, "", "(did you mean 'list'?)"},
+        UsageCase{"MisspeltCheck", {"chek"}, 2, "", "(did you mean 'check'?)"},
+        UsageCase{
+            "CommandWithEscape", {"sh\x1b[2J"}, 2, "", "errtxt: 'sh\\x1B[2J' is not a command"},
+        UsageCase{"ShowUnknownOption",
+                  {"show", "-x"},
+                  2,
+                  "",
+                  "errtxt: unknown option '-x'; a KEY that begins with '-' goes after '--': "
+                  "errtxt show -- -x\n" +
+                      command_help("show")},
+        UsageCase{
+            "ShowMisspeltOption",
+            {"show", "--sise", "76x16", "101"},
+            2,
+            "",
+            "errtxt: unknown option '--sise'; did you mean '--size'?\n" + command_help("show")},
+        UsageCase{"ShowOptionAfterAValue",
+                  {"show", "--size=76x16", "-q", "101"},
+                  2,
+                  "",
+                  "unknown option '-q'"},
+        UsageCase{
+            "ViewOptionWithEscape", {"view", "-\x1b"}, 2, "", "errtxt: unknown option '-\\x1B'"},
+        UsageCase{"ViewHasNoRaw", {"view", "--raw", "101"}, 2, "", command_help("view")},
+        UsageCase{"ListUnknownOption",
+                  {"list", "-q"},
+                  2,
+                  "",
+                  "errtxt: unknown option '-q'; a FILE that begins with '-' goes after '--': "
+                  "errtxt list -- -q\n" +
+                      command_help("list")},
+        UsageCase{
+            "ShowWithoutKey", {"show"}, 2, "", "errtxt: KEY is required\n" + command_help("show")},
+        UsageCase{"ShowSizeWithoutValue", {"show", "--size"}, 2, "", command_help("show")},
+        UsageCase{"ViewWithTwoKeys", {"view", "100", "101"}, 2, "", command_help("view")},
+        UsageCase{"LookupWithoutFile", {"lookup"}, 2, "", command_help("lookup")},
         UsageCase{"Help", {"--help"}, 0, "Subcommands:\n  show ", ""},
         UsageCase{"Version", {"--version"}, 0, "errtxt ", ""}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });

@@ -1,9 +1,11 @@
-// errtxt show [--raw | --screen] [--size COLSxROWS] [--encoding NAME] [--trace] [--] KEY...
+// errtxt show [--raw | --screen] [--size COLSxROWS] [--encoding NAME] [--trace]
+//             [--file PATH] [--module NAME|PATH] [--] KEY...
 //
 // The help viewer host, headless: a viewport for each key in turn, each
-// closed before the next, and what the viewport showed on standard output.
-// Message boxes are lines on standard error (the platform's headless
-// presenter).
+// closed before the next, and what the viewport showed on standard output,
+// with a header line before each entry when there are several keys (as head
+// has for several files), unless --raw. Message boxes are lines on standard
+// error (the platform's headless presenter).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,13 +18,17 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
+#include "cli/entry_source_options.h"
 #include "cli/exit_status.h"
 #include "cli/program_message.h"
-#include "host/message_trace.h"
-#include "host/screen_renderer.h"
 #include "cli/size_option.h"
+#include "cli/usage_errors.h"
+#include "host/message_trace.h"
+#include "host/open_file_watch.h"
+#include "host/screen_renderer.h"
 #include "host/viewport_host.h"
 #include "text/encoding_option.h"
+#include "text/escape.h"
 
 namespace {
 
@@ -30,6 +36,7 @@ struct ShowOptions {
     bool raw = false;
     bool screen = false;
     bool trace = false;
+    EntrySourceOptions source;
     std::string size;
     std::string encoding;
     std::vector<std::string> keys;
@@ -74,10 +81,43 @@ bool write_viewport(const ViewportHost& host, const ShowOptions& options, Standa
     return true;
 }
 
+// The trace on standard error: messages, calls, and the files the process
+// opened and closed between them.
+class ShowTrace {
+public:
+    explicit ShowTrace(ViewportHost& host)
+        : trace_(stderr, [&host](WindowHandle window) { return host.describe_window(window); }) {
+        host.set_trace_listener([this](const TraceEvent& event) {
+            look_at_files(event.kind != TRACE_POSTED && event.phase == TRACE_END ? event.depth + 1
+                                                                                 : event.depth);
+            trace_.record(event);
+        });
+        host.set_call_listener([this](const CallEvent& event) {
+            look_at_files(event.phase == TRACE_END ? event.depth + 1 : event.depth);
+            trace_.record_call(event);
+        });
+        host.set_note_listener([this](const std::string& note) {
+            look_at_files(0);
+            trace_.note(note);
+        });
+    }
+
+    void look_at_files(std::uint32_t depth) {
+        for (const std::string& change : files_.changes()) trace_.event(depth, change);
+    }
+
+private:
+    MessageTrace trace_;
+    OpenFileWatch files_;
+};
+
 int run_show(const ShowOptions& options) {
     ViewportSize size = DEFAULT_VIEWPORT_SIZE;
     std::string message;
     if (!options.size.empty() && !parse_viewport_size(options.size, size, message)) {
+        return usage_error("show", message);
+    }
+    if (!check_entry_source(options.source, message)) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
@@ -91,28 +131,32 @@ int run_show(const ShowOptions& options) {
     StandardOutput out;
     // The trace outlives the host: the host's end (the help viewer window
     // destroyed) is part of the conversation.
-    std::optional<MessageTrace> trace;
+    std::optional<ShowTrace> trace;
     ViewportHost host;
-    if (options.trace) {
-        trace.emplace(stderr, [&host](WindowHandle window) { return host.describe_window(window); });
-        host.set_trace_listener([&trace](const TraceEvent& event) { trace->record(event); });
-        host.set_note_listener([&trace](const std::string& note) { trace->note(note); });
-    }
-    if (!host.load(message)) {
+    if (options.trace) trace.emplace(host);
+    if (!load_entry_source(host, options.source, message)) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
     host.fit_surface_to_viewport(size);
     host.set_encoding(encoding);
 
+    const bool headers = options.keys.size() > 1 && !options.raw;
+    bool written = false;
     int worst = EXIT_SHOWN;
     for (const std::string& key : options.keys) {
         const ViewportResult result = host.open_viewport(key);
         switch (result.outcome) {
         case ViewportOutcome::SHOWN:
+            if (headers && !out.write(std::string(written ? "\n" : "") + "==> " +
+                                      printable_text(key) + " <==\n"))
+                return out.report();
             if (!write_viewport(host, options, out)) return out.report();
+            written = true;
             break;
         case ViewportOutcome::NOT_FOUND:
+            if (!out.flush()) return out.report();
+            print_message(not_found_sentence(key, host));
             worst = std::max(worst, EXIT_NOT_FOUND);
             break;
         case ViewportOutcome::REFUSED:
@@ -124,6 +168,7 @@ int run_show(const ShowOptions& options) {
             break;
         }
         host.close_viewport();
+        if (trace) trace->look_at_files(0);
     }
     if (!out.flush()) return out.report();
     return worst;
@@ -145,7 +190,9 @@ void add_show_command(CLI::App& app, CommandRunner& run) {
                      "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
         ->type_name("NAME");
     show->add_flag("--trace", options->trace,
-                   "Write every message sent, posted and dispatched to standard error");
+                   "Write every message and platform call of the module, and the file's open "
+                   "and close, to standard error");
+    add_entry_source_options(*show, options->source);
     show->add_option("KEY", options->keys, "Keys of the entries, one viewport each")
         ->required();
     show->callback([options, &run] { run = [options] { return run_show(*options); }; });

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "state/module_state.h"
 #include "test_support/golden.h"
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
@@ -80,29 +81,74 @@ TEST(ShowCommand, OutputAndStatusTable) {
          "101 Disk not ready\n   The drive holds no medium.\n\r\n   Insert a medium and try again.\n",
          "",
          0},
-        {"not found: nothing at all", {"999"}, "", "", 1},
-        {"a key finds the first line that begins with it", {"12"},
-         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n", "", 0},
-        {"an empty key finds the first line", {"--", ""},
-         "100 Printer out of paper\n   Load paper into the printer.\n", "", 0},
-        {"a key of 15 bytes", {"123456789012345"},
-         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n", "", 0},
-        {"a key of 16 bytes is refused by the module", {"1234567890123456"}, "",
-         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n", 2},
-        {"a key that looks like an option, after --", {"--", "-5"}, "", "", 1},
-        {"several keys, one viewport after the other", {"100", "101"},
-         "100 Printer out of paper\n   Load paper into the printer.\n"
+        {"not found: the key and the file named",
+         {"999"},
+         "",
+         "errtxt: no entry for key '999' in ./ERROR.TXT\n",
+         1},
+        {"not found: a key with control bytes escaped",
+         {"9\x1b[2J"},
+         "",
+         "errtxt: no entry for key '9\\x1B[2J' in ./ERROR.TXT\n",
+         1},
+        {"a key finds the first line that begins with it",
+         {"12"},
+         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n",
+         "",
+         0},
+        {"an empty key finds the first line",
+         {"--", ""},
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "",
+         0},
+        {"a key of 15 bytes",
+         {"123456789012345"},
+         "123456789012345 Fifteen bytes of key\n   Found by all fifteen.\n",
+         "",
+         0},
+        {"a key of 16 bytes is refused by the module",
+         {"1234567890123456"},
+         "",
+         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n",
+         2},
+        {"a refused key escaped",
+         {"\x1b]0;title\x07"
+          "789012345"},
+         "",
+         "errtxt: \\x1B]0;title\\x07789012345: ZORMain answered 16: the key is longer than 15 "
+         "bytes\n",
+         2},
+        {"a key that looks like an option, after --",
+         {"--", "-5"},
+         "",
+         "errtxt: no entry for key '-5' in ./ERROR.TXT\n",
+         1},
+        {"several keys: a header before each entry, as head has",
+         {"100", "101"},
+         "==> 100 <==\n100 Printer out of paper\n   Load paper into the printer.\n"
+         "\n==> 101 <==\n"
          "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
-         "", 0},
-        {"several keys: a missing one prints nothing, the worst status wins",
+         "",
+         0},
+        {"several keys, --raw: back to back",
+         {"--raw", "100", "100"},
+         "100 Printer out of paper\n   Load paper into the printer.\n"
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "",
+         0},
+        {"several keys: a missing one named on standard error, the worst status wins",
          {"100", "999", "101"},
-         "100 Printer out of paper\n   Load paper into the printer.\n"
+         "==> 100 <==\n100 Printer out of paper\n   Load paper into the printer.\n"
+         "\n==> 101 <==\n"
          "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
-         "", 1},
+         "errtxt: no entry for key '999' in ./ERROR.TXT\n",
+         1},
         {"several keys: a refused one is named, the others still shown",
          {"--raw", "1234567890123456", "999", "100"},
          "100 Printer out of paper\n   Load paper into the printer.\n",
-         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n", 2},
+         "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n"
+         "errtxt: no entry for key '999' in ./ERROR.TXT\n",
+         2},
     };
     for (const OutputCase& c : cases) {
         const ProgramRun run = show(c.args, options_in(dir.str()));
@@ -133,7 +179,7 @@ TEST(ShowCommand, UsageErrors) {
     }
     EXPECT_EQ(show({"--size", "9x16", "101"}, options_in(dir.str())).err,
               "errtxt: --size 9x16: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
-              "200 rows\n");
+              "200 rows\nRun 'errtxt show --help' for its options and arguments.\n");
 }
 
 struct UnwritableCase {
@@ -164,10 +210,10 @@ TEST(ShowCommand, OutputThatCannotBeWritten) {
         {"100", ">&-", closed, 2},
         {"--raw 100", ">&-", closed, 2},
         {"--screen 100", ">&-", closed, 2},
-        {"999 100", ">&-", closed, 2},
+        {"999 100", ">&-", "errtxt: no entry for key '999' in ./ERROR.TXT\n" + closed, 2},
         // Nothing to write: nothing failed.
-        {"999", ">/dev/full", "", 1},
-        {"999", ">&-", "", 1},
+        {"999", ">/dev/full", "errtxt: no entry for key '999' in ./ERROR.TXT\n", 1},
+        {"999", ">&-", "errtxt: no entry for key '999' in ./ERROR.TXT\n", 1},
     };
     for (const UnwritableCase& c : cases) {
         const std::string command =
@@ -299,10 +345,18 @@ TEST(ShowCommand, ScreenPictures) {
     };
     for (const PictureCase& c : cases) {
         std::string expected;
-        for (const std::string& golden : c.goldens) expected += read_file_bytes(golden_path(golden));
+        const bool headers = c.goldens.size() > 1;
+        for (const std::string& golden : c.goldens) {
+            if (headers) {
+                const std::string key = golden == "screen_short.txt" ? "100" : "200";
+                expected += (expected.empty() ? "" : "\n") + std::string("==> ") + key + " <==\n";
+            }
+            expected += read_file_bytes(golden_path(golden));
+        }
         const ProgramRun run = show(c.args, options_in(dir.str()));
         EXPECT_EQ(run.out, expected) << c.args.back();
-        EXPECT_EQ(run.err, "") << c.args.back();
+        EXPECT_EQ(run.err, c.status == 1 ? "errtxt: no entry for key '999' in ./ERROR.TXT\n" : "")
+            << c.args.back();
         EXPECT_EQ(run.status, c.status) << c.args.back();
     }
 }
@@ -496,7 +550,11 @@ struct TracedMessage {
     std::string answer;
 };
 
-std::vector<TracedMessage> parse_trace(const std::string& err, std::vector<std::string>& notes) {
+// Lines of calls ("call ...") and events ("event ...") go to `calls`,
+// without their indentation, when it is given.
+std::vector<TracedMessage> parse_trace(const std::string& err, std::vector<std::string>& notes,
+                                       std::vector<std::string>* calls = nullptr) {
+    static const std::regex call_pattern(R"(^ *((call|event) .*)$)");
     static const std::regex line_pattern(
         R"(^( *)(sent|posted|dispatched) 0x[0-9A-F]{8} \(([^)]*)\) (\S+) p1=0x[0-9A-F]+ p2=0x[0-9A-F]+ -> (.*)$)");
     std::vector<TracedMessage> messages;
@@ -504,7 +562,9 @@ std::vector<TracedMessage> parse_trace(const std::string& err, std::vector<std::
     std::string line;
     while (std::getline(lines, line)) {
         std::smatch match;
-        if (std::regex_match(line, match, line_pattern)) {
+        if (std::regex_match(line, match, call_pattern)) {
+            if (calls != nullptr) calls->push_back(match[1]);
+        } else if (std::regex_match(line, match, line_pattern)) {
             messages.push_back({match[2], match[3], match[4],
                                 static_cast<std::size_t>(match[1].length()) / 2, match[5]});
         } else {
@@ -530,7 +590,8 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
               "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n");
 
     std::vector<std::string> notes;
-    const std::vector<TracedMessage> messages = parse_trace(run.err, notes);
+    std::vector<std::string> calls;
+    const std::vector<TracedMessage> messages = parse_trace(run.err, notes, &calls);
     // The encoding the text is drawn with, chosen before the module runs.
     EXPECT_EQ(notes, (std::vector<std::string>{"encoding UTF-8 (auto)", "ZORMain \"101\"",
                                                "ZORMain -> 0"}));
@@ -554,22 +615,23 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
         "  sent (edit control) ED_IMPORT\n"
         "  sent (edit control) ED_SET_CHANGED\n"
         // The host closes the frame; the frame hands WN_CLOSE to its client,
-        // which destroys the frame: WN_DESTROY to the frame, then its children.
+        // which destroys the frame (a call, inside which the messages nest):
+        // WN_DESTROY to the frame, then its children.
         "sent (frame) WN_CLOSE\n"
         "  sent (CLASS_ZOR client) WN_CLOSE\n"
-        "    sent (frame) WN_DESTROY\n"
-        "    sent (CLASS_ZOR client) WN_DESTROY\n"
+        "      sent (frame) WN_DESTROY\n"
+        "      sent (CLASS_ZOR client) WN_DESTROY\n"
         // The client's leave: who is current? The question climbs through
         // the frame to the help viewer; the update goes to the answer, the
         // frame, which hands it to its client.
-        "      sent (CLASS_ZOR client) HV_QUERY\n"
-        "        sent (frame) HV_QUERY\n"
-        "          sent (help viewer) HV_QUERY\n"
-        "      sent (frame) HV_UPDATE_OBJECT_COMM_CHAIN\n"
-        "        sent (CLASS_ZOR client) HV_UPDATE_OBJECT_COMM_CHAIN\n"
-        "    sent (edit control) WN_DESTROY\n"
-        // The host's end.
-        "sent (help viewer) WN_DESTROY\n";
+        "        sent (CLASS_ZOR client) HV_QUERY\n"
+        "          sent (frame) HV_QUERY\n"
+        "            sent (help viewer) HV_QUERY\n"
+        "        sent (frame) HV_UPDATE_OBJECT_COMM_CHAIN\n"
+        "          sent (CLASS_ZOR client) HV_UPDATE_OBJECT_COMM_CHAIN\n"
+        "      sent (edit control) WN_DESTROY\n"
+        // The host's end: it destroys the help viewer window.
+        "  sent (help viewer) WN_DESTROY\n";
     EXPECT_EQ(describe(seen), expected) << describe(messages);
 
     std::size_t loads = 0;
@@ -607,6 +669,151 @@ TEST(ShowCommand, TraceOfAnOpenFailureEndsWithTheUnfinishedLoad) {
     EXPECT_EQ(messages.back().kind, "dispatched") << run.err;
     EXPECT_EQ(messages.back().message, "WN_LOAD_ENTRY") << run.err;
     EXPECT_EQ(messages.back().answer, "(did not return)") << run.err;
+}
+
+// The size of the module's buffer for the path search's answer.
+constexpr std::size_t SEARCH_BUFFER_SIZE = SEARCH_RESULT_SIZE;
+
+// --trace also shows the module's calls that are not messages, each with its
+// answer, and the file's open and close as the process saw them.
+TEST(ShowCommand, TraceShowsTheModulesCalls) {
+    TempDirectory dir;
+    dir.write("here/ERROR.TXT", SAMPLE);
+    dir.write("listed/ERROR.TXT", SAMPLE);
+    std::filesystem::create_directories(dir.path() / "empty");
+    const std::string here = dir.str() + "/here";
+    const std::string listed = dir.str() + "/listed";
+    const std::string empty = dir.str() + "/empty";
+    struct TraceCase {
+        const char* name;
+        std::string directory;
+        std::optional<std::string> dpath;
+        std::string search;  // the path search's line
+        int status;
+        bool opened;  // the file was opened and closed
+    };
+    // The search as the module makes it: its flags, the variable, the name
+    // and the size of its buffer.
+    const std::string call = "call search_path(0x3, \"DPATH\", \"ERROR.TXT\", buffer of " +
+                             std::to_string(SEARCH_BUFFER_SIZE) + ") -> ";
+    const std::vector<TraceCase> cases = {
+        {"found in the current directory", here, std::nullopt, call + "0 (found) \"ERROR.TXT\"", 0,
+         true},
+        {"found through DPATH", empty, empty + ":" + listed,
+         call + "0 (found) \"" + listed + "/ERROR.TXT\"", 0, true},
+        {"nowhere, DPATH not set", empty, std::nullopt,
+         call + "3 (no such variable): \"DPATH\" is not set", 2, false},
+        {"nowhere in DPATH", empty, empty, call + "2 (not found)", 2, false},
+    };
+    for (const TraceCase& c : cases) {
+        const ProgramRun run = show({"--trace", "101"}, options_in(c.directory, c.dpath));
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        std::vector<std::string> notes;
+        std::vector<std::string> calls;
+        parse_trace(run.err, notes, &calls);
+        ASSERT_FALSE(calls.empty()) << c.name;
+        // The module's search (the host looks for the file first, to choose
+        // the encoding, with a buffer of its own).
+        const auto search = std::find_if(calls.begin(), calls.end(), [&](const std::string& line) {
+            return line.rfind(call, 0) == 0;
+        });
+        ASSERT_NE(search, calls.end()) << c.name << "\n" << run.err;
+        EXPECT_EQ(*search, c.search) << c.name;
+        const auto has = [&](const std::string& start) {
+            return std::any_of(calls.begin(), calls.end(),
+                               [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        };
+        EXPECT_EQ(has("call register_window_class(1, \"CLASS_ZOR\""), c.opened) << c.name;
+        EXPECT_EQ(has("call set_reserved_word("), c.opened) << c.name;
+        EXPECT_EQ(has("call create_frame_window("), c.opened) << c.name;
+        EXPECT_EQ(has("call destroy_window("), true) << c.name;
+        const std::string file =
+            std::filesystem::canonical(
+                std::filesystem::path(c.opened ? (c.dpath ? listed : here) : empty))
+                .string() +
+            "/ERROR.TXT";
+        EXPECT_EQ(has("event file opened: " + file + " as descriptor "), c.opened) << c.name << "\n"
+                                                                                   << run.err;
+        EXPECT_EQ(has("event file closed: " + file + " (descriptor "), c.opened) << c.name;
+    }
+}
+
+// The file is read-locked while it is open: the trace says so.
+TEST(ShowCommand, TraceShowsTheFilesLock) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const ProgramRun run = show({"--trace", "100"}, options_in(dir.str()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    static const std::regex opened(
+        R"(event file opened: \S+/ERROR\.TXT as descriptor \d+, read-locked\n)");
+    EXPECT_TRUE(std::regex_search(run.err, opened)) << run.err;
+}
+
+// --file: the module's search for ERROR.TXT answers another file.
+TEST(ShowCommand, FileOfAnotherName) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", crlf({"101 the file in the current directory"}));
+    dir.write("texts/printer.msg", SAMPLE);
+    const ProgramOptions options = options_in(dir.str());
+    const ProgramRun run = show({"--file", "texts/printer.msg", "101"}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        run.out,
+        "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n");
+    const ProgramRun missing = show({"--file", "texts/printer.msg", "999"}, options);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "errtxt: no entry for key '999' in texts/printer.msg\n");
+    const ProgramRun traced = show({"--trace", "--file", "texts/printer.msg", "101"}, options);
+    EXPECT_NE(traced.err.find("call search_path(0x3, \"DPATH\", \"ERROR.TXT\", buffer of " +
+                              std::to_string(SEARCH_BUFFER_SIZE) +
+                              ") -> 0 (found) \"texts/printer.msg\", the host's answer for this "
+                              "name\n"),
+              std::string::npos)
+        << traced.err;
+
+    struct RefusedCase {
+        std::string path;
+        std::string err;
+    };
+    const std::vector<RefusedCase> refused = {
+        {"nowhere.msg", "errtxt: --file nowhere.msg: No such file or directory\n"},
+        {"texts", "errtxt: --file texts: not a regular file\n"},
+        {"bad\x1b]0;x\x07", "errtxt: --file bad\\x1B]0;x\\x07: No such file or directory\n"},
+    };
+    for (const RefusedCase& c : refused) {
+        const ProgramRun run_refused = show({"--file", c.path, "101"}, options);
+        EXPECT_EQ(run_refused.status, 2) << c.path;
+        EXPECT_EQ(run_refused.out, "") << c.path;
+        EXPECT_EQ(run_refused.err, c.err) << c.path;
+    }
+}
+
+// --module: another module of the same interface, by path or by name in
+// the module path.
+TEST(ShowCommand, AnotherModule) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    const std::string module = std::string(ERRTXT_TEST_VIEWPORT_MODULE);
+    const std::string folder = std::filesystem::path(module).parent_path().string();
+    ProgramOptions options = options_in(dir.str());
+    const ProgramRun by_path = show({"--module", module, "anything"}, options);
+    EXPECT_EQ(by_path.status, 0) << by_path.err;
+    EXPECT_EQ(by_path.out, "viewport module: anything\n");
+    options.set_env.emplace_back("ERRTXT_MODULE_PATH", folder);
+    const ProgramRun by_name = show({"--module", "viewport_module", "other"}, options);
+    EXPECT_EQ(by_name.status, 0) << by_name.err;
+    EXPECT_EQ(by_name.out, "viewport module: other\n");
+    const ProgramRun empty_entry = show({"--module", module, "none"}, options);
+    EXPECT_EQ(empty_entry.status, 1) << "imports nothing for the key 'none'";
+
+    const ProgramRun unknown = show({"--module", "no_such_module", "1"}, options);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("errtxt: cannot load the module no_such_module: ", 0), 0u)
+        << unknown.err;
+    const ProgramRun no_file = show({"--module", dir.str() + "/none.so", "1"}, options);
+    EXPECT_EQ(no_file.status, 2);
+    EXPECT_EQ(no_file.err, "errtxt: cannot load the module " + dir.str() +
+                               "/none.so: " + dir.str() + "/none.so: No such file or directory\n");
 }
 
 }  // namespace

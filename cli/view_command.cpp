@@ -1,4 +1,5 @@
-// errtxt view [--size COLSxROWS] [--encoding NAME] [--] KEY
+// errtxt view [--size COLSxROWS] [--encoding NAME] [--file PATH]
+//             [--module NAME|PATH] [--] KEY
 //
 // The help viewer host in the terminal. The options are checked here; the
 // front end itself is the plugin errtxt-terminal.so (terminal/), loaded only
@@ -11,16 +12,19 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
+#include "cli/entry_source_options.h"
 #include "cli/exit_status.h"
 #include "cli/program_message.h"
 #include "cli/size_option.h"
 #include "cli/terminal_plugin.h"
+#include "cli/usage_errors.h"
 #include "terminal/terminal_view.h"
 #include "text/encoding_option.h"
 
 namespace {
 
 struct ViewOptions {
+    EntrySourceOptions source;
     std::string size;
     std::string encoding;
     std::string key;
@@ -32,12 +36,15 @@ int run_view(const ViewOptions& options) {
     std::string message;
     if (!options.size.empty()) {
         ViewportSize size;
-        if (!parse_viewport_size(options.size, size, message)) {
-            print_message(message);
-            return EXIT_USAGE_OR_FAILURE;
-        }
+        if (!parse_viewport_size(options.size, size, message)) return usage_error("view", message);
         request.cap = size;
     }
+    if (!check_entry_source(options.source, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    request.file = options.source.file;
+    request.module = options.source.module;
     if (!text::choose_encoding(options.encoding, request.encoding, message)) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
@@ -66,6 +73,7 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
                      "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
                      "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
         ->type_name("NAME");
+    add_entry_source_options(*view, options->source);
     view->add_option("KEY", options->key, "Key of the entry")->required();
     view->callback([options, &run] { run = [options] { return run_view(*options); }; });
 }

@@ -6,6 +6,7 @@
 // same picture errtxt show --screen prints for that viewport size.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,10 +156,26 @@ bool updating_goldens() {
     return update != nullptr && update[0] != '\0';
 }
 
-// Compares the pane with a golden picture, waiting for the program to draw
-// it. The pictures of the pane alone (tmux_*.txt) are written instead when
-// ERRTXT_UPDATE_GOLDEN is set (test_support/golden.h); the others are
-// the renderer's, written by the grid display's tests.
+// The screen without its bottom line, which is the viewer's own (position,
+// prompt, messages) over the help window's bottom border.
+std::string above_bottom_line(const std::string& screen) {
+    if (screen.empty()) return screen;
+    const std::size_t last = screen.rfind('\n', screen.size() - 2);
+    return last == std::string::npos ? std::string() : screen.substr(0, last + 1);
+}
+
+std::string bottom_line_of(const std::string& screen) {
+    if (screen.empty()) return screen;
+    const std::size_t last = screen.rfind('\n', screen.size() - 2);
+    const std::string line = screen.substr(last == std::string::npos ? 0 : last + 1);
+    return line.substr(0, line.size() - 1);
+}
+
+// Compares the pane above its bottom line with a golden picture, waiting
+// for the program to draw it. The pictures of the pane alone (tmux_*.txt)
+// are written instead when ERRTXT_UPDATE_GOLDEN is set
+// (test_support/golden.h); the others are the renderer's, written by the
+// grid display's tests.
 void expect_pane(const TmuxServer& server, const std::string& golden) {
     if (updating_goldens() && golden.rfind("tmux_", 0) == 0) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -166,8 +183,25 @@ void expect_pane(const TmuxServer& server, const std::string& golden) {
         out << plain_screen(server.capture());
         return;
     }
-    const std::string expected = trimmed_golden(golden);
-    EXPECT_EQ(server.wait_for_screen(expected), expected) << "golden file " << golden;
+    const std::string expected = above_bottom_line(trimmed_golden(golden));
+    std::string screen;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        screen = above_bottom_line(plain_screen(server.capture()));
+        if (screen == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(screen, expected) << "golden file " << golden;
+}
+
+// Waits until the pane's bottom line is `expected`; answers the last one.
+std::string wait_for_bottom_line(const TmuxServer& server, const std::string& expected) {
+    std::string line;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        line = bottom_line_of(plain_screen(server.capture()));
+        if (line == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return line;
 }
 
 // Waits for the file the pane's shell writes after errtxt has ended.
@@ -254,6 +288,8 @@ TEST_F(ViewInTmux, KeyNotFoundEndsWithStatusOneAndNoColourWhenAsked) {
     TmuxServer server(tmux_, directory_);
     ASSERT_TRUE(server.start(78, 20, view_command(directory_, "999", "NO_COLOR=1")));
     expect_pane(server, "screen_not_found.txt");
+    EXPECT_EQ(wait_for_bottom_line(server, "no entry for key '999' in ./ERROR.TXT"),
+              "no entry for key '999' in ./ERROR.TXT");
     EXPECT_FALSE(has_colour(server.capture()));
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "Escape"}).status, 0);
     EXPECT_EQ(wait_for_file(directory_, "status"), "1\n");
@@ -336,6 +372,151 @@ TEST_F(ViewInTmux, UnknownTerminalType) {
         << screen;
 }
 
+// less's habits: a search each way and one that finds nothing, the help
+// screen, half pages, a stray Alt-key that does not close, the mouse wheel
+// (the bytes a terminal sends for it), and a lone Esc that does. The bottom
+// line tells where the view is.
+TEST_F(ViewInTmux, SearchHelpHalfPagesWheelAndStrayKeys) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200")));
+    const auto keys = [&](const std::vector<std::string>& keys) {
+        std::vector<std::string> args{"send-keys", "-t", "view"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        ASSERT_EQ(server.run(args).status, 0);
+    };
+    // 41 lines, 25 rows of text: the first search finds Line 30 and shows
+    // it as far up as the last page lets it.
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 1-25/41 60%"), "lines 1-25/41 60%");
+    keys({"/", "L", "i", "n", "e", " ", "3"});
+    EXPECT_EQ(wait_for_bottom_line(server, "/Line 3"), "/Line 3");
+    keys({"Enter"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 17-41/41 100% (END)"),
+              "lines 17-41/41 100% (END)");
+    EXPECT_NE(server.capture().find("\033[7mLine 3"), std::string::npos)
+        << "the match highlighted:\n"
+        << server.capture();
+    keys({"?", "L", "i", "n", "e", " ", "0", "5", "Enter"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 6-30/41 73%"), "lines 6-30/41 73%");
+    keys({"/", "n", "o", "n", "e", "s", "u", "c", "h", "Enter"});
+    EXPECT_EQ(wait_for_bottom_line(server, "Pattern not found"), "Pattern not found");
+
+    keys({"h"});
+    // The help's last line drawn, the screen is whole.
+    EXPECT_NE(server.wait_for_text("Press any key to close this help.")
+                  .find("errtxt view: keys, as in less"),
+              std::string::npos);
+    keys({"x"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 6-30/41 73%"), "lines 6-30/41 73%");
+
+    // Half a page of 25 rows is 12 lines.
+    keys({"d"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 17-41/41 100% (END)"),
+              "lines 17-41/41 100% (END)");
+    keys({"C-u"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 5-29/41 70%"), "lines 5-29/41 70%");
+    keys({"3", "j"});
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 8-32/41 78%"), "lines 8-32/41 78%");
+
+    // Alt-j: Esc and j at once.
+    keys({"M-j"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(directory_.read("status"), "") << "Alt-j did not close the viewer";
+    EXPECT_EQ(bottom_line_of(plain_screen(server.capture())), "lines 8-32/41 78%");
+
+    // The wheel as a terminal reports it (X10 mouse: ESC [ M, the button
+    // 64 or 65 plus 32, the column and the row plus 32): three lines a turn.
+    ASSERT_EQ(
+        server.run({"send-keys", "-t", "view", "-H", "1b", "5b", "4d", "60", "21", "21"}).status,
+        0);
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 5-29/41 70%"), "lines 5-29/41 70%");
+    ASSERT_EQ(
+        server.run({"send-keys", "-t", "view", "-H", "1b", "5b", "4d", "61", "21", "21"}).status,
+        0);
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 8-32/41 78%"), "lines 8-32/41 78%");
+
+    keys({"Escape"});
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
+// --file in the terminal viewer as well.
+TEST_F(ViewInTmux, FileOfAnotherName) {
+    directory_.write("texts/other.msg", "101 From another file\r\n   Its text.\r\n");
+    TmuxServer server(tmux_, directory_);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "--file texts/other.msg 101")));
+    EXPECT_NE(server.wait_for_text("101 From another file").find("   Its text."),
+              std::string::npos);
+    EXPECT_EQ(wait_for_bottom_line(server, "lines 1-2/2 100% (END)"), "lines 1-2/2 100% (END)");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
+// A terminal that cannot move its cursor cannot show a screen.
+TEST_F(ViewInTmux, TerminalWithoutCursorAddressing) {
+    for (const char* type : {"dumb"}) {
+        TempDirectory directory;
+        directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+        TmuxServer server(tmux_, directory);
+        ASSERT_TRUE(
+            server.start(160, 20, view_command(directory, "101", std::string("TERM=") + type)));
+        EXPECT_EQ(wait_for_file(directory, "status"), "2\n") << type;
+        const std::string screen = server.wait_for_text("errtxt: ");
+        EXPECT_NE(screen.find(std::string("errtxt: the terminal (TERM=") + type +
+                              ") cannot move its cursor, which view needs; use errtxt show\n"),
+                  std::string::npos)
+            << screen;
+    }
+}
+
+// The process running in the pane under the pane's shell.
+pid_t viewer_process(const TmuxServer& server) {
+    const std::string shell =
+        server.run({"display-message", "-p", "-t", "view", "#{pane_pid}"}).out;
+    const std::string pid = shell.substr(0, shell.find('\n'));
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+        pid_t child = 0;
+        if (children >> child) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// A hang-up (the terminal window closed), a termination and an interrupt
+// from outside: the terminal is given back, and the process ends as the
+// signal ends it, which its shell reports as 128 + the signal.
+TEST_F(ViewInTmux, SignalsRestoreTheTerminal) {
+    struct SignalCase {
+        int signal_number;
+        const char* status;
+    };
+    for (const SignalCase& c :
+         {SignalCase{SIGHUP, "129\n"}, SignalCase{SIGTERM, "143\n"}, SignalCase{SIGINT, "130\n"}}) {
+        TempDirectory directory;
+        directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
+        TmuxServer server(tmux_, directory);
+        const std::string command =
+            "env -u DPATH -u ERRTXT_MODULE_PATH LC_ALL=C TERM=screen '" +
+            std::string(ERRTXT_PROGRAM) + "' view 200; echo $? > '" + directory.str() +
+            "/status.part'; stty -a > '" + directory.str() + "/stty'; mv '" + directory.str() +
+            "/status.part' '" + directory.str() + "/status'; exec sleep 600";
+        ASSERT_TRUE(server.start(100, 30, command));
+        EXPECT_EQ(wait_for_bottom_line(server, "lines 1-25/41 60%"), "lines 1-25/41 60%");
+        const pid_t viewer = viewer_process(server);
+        ASSERT_GT(viewer, 0);
+        ASSERT_EQ(kill(viewer, c.signal_number), 0);
+        EXPECT_EQ(wait_for_file(directory, "status"), c.status) << c.signal_number;
+        const std::string modes = directory.read("stty");
+        EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+        EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+        EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+        EXPECT_EQ(modes.find("intr = <undef>"), std::string::npos)
+            << "Ctrl-C given back: " << modes;
+        EXPECT_EQ(plain_screen(server.capture()).find("Error Text Retrieval"), std::string::npos)
+            << "the full-screen display is gone";
+    }
+}
+
 // Without a terminal on standard output there is nothing to draw on.
 TEST(ViewCommand, NeedsATerminal) {
     TempDirectory directory;
@@ -354,7 +535,7 @@ TEST(ViewCommand, NeedsATerminal) {
     EXPECT_EQ(bad_size.status, 2);
     EXPECT_EQ(bad_size.err,
               "errtxt: --size 10x2: give the viewport as COLSxROWS, 10 to 500 columns by 3 to "
-              "200 rows\n");
+              "200 rows\nRun 'errtxt view --help' for its options and arguments.\n");
     const ProgramRun bad_encoding =
         run_program(ERRTXT_PROGRAM, {"view", "--encoding", "no-such-code", "101"}, options);
     EXPECT_EQ(bad_encoding.status, 2);

@@ -5,12 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/screen_renderer.h"
 
 struct DisplaySize {
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;
+};
+
+// The display's last row, drawn over the help window's bottom border as less
+// has its prompt line: the viewer's position, a prompt being typed, or a
+// message.
+struct BottomLine {
+    std::string text;      // printable bytes only
+    bool message = false;  // drawn highlighted
+    bool prompt = false;   // the cursor stands after the text
+
+    bool operator==(const BottomLine&) const = default;
 };
 
 class Display {
@@ -27,6 +39,9 @@ public:
     // Draws everything again from the last picture shown (after the screen
     // was disturbed from outside).
     virtual void redraw() = 0;
+
+    // The bottom line that the next show() draws.
+    virtual void set_bottom_line(const BottomLine& line) = 0;
 
     // Rings the bell.
     virtual void bell() = 0;

@@ -9,6 +9,7 @@ void GridDisplay::resize(std::uint32_t columns, std::uint32_t rows) {
 
 void GridDisplay::show(const ScreenPicture& picture) {
     has_cursor_ = false;
+    bottom_ = next_bottom_;
     for (std::uint32_t row = 0; row < size_.rows; ++row) {
         std::string& line = grid_[row];
         line.clear();

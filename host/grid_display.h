@@ -16,6 +16,8 @@ public:
     void show(const ScreenPicture& picture) override;
     void redraw() override { ++redraw_count_; }
     void bell() override { ++bell_count_; }
+    // Kept beside the grid, which holds the picture alone.
+    void set_bottom_line(const BottomLine& line) override { next_bottom_ = line; }
 
     // The terminal grows or shrinks (the test then hands the session a resize).
     void resize(std::uint32_t columns, std::uint32_t rows);
@@ -30,11 +32,16 @@ public:
     // The caret's cell in the last picture; false when no cell had it.
     bool cursor(std::uint32_t& column, std::uint32_t& row) const;
 
+    // The bottom line drawn with the last picture.
+    const BottomLine& bottom_line() const { return bottom_; }
+
     int bell_count() const { return bell_count_; }
     int redraw_count() const { return redraw_count_; }
 
 private:
     DisplaySize size_;
+    BottomLine next_bottom_;
+    BottomLine bottom_;
     std::vector<std::string> grid_;
     std::vector<std::string> history_;
     bool has_cursor_ = false;

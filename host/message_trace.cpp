@@ -1,5 +1,6 @@
 #include "host/message_trace.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -28,13 +29,14 @@ constexpr MessageNameEntry MESSAGE_NAMES[] = {
     {ED_RESET_UNDO, "ED_RESET_UNDO"},
     {ED_SET_TEXT_COLOR, "ED_SET_TEXT_COLOR"},
     {ED_SET_BACK_COLOR, "ED_SET_BACK_COLOR"},
+    {ED_FIND, "ED_FIND"},
+    {ED_SET_SELECTION, "ED_SET_SELECTION"},
     {HV_SET_OBJECT_COMM_WINDOW, "HV_SET_OBJECT_COMM_WINDOW"},
     {HV_UPDATE_OBJECT_COMM_CHAIN, "HV_UPDATE_OBJECT_COMM_CHAIN"},
     {HV_QUERY, "HV_QUERY"},
     {WN_FOCUS_EDITOR, "WN_FOCUS_EDITOR"},
     {WN_LOAD_ENTRY, "WN_LOAD_ENTRY"},
 };
-
 
 const char* kind_name(std::uint32_t kind) {
     switch (kind) {
@@ -78,6 +80,22 @@ void MessageTrace::flush_at_exit() {
     if (active_trace != nullptr) active_trace->flush();
 }
 
+void MessageTrace::begin(std::uint64_t sequence, Line line) {
+    last_sequence_ = std::max(last_sequence_, sequence);
+    const bool ended = line.ended;
+    kept_.emplace(sequence * 2, std::move(line));
+    if (!ended) {
+        ++open_;
+    } else if (open_ == 0) {
+        flush();
+    }
+}
+
+void MessageTrace::end() {
+    if (open_ > 0) --open_;
+    if (open_ == 0) flush();
+}
+
 void MessageTrace::record(const TraceEvent& event) {
     if (event.kind == TRACE_POSTED || event.phase == TRACE_BEGIN) {
         Line line;
@@ -91,21 +109,43 @@ void MessageTrace::record(const TraceEvent& event) {
         // A post is reported once, already with its answer (queued or not).
         line.ended = event.kind == TRACE_POSTED;
         line.result = event.result;
-        kept_[event.sequence] = std::move(line);
-        if (event.kind == TRACE_POSTED) {
-            if (open_ == 0) flush();
-        } else {
-            ++open_;
-        }
+        begin(event.sequence, std::move(line));
         return;
     }
-    auto found = kept_.find(event.sequence);
+    auto found = kept_.find(event.sequence * 2);
     if (found != kept_.end()) {
         found->second.ended = true;
         found->second.result = event.result;
         found->second.delivered = event.delivered != 0;
     }
-    if (open_ > 0) --open_;
+    end();
+}
+
+void MessageTrace::record_call(const CallEvent& event) {
+    if (event.phase == TRACE_BEGIN) {
+        Line line;
+        line.kind = CALL_LINE;
+        line.depth = event.depth;
+        line.text = event.text != nullptr ? event.text : "";
+        line.ended = false;
+        begin(event.sequence, std::move(line));
+        return;
+    }
+    auto found = kept_.find(event.sequence * 2);
+    if (found != kept_.end()) {
+        found->second.ended = true;
+        found->second.answer = event.text != nullptr ? event.text : "";
+    }
+    end();
+}
+
+void MessageTrace::event(std::uint32_t depth, const std::string& text) {
+    Line line;
+    line.kind = EVENT_LINE;
+    line.depth = depth;
+    line.text = text;
+    line.ended = true;
+    kept_.emplace(last_sequence_ * 2 + 1, std::move(line));
     if (open_ == 0) flush();
 }
 
@@ -123,6 +163,16 @@ void MessageTrace::flush() {
 
 void MessageTrace::write(const Line& line) {
     std::string text(static_cast<std::size_t>(line.depth) * 2, ' ');
+    if (line.kind == EVENT_LINE) {
+        std::fprintf(sink_, "%s\n", printable_text(text + "event " + line.text).c_str());
+        return;
+    }
+    if (line.kind == CALL_LINE) {
+        // The call's texts hold the module's own bytes (names, paths).
+        text += "call " + line.text + " -> " + (line.ended ? line.answer : "(did not return)");
+        std::fprintf(sink_, "%s\n", printable_text(text).c_str());
+        return;
+    }
     text += kind_name(line.kind);
     text += ' ';
     text += hex_number(line.window, 8);

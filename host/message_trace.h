@@ -5,6 +5,12 @@
 //   sent 0x00010004 (CLASS_ZOR client) WN_CREATE p1=0x0 p2=0x0 -> 0x0
 //     sent 0x00020005 (edit control) ED_SET_TEXT_COLOR p1=0xffffffff p2=0x0 -> 0x0
 //   posted 0x00010004 (CLASS_ZOR client) WN_LOAD_ENTRY p1=0x0 p2=0x0 -> queued
+//   call set_reserved_word(0x10004, 4, 0x0) -> 1 (done)
+//     event file opened: /tmp/ERROR.TXT as descriptor 3, read-locked
+//
+// Calls into the platform that are not messages (the platform's call hook)
+// have their own lines among the messages, the messages they cause nested
+// inside; events are what the host saw happen between two of them.
 //
 // A message's line needs its answer, which comes after the messages nested
 // in it; lines are therefore kept until the outermost call has ended and then
@@ -41,6 +47,11 @@ public:
     MessageTrace& operator=(const MessageTrace&) = delete;
 
     void record(const TraceEvent& event);
+    void record_call(const CallEvent& event);
+
+    // Something seen to have happened since the last message or call began
+    // or ended, at `depth`: its line comes before whatever begins next.
+    void event(std::uint32_t depth, const std::string& text);
 
     // A line of the host's own between messages (ZORMain's call and answer).
     void note(const std::string& text);
@@ -50,6 +61,10 @@ public:
     void flush();
 
 private:
+    // Lines of calls and events beside TRACE_SENT, TRACE_POSTED, TRACE_DISPATCHED.
+    static constexpr std::uint32_t CALL_LINE = 100;
+    static constexpr std::uint32_t EVENT_LINE = 101;
+
     struct Line {
         std::uint32_t kind = 0;
         std::uint32_t depth = 0;
@@ -61,6 +76,8 @@ private:
         bool ended = false;
         bool delivered = true;
         MessageResult result = 0;
+        std::string text;    // a call: "name(arguments)"; an event: what happened
+        std::string answer;  // a call's answer
     };
 
     void write(const Line& line);
@@ -68,6 +85,12 @@ private:
 
     std::FILE* sink_;
     WindowDescriber describe_;
-    std::map<std::uint64_t, Line> kept_;  // by sequence: the order messages began
-    std::uint32_t open_ = 0;              // messages begun and not yet ended
+    void begin(std::uint64_t sequence, Line line);
+    void end();
+
+    // By twice the sequence: the order messages and calls began; an event
+    // takes the odd place before the next sequence number.
+    std::multimap<std::uint64_t, Line> kept_;
+    std::uint64_t last_sequence_ = 0;
+    std::uint32_t open_ = 0;  // messages and calls begun and not yet ended
 };

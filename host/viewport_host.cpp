@@ -31,6 +31,13 @@ std::int32_t to_int(std::uint32_t value) { return static_cast<std::int32_t>(valu
 
 }  // namespace
 
+std::string not_found_sentence(const std::string& key, const ViewportHost& host) {
+    std::string file = host.found_file();
+    if (file.empty()) file = ERROR_FILE_NAME;
+    if (file.find('/') == std::string::npos) file = "./" + file;
+    return "no entry for key '" + key + "' in " + file;
+}
+
 std::string describe_zor_main_status(std::uint32_t status) {
     switch (status) {
     case SEARCH_PATH_NOT_FOUND:
@@ -61,8 +68,25 @@ ViewportHost::~ViewportHost() {
         ::run_until_idle();
     }
     set_trace_hook(nullptr, nullptr);
+    set_call_hook(nullptr, nullptr);
     if (module_ != 0) free_module(module_);
 }
+
+void ViewportHost::set_call_listener(CallListener listener) {
+    call_listener_ = std::move(listener);
+    set_call_hook(call_listener_ ? &ViewportHost::call_hook : nullptr, this);
+}
+
+void ViewportHost::call_hook(void* context, const CallEvent* event) {
+    auto* host = static_cast<ViewportHost*>(context);
+    if (host->call_listener_) host->call_listener_(*event);
+}
+
+void ViewportHost::answer_error_file_with(const std::string& path) {
+    set_search_path_answer(ERROR_FILE_NAME, path.c_str());
+}
+
+std::string ViewportHost::found_file() const { return query_last_found_path(); }
 
 void ViewportHost::trace_hook(void* context, const TraceEvent* event) {
     auto* host = static_cast<ViewportHost*>(context);
@@ -74,19 +98,24 @@ void ViewportHost::trace_hook(void* context, const TraceEvent* event) {
     if (host->listener_) host->listener_(*event);
 }
 
-bool ViewportHost::load(std::string& message) {
+bool ViewportHost::load(std::string& message) { return load(MODULE_NAME, message); }
+
+bool ViewportHost::load(const std::string& name, std::string& message) {
     char reason[LOADER_MESSAGE_SIZE] = {};
     ModuleHandle module = 0;
-    const std::uint32_t status = load_module(MODULE_NAME, &module, reason, sizeof reason);
+    const bool from_file = name.find('/') != std::string::npos;
+    const std::uint32_t status =
+        from_file ? load_module_file(name.c_str(), &module, reason, sizeof reason)
+                  : load_module(name.c_str(), &module, reason, sizeof reason);
     if (status != MODULE_LOADED) {
-        message = std::string("cannot load the module ") + MODULE_NAME + ": " + reason;
+        message = "cannot load the module " + name + ": " + reason;
         return false;
     }
     ModuleProcedure procedure = nullptr;
     if (query_procedure_address(module, ZOR_MAIN_ORDINAL, nullptr, &procedure) !=
             MODULE_LOADED ||
         procedure == nullptr) {
-        message = std::string("the module ") + MODULE_NAME + " exports no ZORMain (ordinal 1)";
+        message = "the module " + name + " exports no ZORMain (ordinal 1)";
         free_module(module);
         return false;
     }
@@ -213,16 +242,21 @@ void ViewportHost::close_viewport() {
 
 bool ViewportHost::viewport_open() const { return frame_ != WINDOW_NONE && is_window(frame_); }
 
+// The edit control of errtxt's client (the one of EDITOR_ID); for another
+// module, the first edit control among its clients' children.
 WindowHandle ViewportHost::find_editor() const {
+    WindowHandle any = WINDOW_NONE;
     for (WindowHandle client = query_first_child(frame_); client != WINDOW_NONE;
          client = query_next_sibling(client)) {
-        if (!has_class(client, CLIENT_CLASS_NAME)) continue;
         for (WindowHandle child = query_first_child(client); child != WINDOW_NONE;
              child = query_next_sibling(child)) {
-            if (query_window_id(child) == EDITOR_ID) return child;
+            if (!has_class(child, ED_CLASS)) continue;
+            if (has_class(client, CLIENT_CLASS_NAME) && query_window_id(child) == EDITOR_ID)
+                return child;
+            if (any == WINDOW_NONE) any = child;
         }
     }
-    return WINDOW_NONE;
+    return any;
 }
 
 void ViewportHost::send_key(std::uint32_t virtual_key) {
@@ -274,4 +308,46 @@ std::string ViewportHost::describe_window(WindowHandle window) const {
     if (is_system_class(window_class))
         return "system class " + hex_number(reinterpret_cast<std::uintptr_t>(window_class));
     return std::string("class ") + window_class;
+}
+
+ViewportHost::EditorView ViewportHost::editor_view() const {
+    EditorView view;
+    if (editor_ == WINDOW_NONE) return view;
+    edit_query_view(editor_, &view.top_line, nullptr);
+    edit_query_page(editor_, &view.rows, nullptr);
+    view.lines = static_cast<std::uint32_t>(editor_lines().size());
+    return view;
+}
+
+std::uint32_t ViewportHost::editor_line_offset(std::uint32_t index) const {
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    if (editor_ == WINDOW_NONE || !edit_query_text(editor_, &text, &length)) return 0;
+    const char* line = nullptr;
+    if (!edit_query_line(editor_, index, &line, nullptr) || line == nullptr) return length;
+    return static_cast<std::uint32_t>(line - text);
+}
+
+std::optional<std::uint32_t> ViewportHost::find_in_editor(const std::string& pattern,
+                                                          std::uint32_t from, bool backward) const {
+    if (editor_ == WINDOW_NONE || pattern.empty()) return std::nullopt;
+    EditFind request{pattern.data(), static_cast<std::uint32_t>(pattern.size()), from, 0};
+    if (send_message(editor_, ED_FIND, reinterpret_cast<MessageParam>(&request),
+                     backward ? ED_FIND_BACKWARD : ED_FIND_FORWARD) == 0)
+        return std::nullopt;
+    return request.found;
+}
+
+void ViewportHost::select_in_editor(std::uint32_t first, std::uint32_t end) {
+    if (editor_ == WINDOW_NONE) return;
+    send_message(editor_, ED_SET_SELECTION, first, end);
+    run_until_idle();
+}
+
+std::optional<std::uint32_t> ViewportHost::editor_selection() const {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    if (editor_ == WINDOW_NONE || !edit_query_selection(editor_, &first, &end) || first == end)
+        return std::nullopt;
+    return first;
 }

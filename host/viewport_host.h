@@ -52,6 +52,12 @@ struct ViewportResult {
     std::uint32_t status = 0;  // ZORMain's answer
 };
 
+// "no entry for key '999' in ./ERROR.TXT": the file the module's last
+// search found, a bare name as the relative path it is; the bytes as they
+// are, for the caller to escape.
+class ViewportHost;
+std::string not_found_sentence(const std::string& key, const ViewportHost& host);
+
 // What a ZORMain status means, for `errtxt: KEY: ...` lines.
 std::string describe_zor_main_status(std::uint32_t status);
 
@@ -60,6 +66,8 @@ using TraceListener = std::function<void(const TraceEvent&)>;
 // Hears the host's own steps between messages: "ZORMain \"KEY\"" before the
 // call and "ZORMain -> STATUS" after it.
 using NoteListener = std::function<void(const std::string&)>;
+// Sees every call into the platform that the call hook reports.
+using CallListener = std::function<void(const CallEvent&)>;
 
 class ViewportHost {
 public:
@@ -70,9 +78,19 @@ public:
     ViewportHost(const ViewportHost&) = delete;
     ViewportHost& operator=(const ViewportHost&) = delete;
 
-    // Loads the module by name and finds ZORMain by its ordinal. On failure
-    // answers false and sets `message` to one line saying why.
+    // Loads the module and finds ZORMain by its ordinal: errtxt, or the
+    // module `module` names, searched in the module path by its name, or
+    // loaded from the file when it holds a '/'. On failure answers false
+    // and sets `message` to one line saying why.
     bool load(std::string& message);
+    bool load(const std::string& module, std::string& message);
+
+    // The path search answers `path` for the module's ERROR.TXT from now on,
+    // wherever the search would have looked.
+    void answer_error_file_with(const std::string& path);
+
+    // The path the module's last successful search found ("" when none).
+    std::string found_file() const;
 
     // Lays out the surface for a viewport of exactly `viewport` cells: the
     // surface is the help viewer window, which is the viewport plus its
@@ -111,6 +129,29 @@ public:
     std::string editor_text() const;
     std::vector<std::string> editor_lines() const;
 
+    // Where the edit control stands: its first line shown, the rows of text
+    // it shows, and its lines.
+    struct EditorView {
+        std::uint32_t top_line = 0;
+        std::uint32_t rows = 0;
+        std::uint32_t lines = 0;
+    };
+    EditorView editor_view() const;
+
+    // The byte offset where line `index` begins (the text's length past the
+    // last line).
+    std::uint32_t editor_line_offset(std::uint32_t index) const;
+
+    // The edit control's ED_FIND: the offset of the match, if any.
+    std::optional<std::uint32_t> find_in_editor(const std::string& pattern, std::uint32_t from,
+                                                bool backward) const;
+
+    // The edit control's ED_SET_SELECTION, then the loop until idle.
+    void select_in_editor(std::uint32_t first, std::uint32_t end);
+
+    // The selection's first byte, when something is selected.
+    std::optional<std::uint32_t> editor_selection() const;
+
     // Runs the message loop until idle (painting included).
     void run_until_idle();
 
@@ -120,6 +161,7 @@ public:
 
     void set_trace_listener(TraceListener listener) { listener_ = std::move(listener); }
     void set_note_listener(NoteListener listener) { note_listener_ = std::move(listener); }
+    void set_call_listener(CallListener listener);
 
     WindowHandle help_window() const { return help_window_; }
     WindowHandle frame() const { return frame_; }
@@ -128,6 +170,7 @@ public:
 
 private:
     static void trace_hook(void* context, const TraceEvent* event);
+    static void call_hook(void* context, const CallEvent* event);
     void ensure_help_window(std::uint32_t width, std::uint32_t height);
     void lay_out(std::uint32_t surface_columns, std::uint32_t surface_rows,
                  ViewportSize viewport);
@@ -147,4 +190,5 @@ private:
     std::string encoding_ = "auto";
     TraceListener listener_;
     NoteListener note_listener_;
+    CallListener call_listener_;
 };

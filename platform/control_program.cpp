@@ -1,15 +1,20 @@
-// The control program's services: the path search and the tone.
+// The control program's services: the path search (with the answers a host
+// sets for a name) and the tone.
 #include "platform/control_program.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/call_trace.h"
 #include "platform/path_list.h"
 #include "platform/presenter.h"
+#include "platform/search_path_answers.h"
 
 namespace {
 
@@ -33,15 +38,45 @@ uint32_t deliver(std::string_view path, char* buffer, uint32_t buffer_length) {
     return SEARCH_PATH_FOUND;
 }
 
-}  // namespace
+// The host's answers, by file name. Never destroyed: a search may run from
+// an exit handler after the library's static objects are gone.
+std::map<std::string, std::string, std::less<>>& host_answers() {
+    static auto* answers = new std::map<std::string, std::string, std::less<>>;
+    return *answers;
+}
 
-extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* source,
-                                                    const char* file_name, char* buffer,
-                                                    uint32_t buffer_length) {
+// The path the last successful search delivered.
+std::string& last_found() {
+    static auto* path = new std::string;
+    return *path;
+}
+
+const char* search_status_text(uint32_t status) {
+    switch (status) {
+        case SEARCH_PATH_FOUND: return "found";
+        case SEARCH_PATH_NOT_FOUND: return "not found";
+        case SEARCH_PATH_NO_VARIABLE: return "no such variable";
+        case SEARCH_PATH_BUFFER_TOO_SMALL: return "buffer too small";
+        case SEARCH_PATH_INVALID_ARGUMENT: return "invalid argument";
+        default: return "unknown status";
+    }
+}
+
+uint32_t search(uint32_t flags, const char* source, const char* file_name, char* buffer,
+                uint32_t buffer_length, bool& host_answer) {
+    host_answer = false;
     if (source == nullptr || file_name == nullptr || buffer == nullptr ||
         (flags & ~KNOWN_SEARCH_FLAGS) != 0 || file_name[0] == '\0' ||
         std::strchr(file_name, '/') != nullptr) {
         return SEARCH_PATH_INVALID_ARGUMENT;
+    }
+
+    const auto answer = host_answers().find(std::string_view(file_name));
+    if (answer != host_answers().end()) {
+        host_answer = true;
+        return is_regular_file(answer->second.c_str())
+                   ? deliver(answer->second, buffer, buffer_length)
+                   : SEARCH_PATH_NOT_FOUND;
     }
 
     // The current directory is searched before any listed directory, and the
@@ -75,7 +110,63 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
     return SEARCH_PATH_NOT_FOUND;
 }
 
+}  // namespace
+
+namespace platform {
+
+void reset_search_path_answers() {
+    host_answers().clear();
+    last_found().clear();
+}
+
+}  // namespace platform
+
+extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* source,
+                                                    const char* file_name, char* buffer,
+                                                    uint32_t buffer_length) {
+    bool host_answer = false;
+    const uint32_t status = platform::traced_call(
+        [&] {
+            return "search_path(" + platform::hex_text(flags) + ", " +
+                   platform::quoted_text(source) + ", " + platform::quoted_text(file_name) +
+                   ", buffer of " + std::to_string(buffer_length) + ")";
+        },
+        [&] { return search(flags, source, file_name, buffer, buffer_length, host_answer); },
+        [&](uint32_t result) {
+            std::string answer = std::to_string(result) + " (" + search_status_text(result) + ")";
+            if (result == SEARCH_PATH_FOUND) answer += " " + platform::quoted_text(buffer);
+            if (host_answer) answer += ", the host's answer for this name";
+            if (result == SEARCH_PATH_NO_VARIABLE)
+                answer += ": " + platform::quoted_text(source) + " is not set";
+            return answer;
+        });
+    if (status == SEARCH_PATH_FOUND) last_found().assign(buffer);
+    return status;
+}
+
+extern "C" PLATFORM_API uint32_t errtxt_set_search_path_answer(const char* file_name,
+                                                               const char* path) {
+    if (file_name == nullptr || file_name[0] == '\0' || std::strchr(file_name, '/') != nullptr) {
+        return 0;
+    }
+    if (path == nullptr) {
+        host_answers().erase(std::string(file_name));
+    } else {
+        host_answers()[file_name] = path;
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API const char* errtxt_query_last_found_path(void) {
+    return last_found().c_str();
+}
+
 extern "C" PLATFORM_API uint32_t errtxt_beep(uint32_t frequency, uint32_t duration) {
-    presenter_sound_tone(frequency, duration);
-    return 0;
+    return platform::traced_call(
+        [&] { return "beep(" + std::to_string(frequency) + ", " + std::to_string(duration) + ")"; },
+        [&] {
+            presenter_sound_tone(frequency, duration);
+            return uint32_t{0};
+        },
+        [](uint32_t result) { return std::to_string(result); });
 }

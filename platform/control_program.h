@@ -30,6 +30,17 @@ extern "C" {
 PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* source, const char* file_name,
                                          char* buffer, uint32_t buffer_length);
 
+/* Makes the search answer `path` for `file_name` from now on, whatever the
+ * flags and the directories: SEARCH_PATH_FOUND with `path` as given when it
+ * is a regular file (or a link to one), else SEARCH_PATH_NOT_FOUND. A host
+ * that shows a file of its choice sets it; a NULL path removes the answer.
+ * Answers 1, or 0 for a file name that the search would refuse. */
+PLATFORM_API uint32_t errtxt_set_search_path_answer(const char* file_name, const char* path);
+
+/* The path that the last successful search delivered ("" before any), for
+ * a host that names the file in its messages. */
+PLATFORM_API const char* errtxt_query_last_found_path(void);
+
 /* Sounds a tone of `frequency` hertz for `duration` milliseconds through the
  * host's presenter. Answers 0. */
 PLATFORM_API uint32_t errtxt_beep(uint32_t frequency, uint32_t duration);
@@ -45,6 +56,12 @@ ERRTXT_PLAIN_NAME uint32_t search_path(uint32_t flags, const char* source, const
                                        char* buffer, uint32_t buffer_length) {
     return errtxt_search_path(flags, source, file_name, buffer, buffer_length);
 }
+
+ERRTXT_PLAIN_NAME uint32_t set_search_path_answer(const char* file_name, const char* path) {
+    return errtxt_set_search_path_answer(file_name, path);
+}
+
+ERRTXT_PLAIN_NAME const char* query_last_found_path(void) { return errtxt_query_last_found_path(); }
 
 ERRTXT_PLAIN_NAME uint32_t beep(uint32_t frequency, uint32_t duration) {
     return errtxt_beep(frequency, duration);

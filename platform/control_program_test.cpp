@@ -236,6 +236,35 @@ struct ToneLog {
     std::vector<std::pair<uint32_t, uint32_t>> tones;
 };
 
+// The host's answer for a name: that path, whatever the flags and lists,
+// while it is a regular file; removed again, the search is as before.
+TEST_F(SearchPathTest, HostAnswerForAName) {
+    make_file(".");
+    make_file("c", "other.msg");
+    std::string found;
+    ASSERT_EQ(set_search_path_answer(FILE_NAME, "c/other.msg"), 1u);
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_FOUND);
+    EXPECT_EQ(found, "c/other.msg");
+    EXPECT_EQ(std::string(query_last_found_path()), "c/other.msg");
+    EXPECT_EQ(search(SEARCH_PATH_ENVIRONMENT, VARIABLE, found), SEARCH_PATH_FOUND)
+        << "the variable is not looked at";
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found, "OTHER.TXT"), SEARCH_PATH_NO_VARIABLE)
+        << "other names are searched as before";
+    std::array<char, 8> small{};
+    EXPECT_EQ(search_path(BOTH_FLAGS, VARIABLE, FILE_NAME, small.data(), small.size()),
+              SEARCH_PATH_BUFFER_TOO_SMALL);
+    ASSERT_EQ(set_search_path_answer(FILE_NAME, "c/missing.msg"), 1u);
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_NOT_FOUND);
+    ASSERT_EQ(set_search_path_answer(FILE_NAME, "c"), 1u);
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_NOT_FOUND) << "a directory";
+    ASSERT_EQ(set_search_path_answer(FILE_NAME, nullptr), 1u);
+    EXPECT_EQ(search(BOTH_FLAGS, VARIABLE, found), SEARCH_PATH_FOUND);
+    EXPECT_EQ(found, "ERROR.TXT");
+    EXPECT_EQ(set_search_path_answer("a/ERROR.TXT", "x"), 0u);
+    EXPECT_EQ(set_search_path_answer("", "x"), 0u);
+    EXPECT_EQ(set_search_path_answer(nullptr, "x"), 0u);
+}
+
 TEST(BeepTest, SoundsThroughThePresenter) {
     ToneLog log;
     Presenter presenter{};

@@ -31,6 +31,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct EditControl {
     bool focused = false;
     uint32_t top_line = 0;
     uint32_t first_column = 0;
+    uint32_t selection_first = 0;  // byte offsets; equal when nothing is selected
+    uint32_t selection_end = 0;
 };
 
 using ControlTable = std::unordered_map<WindowHandle, std::unique_ptr<EditControl>>;
@@ -218,6 +221,33 @@ std::vector<uint32_t> bar_cells(uint32_t length, uint32_t first_arrow, uint32_t 
     return cells;
 }
 
+// The columns that the first `length` bytes of a line take.
+uint32_t prefix_columns(const EditControl& control, const Line& line, uint32_t length) {
+    const std::string_view bytes = line_bytes(control.text, line).substr(0, length);
+    if (control.codec.ascii_is_itself() && platform::is_printable_ascii(bytes)) {
+        return static_cast<uint32_t>(bytes.size());
+    }
+    return platform::text_columns(control.codec.decode(bytes), TAB_WIDTH);
+}
+
+// Marks the cells of a row (columns from `first` on) that show selected
+// bytes as highlighted; a selected TAB highlights the blanks it stands for.
+void mark_selection(const EditControl& control, const Line& line, uint32_t first,
+                    std::vector<SurfaceCell>& row) {
+    if (control.selection_first >= control.selection_end || control.selection_end <= line.offset ||
+        control.selection_first >= line.offset + line.length) {
+        return;
+    }
+    const uint32_t from = std::max(control.selection_first, line.offset) - line.offset;
+    const uint32_t to = std::min(control.selection_end, line.offset + line.length) - line.offset;
+    const uint32_t start = prefix_columns(control, line, from);
+    const uint32_t end = prefix_columns(control, line, to);
+    for (uint32_t column = std::max(start, first); column < end && column - first < row.size();
+         ++column) {
+        row[column - first].flags |= CELL_REVERSE;
+    }
+}
+
 void paint(WindowHandle window, const EditControl& control) {
     const Layout layout = layout_of(window);
     WindowRectangle area{};
@@ -240,6 +270,9 @@ void paint(WindowHandle window, const EditControl& control) {
                           layout.text_columns, row);
         } else {
             row.assign(layout.text_columns, blank);
+        }
+        if (index < control.lines.size()) {
+            mark_selection(control, control.lines[index], control.first_column, row);
         }
         platform::draw_cells(space, 0, y, row.data(), static_cast<uint32_t>(row.size()));
         if (r == 0 && !row.empty()) {
@@ -302,6 +335,7 @@ MessageResult import(WindowHandle window, EditControl& control, MessageParam poi
     control.codec = std::move(codec);
     control.lines.swap(lines);
     control.longest = longest;
+    control.selection_first = control.selection_end = 0;
 
     *point = static_cast<uint32_t>(at + inserted);
     if (inserted > 0) {
@@ -311,6 +345,66 @@ MessageResult import(WindowHandle window, EditControl& control, MessageParam poi
         invalidate_window(window);
     }
     return inserted;
+}
+
+MessageResult find(const EditControl& control, MessageParam find_address, MessageParam direction) {
+    auto* request = reinterpret_cast<EditFind*>(find_address);
+    if (request == nullptr || request->pattern == nullptr || request->length == 0) {
+        return 0;
+    }
+    const std::string_view text(control.text);
+    const std::string_view pattern(request->pattern, request->length);
+    size_t at = std::string_view::npos;
+    if (direction == ED_FIND_BACKWARD) {
+        if (request->from > 0) {
+            at = text.rfind(pattern, std::min<size_t>(request->from, text.size()) - 1);
+        }
+    } else if (request->from <= text.size()) {
+        at = text.find(pattern, request->from);
+    }
+    if (at == std::string_view::npos) {
+        return 0;
+    }
+    request->found = static_cast<uint32_t>(at);
+    return 1;
+}
+
+// The line holding the byte at `offset` (the last line for the text's end).
+uint32_t line_of(const EditControl& control, uint32_t offset) {
+    const auto after =
+        std::upper_bound(control.lines.begin(), control.lines.end(), offset,
+                         [](uint32_t value, const Line& line) { return value < line.offset; });
+    return after == control.lines.begin()
+               ? 0
+               : static_cast<uint32_t>(after - control.lines.begin() - 1);
+}
+
+MessageResult select(WindowHandle window, EditControl& control, MessageParam first,
+                     MessageParam end) {
+    const auto size = static_cast<uint32_t>(control.text.size());
+    control.selection_first = static_cast<uint32_t>(std::min<MessageParam>(first, size));
+    control.selection_end = static_cast<uint32_t>(std::min<MessageParam>(end, size));
+    if (control.selection_end < control.selection_first) {
+        control.selection_end = control.selection_first;
+    }
+    if (control.selection_first < control.selection_end && !control.lines.empty()) {
+        const Layout layout = layout_of(window);
+        const uint32_t line = line_of(control, control.selection_first);
+        const uint32_t rows = std::max<uint32_t>(layout.text_rows, 1);
+        if (line < control.top_line || line >= control.top_line + rows) {
+            control.top_line = line;
+        }
+        const Line& where = control.lines[line];
+        const uint32_t column =
+            prefix_columns(control, where, control.selection_first - where.offset);
+        const uint32_t columns = std::max<uint32_t>(layout.text_columns, 1);
+        if (column < control.first_column || column >= control.first_column + columns) {
+            control.first_column = column;
+        }
+        keep_view_valid(control, layout);
+    }
+    invalidate_window(window);
+    return 1;
 }
 
 // Scrolls by one key; answers whether the key is one of the control's.
@@ -410,6 +504,8 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
             return 1;
         case ED_IMPORT:
             return import(window, *control, param1, param2);
+        case ED_FIND: return find(*control, param1, param2);
+        case ED_SET_SELECTION: return select(window, *control, param1, param2);
         case ED_SET_CHANGED:
             control->changed = (param1 & 0xFFFFFFFFu) != 0;
             invalidate_window(window);
@@ -509,4 +605,34 @@ extern "C" PLATFORM_API uint32_t errtxt_edit_query_view(WindowHandle editor, uin
 extern "C" PLATFORM_API uint32_t errtxt_edit_query_undo_reset(WindowHandle editor) {
     const EditControl* control = find_control(editor);
     return control != nullptr && control->undo_reset ? 1 : 0;
+}
+
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uint32_t* rows,
+                                                        uint32_t* columns) {
+    if (find_control(editor) == nullptr) {
+        return 0;
+    }
+    const Layout layout = layout_of(editor);
+    if (rows != nullptr) {
+        *rows = layout.text_rows;
+    }
+    if (columns != nullptr) {
+        *columns = layout.text_columns;
+    }
+    return 1;
+}
+
+extern "C" PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t* first,
+                                                             uint32_t* end) {
+    const EditControl* control = find_control(editor);
+    if (control == nullptr) {
+        return 0;
+    }
+    if (first != nullptr) {
+        *first = control->selection_first;
+    }
+    if (end != nullptr) {
+        *end = control->selection_end;
+    }
+    return 1;
 }

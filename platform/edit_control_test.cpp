@@ -596,6 +596,102 @@ TEST_F(EditControlTest, FocusShowsTheCaret) {
 
 // The host's queries answer 0 for anything that is not a live edit control,
 // and the control's state goes with its window.
+// ED_FIND: the first match at or after a byte offset, or the last one that
+// begins before it; exact bytes, within the text.
+TEST_F(EditControlTest, FindsForwardAndBackward) {
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
+    import_text(editor, "disk one\r\nDISK two\r\ndisk three\n");
+    struct FindCase {
+        const char* pattern;
+        uint32_t from;
+        uint32_t direction;
+        MessageResult answer;
+        uint32_t found;
+    };
+    const FindCase cases[] = {
+        {"disk", 0, ED_FIND_FORWARD, 1, 0},
+        {"disk", 1, ED_FIND_FORWARD, 1, 20},  // case counts: not DISK
+        {"disk", 21, ED_FIND_FORWARD, 0, 0},
+        {"disk", 20, ED_FIND_BACKWARD, 1, 0},
+        {"disk", 21, ED_FIND_BACKWARD, 1, 20},
+        {"disk", 0, ED_FIND_BACKWARD, 0, 0},
+        {"three\n", 0, ED_FIND_FORWARD, 1, 25},  // to the text's last byte
+        {"\r\nDISK", 0, ED_FIND_FORWARD, 1, 8},
+        {"four", 0, ED_FIND_FORWARD, 0, 0},
+        {"disk", 999, ED_FIND_FORWARD, 0, 0},
+        {"disk", 999, ED_FIND_BACKWARD, 1, 20},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " from " + std::to_string(c.from));
+        EditFind request{c.pattern, static_cast<uint32_t>(std::strlen(c.pattern)), c.from, 77};
+        EXPECT_EQ(
+            send_message(editor, ED_FIND, reinterpret_cast<MessageParam>(&request), c.direction),
+            c.answer);
+        EXPECT_EQ(request.found, c.answer != 0 ? c.found : 77u);
+    }
+    EditFind empty{"", 0, 0, 77};
+    EXPECT_EQ(send_message(editor, ED_FIND, reinterpret_cast<MessageParam>(&empty), 0), 0u);
+    EXPECT_EQ(send_message(editor, ED_FIND, 0, 0), 0u);
+}
+
+// ED_SET_SELECTION: the selected cells painted highlighted, and the view
+// moved to show a selection out of sight.
+TEST_F(EditControlTest, SelectionIsHighlightedAndBroughtIntoView) {
+    const WindowHandle editor = make_editor(0, 10, 3);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "line " + std::to_string(i) + "\n";
+    text += "a\tlong line with a word far right\n";
+    import_text(editor, text);
+
+    const auto highlighted = [&](int32_t y) {
+        run_until_idle();
+        update_windows();
+        std::string marks;
+        for (int32_t x = 0; x < 10; ++x) marks += (cell_at(x, y).flags & CELL_REVERSE) ? '^' : '.';
+        return marks;
+    };
+    // "ne 1" on the second line, in view: the view stays.
+    EXPECT_EQ(send_message(editor, ED_SET_SELECTION, 9, 13), 1u);
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
+    EXPECT_EQ(highlighted(1), "..^^^^....");
+    EXPECT_EQ(highlighted(2), "..........");
+    uint32_t first = 0;
+    uint32_t end = 0;
+    EXPECT_EQ(edit_query_selection(editor, &first, &end), 1u);
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(9u, 13u));
+
+    // Line 5, out of view: it comes to the top.
+    EXPECT_EQ(send_message(editor, ED_SET_SELECTION, 35, 39), 1u);
+    EXPECT_EQ(view_of(editor), std::make_pair(5u, 0u));
+    EXPECT_EQ(highlighted(2), "^^^^......");
+
+    // A TAB selected highlights its blanks; a word beyond the right edge
+    // brings its column into view.
+    const auto tab = static_cast<uint32_t>(text.find('\t'));
+    EXPECT_EQ(send_message(editor, ED_SET_SELECTION, tab, tab + 2), 1u);
+    EXPECT_EQ(view_of(editor), std::make_pair(6u, 0u)) << "the last page, clamped";
+    EXPECT_EQ(highlighted(0), ".^^^^^^^^.");
+    const auto word = static_cast<uint32_t>(text.find("right"));
+    EXPECT_EQ(send_message(editor, ED_SET_SELECTION, word, word + 5), 1u);
+    const auto [top, column] = view_of(editor);
+    EXPECT_EQ(top, 6u);
+    EXPECT_EQ(column, 29u) << "as far as the longest line lets the view go";
+    EXPECT_EQ(highlighted(0), ".....^^^^^");
+
+    // Equal ends: nothing selected, nothing highlighted.
+    EXPECT_EQ(send_message(editor, ED_SET_SELECTION, 3, 3), 1u);
+    EXPECT_EQ(highlighted(0), "..........");
+    // A new import drops the selection.
+    send_message(editor, ED_SET_SELECTION, 0, 4);
+    import_text(editor, "x");
+    EXPECT_EQ(edit_query_selection(editor, &first, &end), 1u);
+    EXPECT_EQ(first, end);
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    EXPECT_EQ(edit_query_page(editor, &rows, &columns), 1u);
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(3u, 10u));
+}
+
 TEST_F(EditControlTest, QueriesNeedALiveControl) {
     const WindowHandle editor = make_editor(BOTH_BARS, 8, 4);
     import_text(editor, "kept\n");

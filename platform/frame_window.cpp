@@ -1,5 +1,8 @@
 #include "platform/frame_window.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
 #include "platform/help_viewer.h"
 #include "platform/system_classes.h"
 #include "platform/window.h"
@@ -71,65 +74,82 @@ extern "C" PLATFORM_API WindowHandle errtxt_create_frame_window(
     WindowHandle parent, uint32_t frame_style, uint32_t* creation_flags, const char* client_class,
     const char* title, uint32_t client_style, uint32_t resource_module, uint32_t resource_id,
     WindowHandle* client_out) {
-    // No frame controls are drawn: a title bar, a border or menus asked for
-    // by creation flags other than 0 are not made, and the client covers the
-    // frame all the same. Resources are not used.
-    (void)creation_flags;
-    (void)resource_module;
-    (void)resource_id;
-    platform::ensure_window_system_started();
-    if (client_out != nullptr) {
-        *client_out = WINDOW_NONE;
-    }
-    const platform::WindowClass* client_kind = platform::find_window_class(client_class);
-    if (client_kind == nullptr) {
-        return WINDOW_NONE;
-    }
-    platform::WindowRequest frame_request;
-    frame_request.window_class = platform::find_window_class(FRAME_CLASS);
-    frame_request.text = title;
-    frame_request.style = frame_style;
-    platform::Window* frame = platform::make_window(platform::find_window(parent), frame_request);
-    if (frame == nullptr) {
-        return WINDOW_NONE;
-    }
-    const WindowHandle frame_handle = platform::finish_creation(frame->handle, 0, 0);
-    frame = platform::find_window(frame_handle);
-    if (frame == nullptr) {
-        return WINDOW_NONE;
-    }
-    // The client shows with its frame: it is visible itself, so the frame's
-    // visibility alone decides.
-    platform::WindowRequest client_request;
-    client_request.window_class = client_kind;
-    client_request.style = client_style | WN_STYLE_VISIBLE;
-    client_request.width = frame->width;
-    client_request.height = frame->height;
-    client_request.owner = frame_handle;
-    platform::Window* client = platform::make_window(frame, client_request);
-    if (client == nullptr) {
-        platform::release_subtree(frame);
-        return WINDOW_NONE;
-    }
-    // The frame knows its client before the client's WN_CREATE, so that
-    // messages to the frame during it already reach the client.
-    const WindowHandle client_handle = client->handle;
-    platform::store_reserved_word(frame, 0, client_handle);
-    const WindowHandle made = platform::finish_creation(client_handle, 0, 0);
-    frame = platform::find_window(frame_handle);
-    if (made == WINDOW_NONE) {
-        // A failed client takes its frame with it; the frame was only a
-        // holder of the client and is freed without messages.
-        if (frame != nullptr && !frame->dying) {
-            platform::release_subtree(frame);
-        }
-        return WINDOW_NONE;
-    }
-    if (frame == nullptr) {
-        return WINDOW_NONE;
-    }
-    if (client_out != nullptr) {
-        *client_out = made;
-    }
-    return frame_handle;
+    return platform::traced_call(
+        [&] {
+            return "create_frame_window(" + platform::hex_text(parent) + ", " +
+                   platform::hex_text(frame_style) + ", flags " +
+                   (creation_flags != nullptr ? platform::hex_text(*creation_flags)
+                                              : std::string("NULL")) +
+                   ", " + platform::class_text(client_class) + ", " + platform::quoted_text(title) +
+                   ")";
+        },
+        [&]() -> WindowHandle {
+            // No frame controls are drawn: a title bar, a border or menus asked for
+            // by creation flags other than 0 are not made, and the client covers the
+            // frame all the same. Resources are not used.
+            (void)creation_flags;
+            (void)resource_module;
+            (void)resource_id;
+            platform::ensure_window_system_started();
+            if (client_out != nullptr) {
+                *client_out = WINDOW_NONE;
+            }
+            const platform::WindowClass* client_kind = platform::find_window_class(client_class);
+            if (client_kind == nullptr) {
+                return WINDOW_NONE;
+            }
+            platform::WindowRequest frame_request;
+            frame_request.window_class = platform::find_window_class(FRAME_CLASS);
+            frame_request.text = title;
+            frame_request.style = frame_style;
+            platform::Window* frame =
+                platform::make_window(platform::find_window(parent), frame_request);
+            if (frame == nullptr) {
+                return WINDOW_NONE;
+            }
+            const WindowHandle frame_handle = platform::finish_creation(frame->handle, 0, 0);
+            frame = platform::find_window(frame_handle);
+            if (frame == nullptr) {
+                return WINDOW_NONE;
+            }
+            // The client shows with its frame: it is visible itself, so the frame's
+            // visibility alone decides.
+            platform::WindowRequest client_request;
+            client_request.window_class = client_kind;
+            client_request.style = client_style | WN_STYLE_VISIBLE;
+            client_request.width = frame->width;
+            client_request.height = frame->height;
+            client_request.owner = frame_handle;
+            platform::Window* client = platform::make_window(frame, client_request);
+            if (client == nullptr) {
+                platform::release_subtree(frame);
+                return WINDOW_NONE;
+            }
+            // The frame knows its client before the client's WN_CREATE, so that
+            // messages to the frame during it already reach the client.
+            const WindowHandle client_handle = client->handle;
+            platform::store_reserved_word(frame, 0, client_handle);
+            const WindowHandle made = platform::finish_creation(client_handle, 0, 0);
+            frame = platform::find_window(frame_handle);
+            if (made == WINDOW_NONE) {
+                // A failed client takes its frame with it; the frame was only a
+                // holder of the client and is freed without messages.
+                if (frame != nullptr && !frame->dying) {
+                    platform::release_subtree(frame);
+                }
+                return WINDOW_NONE;
+            }
+            if (frame == nullptr) {
+                return WINDOW_NONE;
+            }
+            if (client_out != nullptr) {
+                *client_out = made;
+            }
+            return frame_handle;
+        },
+        [&](WindowHandle frame) {
+            return platform::hex_text(frame) + (client_out != nullptr
+                                                    ? ", client " + platform::hex_text(*client_out)
+                                                    : std::string());
+        });
 }

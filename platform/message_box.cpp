@@ -1,5 +1,9 @@
 #include "platform/message_box.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -163,48 +167,58 @@ MessageResult message_box_procedure(WindowHandle window, uint32_t message, Messa
 extern "C" PLATFORM_API uint32_t errtxt_show_message_box(WindowHandle parent, WindowHandle owner,
                                                          const char* text, const char* caption,
                                                          uint32_t id, uint32_t style) {
-    // The box always stands on the desktop, in its middle, over everything;
-    // the parent named is not looked at.
-    (void)parent;
-    platform::ensure_window_system_started();
-    platform::Window* desktop = platform::desktop_window();
-    platform::Layout layout;
-    layout.text = text != nullptr ? text : "";
-    layout.caption = caption != nullptr ? caption : "";
-    platform::measure(layout, desktop->width, desktop->height);
+    return platform::traced_call(
+        [&] {
+            return "show_message_box(" + platform::hex_text(parent) + ", " +
+                   platform::hex_text(owner) + ", " + platform::quoted_text(text) + ", " +
+                   platform::quoted_text(caption) + ", " + std::to_string(id) + ", " +
+                   platform::hex_text(style) + ")";
+        },
+        [&]() -> uint32_t {
+            // The box always stands on the desktop, in its middle, over everything;
+            // the parent named is not looked at.
+            (void)parent;
+            platform::ensure_window_system_started();
+            platform::Window* desktop = platform::desktop_window();
+            platform::Layout layout;
+            layout.text = text != nullptr ? text : "";
+            layout.caption = caption != nullptr ? caption : "";
+            platform::measure(layout, desktop->width, desktop->height);
 
-    const WindowHandle saved_focus = query_focus();
-    platform::WindowRequest request;
-    request.window_class = platform::find_window_class(MESSAGE_BOX_CLASS);
-    request.text = layout.caption;
-    request.style = WN_STYLE_VISIBLE;
-    request.x = (desktop->width - layout.width) / 2;
-    request.y = (desktop->height - layout.height) / 2;
-    request.width = layout.width;
-    request.height = layout.height;
-    request.owner = owner;
-    request.id = id;
-    WindowHandle box = WINDOW_NONE;
-    if (platform::Window* w = platform::make_window(desktop, request)) {
-        const platform::Layout* address = &layout;
-        std::memcpy(w->reserved, &address, sizeof address);
-        box = platform::finish_creation(w->handle, 0, 0);
-    }
-    if (box != WINDOW_NONE) {
-        set_focus(WINDOW_DESKTOP, box);
-        update_windows();
-    }
-    // Without a box (the window table is full) the presenter still shows the
-    // text; the answer is the presenter's either way.
-    const uint32_t answer =
-        presenter_run_message_box(box, layout.text, layout.caption, style);
-    if (box != WINDOW_NONE) {
-        destroy_window(box);
-    }
-    // The focus goes back where it was, if that window is still there.
-    if (is_window(saved_focus) != 0 && query_focus() != saved_focus) {
-        set_focus(WINDOW_DESKTOP, saved_focus);
-    }
-    update_windows();
-    return answer;
+            const WindowHandle saved_focus = query_focus();
+            platform::WindowRequest request;
+            request.window_class = platform::find_window_class(MESSAGE_BOX_CLASS);
+            request.text = layout.caption;
+            request.style = WN_STYLE_VISIBLE;
+            request.x = (desktop->width - layout.width) / 2;
+            request.y = (desktop->height - layout.height) / 2;
+            request.width = layout.width;
+            request.height = layout.height;
+            request.owner = owner;
+            request.id = id;
+            WindowHandle box = WINDOW_NONE;
+            if (platform::Window* w = platform::make_window(desktop, request)) {
+                const platform::Layout* address = &layout;
+                std::memcpy(w->reserved, &address, sizeof address);
+                box = platform::finish_creation(w->handle, 0, 0);
+            }
+            if (box != WINDOW_NONE) {
+                set_focus(WINDOW_DESKTOP, box);
+                update_windows();
+            }
+            // Without a box (the window table is full) the presenter still shows the
+            // text; the answer is the presenter's either way.
+            const uint32_t answer =
+                presenter_run_message_box(box, layout.text, layout.caption, style);
+            if (box != WINDOW_NONE) {
+                destroy_window(box);
+            }
+            // The focus goes back where it was, if that window is still there.
+            if (is_window(saved_focus) != 0 && query_focus() != saved_focus) {
+                set_focus(WINDOW_DESKTOP, saved_focus);
+            }
+            update_windows();
+            return answer;
+        },
+        [](uint32_t answer) { return std::to_string(answer); });
 }

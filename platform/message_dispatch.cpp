@@ -1,5 +1,8 @@
 #include "platform/message_dispatch.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
 #include "platform/message_queue.h"
 #include "platform/painting.h"
 #include "platform/window.h"
@@ -12,8 +15,11 @@ namespace {
 struct Dispatcher {
     TraceHook hook = nullptr;
     void* hook_context = nullptr;
+    CallHook call_hook = nullptr;
+    void* call_hook_context = nullptr;
     uint64_t sequence = 0;
     uint32_t depth = 0;
+    uint32_t calls_open = 0;  // traced calls begun and not yet ended
 };
 
 Dispatcher g_dispatcher;
@@ -35,7 +41,8 @@ MessageResult deliver(uint32_t kind, WindowHandle window, uint32_t message, Mess
                       MessageParam param2) {
     const uint64_t sequence = ++g_dispatcher.sequence;
     const uint32_t depth = g_dispatcher.depth;
-    report(kind, TRACE_BEGIN, depth, sequence, window, message, param1, param2, 0, 0);
+    const uint32_t traced_depth = depth + g_dispatcher.calls_open;
+    report(kind, TRACE_BEGIN, traced_depth, sequence, window, message, param1, param2, 0, 0);
     const Window* w = find_window(window);
     MessageResult result = 0;
     uint32_t delivered = 0;
@@ -48,16 +55,50 @@ MessageResult deliver(uint32_t kind, WindowHandle window, uint32_t message, Mess
         --g_dispatcher.depth;
         delivered = 1;
     }
-    report(kind, TRACE_END, depth, sequence, window, message, param1, param2, result, delivered);
+    report(kind, TRACE_END, traced_depth, sequence, window, message, param1, param2, result,
+           delivered);
     return result;
+}
+
+void report_call(uint32_t phase, uint64_t sequence, const std::string& text) {
+    const CallEvent event{phase, g_dispatcher.depth + g_dispatcher.calls_open, sequence,
+                          text.c_str()};
+    g_dispatcher.call_hook(g_dispatcher.call_hook_context, &event);
 }
 
 }  // namespace
 
+bool calls_traced() { return g_dispatcher.call_hook != nullptr; }
+
+uint64_t begin_call(const std::string& call) {
+    if (g_dispatcher.call_hook == nullptr) {
+        return 0;
+    }
+    const uint64_t sequence = ++g_dispatcher.sequence;
+    report_call(TRACE_BEGIN, sequence, call);
+    ++g_dispatcher.calls_open;
+    return sequence;
+}
+
+void end_call(uint64_t call, const std::string& answer) {
+    if (call == 0) {
+        return;
+    }
+    if (g_dispatcher.calls_open > 0) {
+        --g_dispatcher.calls_open;
+    }
+    if (g_dispatcher.call_hook != nullptr) {
+        report_call(TRACE_END, call, answer);
+    }
+}
+
 void reset_message_dispatch() {
     g_dispatcher.hook = nullptr;
     g_dispatcher.hook_context = nullptr;
+    g_dispatcher.call_hook = nullptr;
+    g_dispatcher.call_hook_context = nullptr;
     g_dispatcher.sequence = 0;
+    g_dispatcher.calls_open = 0;
 }
 
 }  // namespace platform
@@ -74,8 +115,8 @@ PLATFORM_API uint32_t errtxt_post_message(WindowHandle window, uint32_t message,
     using platform::g_dispatcher;
     const bool queued = platform::find_window(window) != nullptr &&
                         platform::queue_message(QueuedMessage{window, message, param1, param2});
-    platform::report(TRACE_POSTED, TRACE_END, g_dispatcher.depth, ++g_dispatcher.sequence, window,
-                     message, param1, param2, queued ? 1 : 0, 0);
+    platform::report(TRACE_POSTED, TRACE_END, g_dispatcher.depth + g_dispatcher.calls_open,
+                     ++g_dispatcher.sequence, window, message, param1, param2, queued ? 1 : 0, 0);
     return queued ? 1 : 0;
 }
 
@@ -116,6 +157,11 @@ PLATFORM_API uint32_t errtxt_run_until_idle(void) {
 PLATFORM_API void errtxt_set_trace_hook(TraceHook hook, void* context) {
     platform::g_dispatcher.hook = hook;
     platform::g_dispatcher.hook_context = context;
+}
+
+PLATFORM_API void errtxt_set_call_hook(CallHook hook, void* context) {
+    platform::g_dispatcher.call_hook = hook;
+    platform::g_dispatcher.call_hook_context = context;
 }
 
 }  // extern "C"

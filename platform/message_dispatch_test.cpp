@@ -1,5 +1,6 @@
 // Sends nested inside sends, posts delivered in order after the current
 // call, dropped posts, the nesting limit, the loop and the trace.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,55 @@ TEST_F(WindowSystemTest, TraceCarriesWindowParametersDepthAndResult) {
     set_trace_hook(nullptr, nullptr);
     send_message(a, WN_USER + 9, 0, 0);
     EXPECT_EQ(trace.events.size(), 5u) << "no events once the hook is removed";
+}
+
+// The call hook: calls that are not messages, numbered among the messages,
+// with the messages they cause one level deeper, and their answers.
+TEST_F(WindowSystemTest, CallHookSeesCallsWithTheirMessagesNested) {
+    const WindowHandle a = make(WINDOW_DESKTOP, 1);
+    run_until_idle();
+    struct CallLog {
+        std::vector<std::string> lines;
+        static void hook(void* context, const CallEvent* event) {
+            static_cast<CallLog*>(context)->lines.push_back(
+                std::string(event->phase == TRACE_BEGIN ? "CALL " : "ANSWER ") +
+                std::to_string(event->depth) + " #" + std::to_string(event->sequence) + " " +
+                event->text);
+        }
+    } calls;
+    recorder().on("win1", WN_USER, [&](WindowHandle, MessageParam, MessageParam) {
+        set_reserved_word(a, 0, 7);
+        return MessageResult{0};
+    });
+    TraceLog trace;
+    set_call_hook(&CallLog::hook, &calls);
+    send_message(a, WN_USER, 0, 0);
+    destroy_window(a);
+    set_call_hook(nullptr, nullptr);
+    ASSERT_EQ(calls.lines.size(), 4u);
+    const uint64_t first = trace.events.front().sequence;
+    const auto at = [&](uint64_t offset) { return " #" + std::to_string(first + offset) + " "; };
+    char window[32];
+    std::snprintf(window, sizeof window, "0x%X", static_cast<unsigned>(a));
+    EXPECT_EQ(calls.lines[0], "CALL 1" + at(1) + "set_reserved_word(" + window + ", 0, 0x7)");
+    EXPECT_EQ(calls.lines[1], "ANSWER 1" + at(1) + "1 (done)");
+    EXPECT_EQ(calls.lines[2].rfind("CALL 0" + at(2) + "destroy_window(", 0), 0u) << calls.lines[2];
+    EXPECT_EQ(calls.lines[3], "ANSWER 0" + at(2) + "1 (done)");
+    // WN_DESTROY, sent inside destroy_window, nests one deeper than the call.
+    bool destroy_seen = false;
+    for (const TraceEvent& e : trace.events) {
+        if (e.message != WN_DESTROY || e.phase != TRACE_BEGIN) continue;
+        destroy_seen = true;
+        EXPECT_EQ(e.depth, 1u);
+        EXPECT_GT(e.sequence, first + 2);
+    }
+    EXPECT_TRUE(destroy_seen);
+    // Without the hook, messages inside calls keep their own depth.
+    const WindowHandle b = make(WINDOW_DESKTOP, 2);
+    trace.events.clear();
+    destroy_window(b);
+    ASSERT_FALSE(trace.events.empty());
+    EXPECT_EQ(trace.events.front().depth, 0u);
 }
 
 TEST_F(WindowSystemTest, QueueIsBoundedAndKeepsItsOrder) {

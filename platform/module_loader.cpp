@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -283,33 +284,10 @@ uint32_t start_module(size_t slot, void* library, const ModuleDefinition* defini
     return MODULE_LOADED;
 }
 
-}  // namespace
-
-extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out,
-                                                    char* message, uint32_t message_length) {
-    if (out != nullptr) {
-        *out = 0;
-    }
-    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr || out == nullptr) {
-        report(message, message_length, "invalid module name or result address");
-        return MODULE_INVALID_ARGUMENT;
-    }
-
-    // A module loaded already is shared: one more use, no second start.
-    if (const size_t slot =
-            find_loaded_module([name](const LoadedModule& module) { return module.name == name; });
-        slot != MODULE_TABLE_SIZE) {
-        return share_loaded_module(slot, out, message, message_length);
-    }
-
-    std::string searched;
-    const std::string path = find_module_file(name, searched);
-    if (path.empty()) {
-        report(message, message_length, "module %s: no %s.so in %s", name, name,
-               searched.empty() ? "any folder (no module path)" : searched.c_str());
-        return MODULE_NOT_FOUND;
-    }
-
+// Loads the module file at `path` as the module `name`: shared when that
+// file is loaded already (under any name), else opened, checked and started.
+uint32_t load_module_from(const char* name, const std::string& path, ModuleHandle* out,
+                          char* message, uint32_t message_length) {
     void* library = open_module_file(path, message, message_length);
     if (library == nullptr) {
         return MODULE_BAD_FORMAT;
@@ -338,6 +316,57 @@ extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHand
         return MODULE_TOO_MANY;
     }
     return start_module(slot, library, definition, name, path, out, message, message_length);
+}
+
+}  // namespace
+
+extern "C" PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out,
+                                                    char* message, uint32_t message_length) {
+    if (out != nullptr) {
+        *out = 0;
+    }
+    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr || out == nullptr) {
+        report(message, message_length, "invalid module name or result address");
+        return MODULE_INVALID_ARGUMENT;
+    }
+
+    // A module loaded already is shared: one more use, no second start.
+    if (const size_t slot =
+            find_loaded_module([name](const LoadedModule& module) { return module.name == name; });
+        slot != MODULE_TABLE_SIZE) {
+        return share_loaded_module(slot, out, message, message_length);
+    }
+
+    std::string searched;
+    const std::string path = find_module_file(name, searched);
+    if (path.empty()) {
+        report(message, message_length, "module %s: no %s.so in %s", name, name,
+               searched.empty() ? "any folder (no module path)" : searched.c_str());
+        return MODULE_NOT_FOUND;
+    }
+    return load_module_from(name, path, out, message, message_length);
+}
+
+extern "C" PLATFORM_API uint32_t errtxt_load_module_file(const char* path, ModuleHandle* out,
+                                                         char* message, uint32_t message_length) {
+    if (out != nullptr) {
+        *out = 0;
+    }
+    if (path == nullptr || path[0] == '\0' || out == nullptr) {
+        report(message, message_length, "invalid module path or result address");
+        return MODULE_INVALID_ARGUMENT;
+    }
+    if (access(path, F_OK) != 0) {
+        report(message, message_length, "%s: %s", path, std::strerror(errno));
+        return MODULE_NOT_FOUND;
+    }
+    // Its name is the file's name without the folder and the ".so".
+    std::string name(path);
+    name.erase(0, name.find_last_of('/') + 1);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) {
+        name.resize(name.size() - 3);
+    }
+    return load_module_from(name.c_str(), path, out, message, message_length);
 }
 
 extern "C" PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle handle,

@@ -60,6 +60,13 @@ typedef uint32_t ModuleHandle;  /* 0 none */
 PLATFORM_API uint32_t errtxt_load_module(const char* name, ModuleHandle* out, char* message,
                                          uint32_t message_length);
 
+/* Loads the module from the file at `path` (a module of a folder outside the
+ * module path, such as one being written), as load_module does; its name is
+ * the file's name without the folder and ".so". A module loaded already from
+ * the same file counts one more use. */
+PLATFORM_API uint32_t errtxt_load_module_file(const char* path, ModuleHandle* out, char* message,
+                                              uint32_t message_length);
+
 /* The export with `ordinal`, or when `ordinal` is 0 the one named `name`. */
 PLATFORM_API uint32_t errtxt_query_procedure_address(ModuleHandle module, uint32_t ordinal,
                                                      const char* name, ModuleProcedure* out);
@@ -84,6 +91,11 @@ PLATFORM_API uint32_t errtxt_free_module(ModuleHandle module);
 ERRTXT_PLAIN_NAME uint32_t load_module(const char* name, ModuleHandle* out, char* message,
                                        uint32_t message_length) {
     return errtxt_load_module(name, out, message, message_length);
+}
+
+ERRTXT_PLAIN_NAME uint32_t load_module_file(const char* path, ModuleHandle* out, char* message,
+                                            uint32_t message_length) {
+    return errtxt_load_module_file(path, out, message, message_length);
 }
 
 ERRTXT_PLAIN_NAME uint32_t query_procedure_address(ModuleHandle module, uint32_t ordinal,

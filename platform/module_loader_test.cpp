@@ -140,6 +140,38 @@ TEST_F(ModuleLoaderTest, LoadsFindsExportsAndFrees) {
     EXPECT_EQ(log(), "good_module start " + handle + "\ngood_module end " + handle + "\n");
 }
 
+// A module loaded from its file, outside the module path: named by the
+// file, shared with a load of the same file, refused when there is none.
+TEST_F(ModuleLoaderTest, LoadsAModuleFromItsFile) {
+    unsetenv(MODULE_PATH_VARIABLE);
+    const std::string path = MODULE_DIR + "/good_module.so";
+    ModuleHandle handle = 0;
+    ASSERT_EQ(load_module_file(path.c_str(), &handle, message_.data(),
+                               static_cast<uint32_t>(message_.size())),
+              MODULE_LOADED)
+        << message();
+    EXPECT_EQ(std::string(query_module_path(handle)), path);
+    ModuleHandle again = 0;
+    EXPECT_EQ(load_module_file(path.c_str(), &again, message_.data(),
+                               static_cast<uint32_t>(message_.size())),
+              MODULE_LOADED);
+    EXPECT_EQ(again, handle);
+    EXPECT_EQ(log(), "good_module start " + std::to_string(handle) + "\n") << "started once";
+    EXPECT_EQ(free_module(again), MODULE_LOADED);
+    EXPECT_EQ(free_module(handle), MODULE_LOADED);
+    EXPECT_FALSE(is_mapped(path));
+
+    const std::string missing = scratch_.string() + "/none.so";
+    EXPECT_EQ(load_module_file(missing.c_str(), &handle, message_.data(),
+                               static_cast<uint32_t>(message_.size())),
+              MODULE_NOT_FOUND);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(message(), missing + ": No such file or directory");
+    EXPECT_EQ(
+        load_module_file(nullptr, &handle, message_.data(), static_cast<uint32_t>(message_.size())),
+        MODULE_INVALID_ARGUMENT);
+}
+
 TEST_F(ModuleLoaderTest, RefusedStartClosesTheLibrary) {
     ModuleHandle module = 12345;
     EXPECT_EQ(load("refusing_module", module), MODULE_START_FAILED);

@@ -9,6 +9,7 @@
 #include "platform/message_queue.h"
 #include "platform/painting.h"
 #include "platform/presenter.h"
+#include "platform/search_path_answers.h"
 #include "platform/surface.h"
 #include "platform/system_classes.h"
 #include "platform/test_faults.h"
@@ -57,6 +58,7 @@ void reset_window_system() {
     platform::reset_painting();
     platform::reset_display_encoding();
     reset_presenter();
+    platform::reset_search_path_answers();
     for (bool& armed : platform::g_armed) {
         armed = false;
     }

@@ -1,5 +1,9 @@
 #include "platform/window.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
+
 #include <cstring>
 
 #include "platform/focus.h"
@@ -180,12 +184,20 @@ PLATFORM_API uint32_t errtxt_query_reserved_word(WindowHandle window, int32_t of
 
 PLATFORM_API uint32_t errtxt_set_reserved_word(WindowHandle window, int32_t offset,
                                                uint32_t value) {
-    platform::ensure_window_system_started();
-    if (platform::take_fault(FAULT_RESERVED_WORD_STORE)) {
-        return 0;
-    }
-    Window* w = find_window(window);
-    return w != nullptr && platform::store_reserved_word(w, offset, value) ? 1 : 0;
+    return platform::traced_call(
+        [&] {
+            return "set_reserved_word(" + platform::hex_text(window) + ", " +
+                   std::to_string(offset) + ", " + platform::hex_text(value) + ")";
+        },
+        [&]() -> uint32_t {
+            platform::ensure_window_system_started();
+            if (platform::take_fault(FAULT_RESERVED_WORD_STORE)) {
+                return 0;
+            }
+            Window* w = find_window(window);
+            return w != nullptr && platform::store_reserved_word(w, offset, value) ? 1 : 0;
+        },
+        platform::done_or_failed);
 }
 
 PLATFORM_API WindowHandle errtxt_query_parent_window(WindowHandle window, int32_t relation) {

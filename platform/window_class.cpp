@@ -1,5 +1,9 @@
 #include "platform/window_class.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
+
 #include <cstring>
 
 #include "platform/system_classes.h"
@@ -89,11 +93,22 @@ extern "C" PLATFORM_API uint32_t errtxt_register_window_class(uint32_t anchor,
                                                               WindowProcedure procedure,
                                                               uint32_t class_style,
                                                               uint32_t reserved_bytes) {
-    (void)anchor;  // one anchor block per process: nothing to tell apart
-    platform::ensure_window_system_started();
-    if (platform::take_fault(FAULT_CLASS_REGISTRATION)) {
-        return 0;
-    }
-    return platform::register_class(class_name, procedure, class_style, reserved_bytes, false) ? 1
-                                                                                              : 0;
+    return platform::traced_call(
+        [&] {
+            return "register_window_class(" + std::to_string(anchor) + ", " +
+                   platform::quoted_text(class_name) + ", procedure, " +
+                   platform::hex_text(class_style) + ", " + std::to_string(reserved_bytes) + ")";
+        },
+        [&]() -> uint32_t {
+            (void)anchor;  // one anchor block per process: nothing to tell apart
+            platform::ensure_window_system_started();
+            if (platform::take_fault(FAULT_CLASS_REGISTRATION)) {
+                return 0;
+            }
+            return platform::register_class(class_name, procedure, class_style, reserved_bytes,
+                                            false)
+                       ? 1
+                       : 0;
+        },
+        platform::done_or_failed);
 }

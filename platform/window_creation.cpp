@@ -1,5 +1,9 @@
 #include "platform/window_creation.h"
 
+#include <string>
+
+#include "platform/call_trace.h"
+
 #include <algorithm>
 
 #include "platform/system_classes.h"
@@ -72,27 +76,39 @@ extern "C" PLATFORM_API WindowHandle errtxt_create_child_window(
     WindowHandle parent, const char* window_class, const char* text, uint32_t style, int32_t x,
     int32_t y, int32_t width, int32_t height, WindowHandle owner, WindowHandle insert_behind,
     uint32_t id, const void* control_data, const void* presentation_parameters) {
-    platform::ensure_window_system_started();
-    if (platform::take_fault(FAULT_CHILD_WINDOW_CREATION)) {
-        return WINDOW_NONE;
-    }
-    platform::WindowRequest request;
-    request.window_class = platform::find_window_class(window_class);
-    request.text = text;
-    request.style = style;
-    request.x = x;
-    request.y = y;
-    request.width = width;
-    request.height = height;
-    request.owner = owner;
-    request.insert_behind = insert_behind;
-    request.id = id;
-    platform::Window* w = platform::make_window(platform::find_window(parent), request);
-    if (w == nullptr) {
-        return WINDOW_NONE;
-    }
-    // WN_CREATE carries the control data in p1 and the presentation
-    // parameters in p2.
-    return platform::finish_creation(w->handle, reinterpret_cast<MessageParam>(control_data),
-                                     reinterpret_cast<MessageParam>(presentation_parameters));
+    return platform::traced_call(
+        [&] {
+            return "create_child_window(" + platform::hex_text(parent) + ", " +
+                   platform::class_text(window_class) + ", " + platform::quoted_text(text) + ", " +
+                   platform::hex_text(style) + ", " + std::to_string(x) + ", " + std::to_string(y) +
+                   ", " + std::to_string(width) + ", " + std::to_string(height) + ", id " +
+                   std::to_string(id) + ")";
+        },
+        [&]() -> WindowHandle {
+            platform::ensure_window_system_started();
+            if (platform::take_fault(FAULT_CHILD_WINDOW_CREATION)) {
+                return WINDOW_NONE;
+            }
+            platform::WindowRequest request;
+            request.window_class = platform::find_window_class(window_class);
+            request.text = text;
+            request.style = style;
+            request.x = x;
+            request.y = y;
+            request.width = width;
+            request.height = height;
+            request.owner = owner;
+            request.insert_behind = insert_behind;
+            request.id = id;
+            platform::Window* w = platform::make_window(platform::find_window(parent), request);
+            if (w == nullptr) {
+                return WINDOW_NONE;
+            }
+            // WN_CREATE carries the control data in p1 and the presentation
+            // parameters in p2.
+            return platform::finish_creation(
+                w->handle, reinterpret_cast<MessageParam>(control_data),
+                reinterpret_cast<MessageParam>(presentation_parameters));
+        },
+        [](WindowHandle window) { return platform::hex_text(window); });
 }

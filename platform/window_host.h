@@ -148,6 +148,33 @@ PLATFORM_API uint32_t errtxt_edit_query_view(WindowHandle editor, uint32_t* top_
                                              uint32_t* first_column);
 PLATFORM_API uint32_t
 errtxt_edit_query_undo_reset(WindowHandle editor); /* 1 when nothing to undo */
+/* The text area's size in cells (the window less its scroll bars). */
+PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uint32_t* rows,
+                                             uint32_t* columns);
+/* The selection as byte offsets, first and one past the last (equal: none). */
+PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t* first,
+                                                  uint32_t* end);
+
+/* ---- Finding and selecting text: messages of the edit control ---- */
+
+typedef struct EditFind {
+    const char* pattern; /* the bytes to find, matched exactly */
+    uint32_t length;     /* at least 1 */
+    uint32_t from;       /* forward: the first match at or after this byte offset;
+                            backward: the last match that begins before it */
+    uint32_t found;      /* written: the match's byte offset */
+} EditFind;
+
+#define ED_FIND_FORWARD 0u
+#define ED_FIND_BACKWARD 1u
+/* p1 the address of an EditFind, p2 ED_FIND_FORWARD or ED_FIND_BACKWARD;
+ * answers 1 and writes `found` when the text holds a match, else 0. */
+#define ED_FIND 0x01E0u
+/* p1 the first byte offset, p2 one past the last (equal: no selection). The
+ * selection is painted highlighted (CELL_REVERSE) and brought into view: when
+ * its line is not shown, the view moves to show it at the top; when its
+ * first column is not shown, to show it. Answers 1. */
+#define ED_SET_SELECTION 0x01E1u
 
 /* ---- Message boxes and the tone ---- */
 
@@ -197,6 +224,24 @@ typedef void (*TraceHook)(void* context, const TraceEvent* event);
 /* Installs a hook seeing every message sent, posted and dispatched (NULL
  * removes it). */
 PLATFORM_API void errtxt_set_trace_hook(TraceHook hook, void* context);
+
+/* Beside the messages, the calls that change something or answer a search:
+ * search_path, beep, register_window_class, create_frame_window,
+ * create_child_window, set_reserved_word, set_window_size, set_focus,
+ * destroy_window and show_message_box (queries and drawing are not
+ * reported). A call that sends messages has them nested one level deeper
+ * than itself, in the messages' own depth. */
+typedef struct CallEvent {
+    uint32_t phase;    /* TRACE_BEGIN when called, TRACE_END when it answers */
+    uint32_t depth;    /* nesting of messages and calls around it, as TraceEvent's depth */
+    uint64_t sequence; /* numbered with the messages: BEGIN and END share it */
+    const char* text;  /* BEGIN: "name(arguments)"; END: the answer */
+} CallEvent;
+
+typedef void (*CallHook)(void* context, const CallEvent* event);
+
+/* Installs a hook seeing the calls above (NULL removes it). */
+PLATFORM_API void errtxt_set_call_hook(CallHook hook, void* context);
 
 #ifdef __cplusplus
 }
@@ -303,6 +348,15 @@ ERRTXT_PLAIN_NAME uint32_t edit_query_undo_reset(WindowHandle editor) {
     return errtxt_edit_query_undo_reset(editor);
 }
 
+ERRTXT_PLAIN_NAME uint32_t edit_query_page(WindowHandle editor, uint32_t* rows, uint32_t* columns) {
+    return errtxt_edit_query_page(editor, rows, columns);
+}
+
+ERRTXT_PLAIN_NAME uint32_t edit_query_selection(WindowHandle editor, uint32_t* first,
+                                                uint32_t* end) {
+    return errtxt_edit_query_selection(editor, first, end);
+}
+
 ERRTXT_PLAIN_NAME void set_presenter(const Presenter* presenter) {
     errtxt_set_presenter(presenter);
 }
@@ -315,6 +369,10 @@ ERRTXT_PLAIN_NAME uint32_t query_last_tone(uint32_t* frequency, uint32_t* durati
 
 ERRTXT_PLAIN_NAME void set_trace_hook(TraceHook hook, void* context) {
     errtxt_set_trace_hook(hook, context);
+}
+
+ERRTXT_PLAIN_NAME void set_call_hook(CallHook hook, void* context) {
+    errtxt_set_call_hook(hook, context);
 }
 
 #endif

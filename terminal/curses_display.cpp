@@ -11,6 +11,8 @@
 #include <cwchar>
 #include <string>
 
+#include <algorithm>
+
 namespace {
 
 // The terminal colour of a colour index: -1 black, -2 white, -20 the window
@@ -142,6 +144,23 @@ void CursesDisplay::show(const ScreenPicture& picture) {
                 cursor_row = static_cast<int>(row);
                 cursor_column = static_cast<int>(column);
             }
+        }
+    }
+    if (room.rows > 0) {
+        // The bottom line over the picture's last row, as wide as the terminal.
+        const int row = static_cast<int>(room.rows) - 1;
+        move(row, 0);
+        clrtoeol();
+        const int width = static_cast<int>(room.columns);
+        const int shown =
+            std::min(width - (bottom_.prompt ? 1 : 0), static_cast<int>(bottom_.text.size()));
+        if (bottom_.message) attron(A_REVERSE);
+        if (shown > 0) addnstr(bottom_.text.data(), shown);
+        if (bottom_.message) attroff(A_REVERSE);
+        if (bottom_.prompt) {
+            has_cursor = true;
+            cursor_row = row;
+            cursor_column = std::max(0, shown);
         }
     }
     if (has_cursor) {

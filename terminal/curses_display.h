@@ -26,6 +26,7 @@ public:
     void show(const ScreenPicture& picture) override;
     void redraw() override;
     void bell() override;
+    void set_bottom_line(const BottomLine& line) override { bottom_ = line; }
 
 private:
     short colour_pair(int foreground, int background);
@@ -35,5 +36,6 @@ private:
     bool colour_;
     bool unicode_;
     ScreenPicture last_;
+    BottomLine bottom_;
     std::map<std::pair<short, short>, short> pairs_;
 };

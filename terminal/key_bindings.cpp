@@ -46,6 +46,18 @@ constexpr Binding BINDINGS[] = {
     {KEY_END, ViewerAction::BOTTOM},
     {'G', ViewerAction::BOTTOM},
     {'>', ViewerAction::BOTTOM},
+    {'u', ViewerAction::HALF_PAGE_UP},
+    {control('U'), ViewerAction::HALF_PAGE_UP},
+    {'d', ViewerAction::HALF_PAGE_DOWN},
+    {control('D'), ViewerAction::HALF_PAGE_DOWN},
+    {VIEWER_KEY_WHEEL_UP, ViewerAction::WHEEL_UP},
+    {VIEWER_KEY_WHEEL_DOWN, ViewerAction::WHEEL_DOWN},
+    {'/', ViewerAction::SEARCH_FORWARD},
+    {'?', ViewerAction::SEARCH_BACKWARD},
+    {'n', ViewerAction::NEXT_MATCH},
+    {'N', ViewerAction::PREVIOUS_MATCH},
+    {'h', ViewerAction::HELP},
+    {'H', ViewerAction::HELP},
     {'q', ViewerAction::CLOSE},
     {'Q', ViewerAction::CLOSE},
     {ESCAPE, ViewerAction::CLOSE},
@@ -55,6 +67,7 @@ constexpr Binding BINDINGS[] = {
     {control('R'), ViewerAction::REDRAW},
     {'r', ViewerAction::REDRAW},
     {KEY_RESIZE, ViewerAction::RESIZE},
+    {VIEWER_KEY_OTHER_MOUSE, ViewerAction::IGNORED},
 };
 
 }  // namespace
@@ -62,8 +75,10 @@ constexpr Binding BINDINGS[] = {
 ViewerAction viewer_action(int key) {
     for (const Binding& binding : BINDINGS)
         if (binding.key == key) return binding.action;
-    return ViewerAction::NONE;
+    return ViewerAction::UNKNOWN;
 }
+
+bool is_count_digit(int key) { return key >= '0' && key <= '9'; }
 
 bool closes_message_box(int key) {
     return key == '\n' || key == '\r' || key == KEY_ENTER || key == ' ' || key == ESCAPE ||

@@ -40,8 +40,21 @@ const KeyCase KEY_CASES[] = {
     {ERR, "end of input", ViewerAction::CLOSE, 0},
     {'L' & 0x1F, "Ctrl-L", ViewerAction::REDRAW, 0},
     {KEY_RESIZE, "resize", ViewerAction::RESIZE, 0},
-    {'x', "x", ViewerAction::NONE, 0},
-    {KEY_F(1), "F1", ViewerAction::NONE, 0},
+    {'x', "x", ViewerAction::UNKNOWN, 0},
+    {KEY_F(1), "F1", ViewerAction::UNKNOWN, 0},
+    {VIEWER_KEY_STRAY_ESCAPE, "Alt-j", ViewerAction::UNKNOWN, 0},
+    {VIEWER_KEY_OTHER_MOUSE, "a click", ViewerAction::IGNORED, 0},
+    {'d', "d", ViewerAction::HALF_PAGE_DOWN, 0},
+    {'D' & 0x1F, "Ctrl-D", ViewerAction::HALF_PAGE_DOWN, 0},
+    {'u', "u", ViewerAction::HALF_PAGE_UP, 0},
+    {'U' & 0x1F, "Ctrl-U", ViewerAction::HALF_PAGE_UP, 0},
+    {VIEWER_KEY_WHEEL_UP, "wheel up", ViewerAction::WHEEL_UP, 0},
+    {VIEWER_KEY_WHEEL_DOWN, "wheel down", ViewerAction::WHEEL_DOWN, 0},
+    {'/', "/", ViewerAction::SEARCH_FORWARD, 0},
+    {'?', "?", ViewerAction::SEARCH_BACKWARD, 0},
+    {'n', "n", ViewerAction::NEXT_MATCH, 0},
+    {'N', "N", ViewerAction::PREVIOUS_MATCH, 0},
+    {'h', "h", ViewerAction::HELP, 0},
 };
 
 TEST(KeyBindings, KeysAsInLess) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,12 @@
 
 #include "cli/exit_status.h"
 #include "host/viewport_host.h"
+#include "state/module_interface.h"
 #include "terminal/curses_display.h"
+#include "terminal/key_bindings.h"
 #include "terminal/terminal_view.h"
 #include "terminal/viewer_session.h"
+#include "text/escape.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
 // COLOR_WHITE, and from here on the terminal library's are meant.
@@ -27,10 +31,35 @@
 namespace {
 
 // Keys from the terminal. A read that a signal interrupted is tried again;
-// ncurses turns the resize signal into KEY_RESIZE itself.
+// ncurses turns the resize signal into KEY_RESIZE itself. An Esc that comes
+// with more bytes at once (an Alt-key, a sequence the terminal library does
+// not know) is one stray key, not a lone Esc; the mouse wheel becomes its
+// own keys.
 class TerminalKeys : public KeySource {
 public:
     int next_key() override {
+        const int key = read_key();
+        if (key == 27) {
+            // The terminal library has waited ESCDELAY for more already:
+            // whatever follows now came with the Esc.
+            nodelay(stdscr, TRUE);
+            bool more = false;
+            while (getch() != ERR) more = true;
+            nodelay(stdscr, FALSE);
+            return more ? VIEWER_KEY_STRAY_ESCAPE : 27;
+        }
+        if (key == KEY_MOUSE) {
+            MEVENT event{};
+            if (getmouse(&event) != OK) return VIEWER_KEY_OTHER_MOUSE;
+            if ((event.bstate & BUTTON4_PRESSED) != 0) return VIEWER_KEY_WHEEL_UP;
+            if ((event.bstate & BUTTON5_PRESSED) != 0) return VIEWER_KEY_WHEEL_DOWN;
+            return VIEWER_KEY_OTHER_MOUSE;
+        }
+        return key;
+    }
+
+private:
+    static int read_key() {
         for (int attempt = 0; attempt < 100; ++attempt) {
             errno = 0;
             const int key = getch();
@@ -91,18 +120,90 @@ void take_interrupt_key() {
     def_prog_mode();
 }
 
+// The terminal's modes before the terminal library changed them, and what
+// undoes its screen (the alternate screen, the cursor, the keypad and mouse
+// modes): all a signal handler can give back with async-signal-safe calls.
+termios modes_before{};
+bool modes_saved = false;
+char undo_screen[256];
+std::size_t undo_screen_length = 0;
+
+void add_undo(const char* capability) {
+    const char* text = tigetstr(capability);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    const std::size_t length = std::strlen(text);
+    if (undo_screen_length + length >= sizeof undo_screen) return;
+    std::memcpy(undo_screen + undo_screen_length, text, length);
+    undo_screen_length += length;
+}
+
+// SIGHUP, SIGTERM, SIGINT and SIGQUIT give the terminal back and end the
+// process as the signal does (the handler ran once; the signal, raised
+// again, takes its default action when the handler returns), so that a
+// parent sees 128 + the signal.
+extern "C" void end_on_signal(int signal_number) {
+    const int saved_errno = errno;
+    if (terminal_started) {
+        if (undo_screen_length > 0) {
+            const ssize_t written = write(STDOUT_FILENO, undo_screen, undo_screen_length);
+            (void)written;
+        }
+        if (modes_saved) tcsetattr(STDOUT_FILENO, TCSANOW, &modes_before);
+    }
+    errno = saved_errno;
+    raise(signal_number);
+}
+
+void end_on_termination_signals() {
+    struct sigaction action {};
+    action.sa_handler = end_on_signal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        sigaddset(&action.sa_mask, signal_number);
+    }
+    for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
+        sigaction(signal_number, &action, nullptr);
+}
+
+// Turns the terminal's mouse reports off, as the terminal library does when
+// it ends; for the signal handler, which cannot call the library.
+void undo_mouse() {
+    static const char mouse_off[] = "\033[?1000l";
+    if (undo_screen_length + sizeof mouse_off - 1 >= sizeof undo_screen) return;
+    std::memcpy(undo_screen + undo_screen_length, mouse_off, sizeof mouse_off - 1);
+    undo_screen_length += sizeof mouse_off - 1;
+}
+
 bool colour_wanted() {
     const char* no_colour = std::getenv("NO_COLOR");
     return has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
 }
 
-// Answers false when the terminal cannot be used (an unknown TERM).
-bool start_terminal() {
+enum class TerminalStart { STARTED, UNKNOWN_TYPE, CANNOT_ADDRESS };
+
+// A terminal that cannot move its cursor (dumb, hardcopy) cannot show a
+// screen; one whose type nobody knows cannot be drawn on at all.
+TerminalStart start_terminal() {
+    modes_saved = tcgetattr(STDOUT_FILENO, &modes_before) == 0;
     // The terminal's own encoding, so that the wide-character library sends
     // characters as the terminal reads them.
     std::setlocale(LC_ALL, "");
-    if (newterm(nullptr, stdout, key_terminal) == nullptr) return false;
+    SCREEN* screen = newterm(nullptr, stdout, key_terminal);
+    if (screen == nullptr) return TerminalStart::UNKNOWN_TYPE;
+    const char* address = tigetstr("cup");
+    if (address == nullptr || address == reinterpret_cast<char*>(-1) || tigetflag("hc") > 0) {
+        // Nothing has been drawn yet: giving the screen up is enough.
+        endwin();
+        delscreen(screen);
+        return TerminalStart::CANNOT_ADDRESS;
+    }
+    add_undo("sgr0");
+    add_undo("cnorm");
+    add_undo("rmkx");
+    add_undo("rmcup");
     terminal_started = true;
+    end_on_termination_signals();
     cbreak();
     noecho();
     // The terminal library sets its modes on the terminal it draws on.
@@ -110,7 +211,11 @@ bool start_terminal() {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
-    return true;
+    // The wheel only; every press comes at once, not after a click interval.
+    mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mouseinterval(0);
+    undo_mouse();
+    return TerminalStart::STARTED;
 }
 
 }  // namespace
@@ -125,12 +230,19 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
     ViewportHost host;
-    if (!host.load(message)) return EXIT_USAGE_OR_FAILURE;
+    if (!host.load(request->module.empty() ? std::string(MODULE_NAME) : request->module, message))
+        return EXIT_USAGE_OR_FAILURE;
+    if (!request->file.empty()) host.answer_error_file_with(request->file);
     host.set_encoding(request->encoding);
 
-    if (!start_terminal()) {
+    const TerminalStart started = start_terminal();
+    if (started != TerminalStart::STARTED) {
         const char* term = std::getenv("TERM");
-        message = std::string("cannot use the terminal (TERM=") + (term == nullptr ? "" : term) + ")";
+        const std::string type = term == nullptr ? "" : term;
+        message = started == TerminalStart::UNKNOWN_TYPE
+                      ? "cannot use the terminal (TERM=" + type + ")"
+                      : "the terminal (TERM=" + type +
+                            ") cannot move its cursor, which view needs; use errtxt show";
         return EXIT_USAGE_OR_FAILURE;
     }
     const bool colour = colour_wanted();
@@ -142,7 +254,11 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
     {
         CursesDisplay display(colour);
         TerminalKeys keys;
-        ViewerSession session(host, display, keys, request->cap);
+        // The bottom line shows the sentence with its bytes escaped.
+        ViewerSession session(host, display, keys, request->cap,
+                              [](const std::string& key, const ViewportHost& viewer_host) {
+                                  return printable_text(not_found_sentence(key, viewer_host));
+                              });
         status = session.run(request->key, message);
     }
     restore_terminal();

@@ -22,6 +22,8 @@ struct TerminalViewRequest {
     std::string key;
     std::optional<ViewportSize> cap;  // the largest viewport, when given
     std::string encoding;             // how the text's bytes are drawn (text/encoding_option.h)
+    std::string file;                 // --file: the path search answers it for ERROR.TXT
+    std::string module;               // --module: a name in the module path, or a path
     std::string message;              // set on failure, printed as "errtxt: message"
 };
 

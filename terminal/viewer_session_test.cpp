@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "host/grid_display.h"
+#include "host/screen_renderer.h"
+#include "host/viewport_host.h"
+#include "platform/test_controls.h"
+#include "terminal/key_bindings.h"
 #include "test_support/golden.h"
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
-#include "host/viewport_host.h"
-#include "platform/test_controls.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
 // COLOR_WHITE; only the terminal library's key codes are used here.
@@ -44,6 +46,7 @@ public:
 
     int next_key() override {
         screens.push_back(display_.text());
+        bottoms.push_back(display_.bottom_line());
         if (next_ >= steps_.size()) return ERR;
         const ScriptStep& step = steps_[next_++];
         if (step.key == KEY_RESIZE) display_.resize(step.resize_to.columns, step.resize_to.rows);
@@ -52,8 +55,9 @@ public:
 
     std::size_t keys_taken() const { return next_; }
 
-    // screens[i]: the screen when key i was asked for.
+    // screens[i]: the screen when key i was asked for; bottoms[i] its bottom line.
     std::vector<std::string> screens;
+    std::vector<BottomLine> bottoms;
 
 private:
     GridDisplay& display_;
@@ -327,6 +331,248 @@ TEST_F(ViewerSessionTest, RegistrationFailureRingsTheBell) {
             session.run("100", message);
         },
         ::testing::ExitedWithCode(1), "the terminal bell rang");
+}
+
+std::vector<ScriptStep> typed(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    for (const char c : text) steps.push_back({static_cast<unsigned char>(c)});
+    return steps;
+}
+
+std::uint32_t top_line_of(const ViewportHost& host) { return host.editor_view().top_line; }
+
+// What the viewer shows on the bottom line when key i is asked for.
+std::string bottom_text(const ScriptedKeys& keys, std::size_t i) {
+    const BottomLine& line = keys.bottoms.at(i);
+    return (line.message ? "[" : "") + line.text + (line.message ? "]" : "") +
+           (line.prompt ? "_" : "");
+}
+
+TEST_F(ViewerSessionTest, BottomLineShowsThePosition) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'j'}, {'G'}, {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    // 41 lines, 15 rows of text (the horizontal bar takes the 16th).
+    EXPECT_EQ(bottom_text(keys, 0), "lines 1-15/41 36%");
+    EXPECT_EQ(bottom_text(keys, 1), "lines 2-16/41 39%");
+    EXPECT_EQ(bottom_text(keys, 2), "lines 27-41/41 100% (END)");
+}
+
+// / and ?: the pattern typed on the bottom line, found in the edit control,
+// shown as its selection; n and N repeat; what is not there is said so.
+TEST_F(ViewerSessionTest, SearchesForwardAndBackward) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::vector<std::uint32_t> tops;
+    std::vector<std::optional<std::uint32_t>> selections;
+    ScriptedKeys keys(display, joined({
+                                   typed("/Line 3"),  // 0..6: typing
+                                   {{'\n'}},          // 7: Line 30, out of view: to the top
+                                   {{'n'}},           // 8: Line 31, in view
+                                   {{'N'}},           // 9: back to Line 30
+                                   // 10..19: a new pattern, back from the first line shown
+                                   typed("?etting 2"),
+                                   {{'\n'}},
+                                   {{'/'}, {'\n'}},  // 20, 21: empty: again, forward now
+                                   typed("/nonesuch"),
+                                   {{'\n'}},  // 22..31
+                                   {{'q'}},   // 32
+                               }));
+    FunctionKeys watched([&] {
+        tops.push_back(top_line_of(host_));
+        selections.push_back(host_.editor_selection());
+        return keys.next_key();
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, watched, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    ASSERT_EQ(keys.keys_taken(), 33u);
+    EXPECT_EQ(bottom_text(keys, 1), "/_");
+    EXPECT_EQ(bottom_text(keys, 7), "/Line 3_");
+    const std::string text = host_.editor_text();
+    ASSERT_TRUE(text.empty()) << "the viewport is closed";
+
+    // Offsets of the lines, from the file as the edit control holds it.
+    const std::string entry = [&] {
+        ProgramOptions options;
+        options.directory = directory_.str();
+        options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH"};
+        return run_program(ERRTXT_PROGRAM, {"show", "--raw", "200"}, options).out;
+    }();
+    const auto at = [&](const std::string& what) {
+        return static_cast<std::uint32_t>(entry.find(what));
+    };
+    EXPECT_EQ(selections[8], at("Line 30")) << "found";
+    EXPECT_EQ(tops[8], 26u) << "brought to the top as far as the end lets it";
+    EXPECT_EQ(bottom_text(keys, 8), "lines 27-41/41 100% (END)");
+    EXPECT_EQ(selections[9], at("Line 31"));
+    EXPECT_EQ(selections[10], at("Line 30"));
+    EXPECT_EQ(bottom_text(keys, 19), "?etting 2_");
+    EXPECT_EQ(selections[20], at("etting 25"));
+    EXPECT_EQ(selections[22], at("etting 26")) << "the empty pattern: the last one, forward";
+    EXPECT_EQ(bottom_text(keys, 32), "[Pattern not found]");
+    EXPECT_EQ(selections[32], at("etting 26")) << "a failed search leaves the match";
+}
+
+// Editing the pattern: Backspace, Ctrl-U, Esc cancels, a Backspace past the
+// start gives up; n before any search says so.
+TEST_F(ViewerSessionTest, PatternEditing) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, joined({
+                                   {{'n'}},  // 0
+                                   typed("/abc"),
+                                   {{KEY_BACKSPACE}},  // 1..5
+                                   {{'U' & 0x1F}},
+                                   typed("Line 05"),
+                                   {{27}},          // 6..14
+                                   {{'/'}, {127}},  // 15, 16
+                                   typed("/Line 0"),
+                                   {{127}},
+                                   typed("07\n"),  // 17..27
+                                   {{'q'}},        // 28
+                               }));
+    std::string message;
+    std::optional<std::uint32_t> selection_after_cancel;
+    FunctionKeys watched([&] {
+        if (keys.keys_taken() == 17) selection_after_cancel = host_.editor_selection();
+        return keys.next_key();
+    });
+    {
+        ViewerSession session(host_, display, watched, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+        EXPECT_EQ(host_.editor_selection().has_value(), false) << "closed";
+    }
+    EXPECT_EQ(bottom_text(keys, 1), "[No previous pattern]");
+    EXPECT_EQ(bottom_text(keys, 5), "/abc_");
+    EXPECT_EQ(bottom_text(keys, 6), "/ab_");
+    EXPECT_EQ(bottom_text(keys, 7), "/_");
+    EXPECT_EQ(bottom_text(keys, 14), "/Line 05_");
+    EXPECT_EQ(bottom_text(keys, 15), "lines 1-15/41 36%") << "Esc cancelled";
+    EXPECT_FALSE(selection_after_cancel.has_value());
+    EXPECT_EQ(bottom_text(keys, 17), "lines 1-15/41 36%") << "Backspace past the start";
+    EXPECT_EQ(bottom_text(keys, 24), "/Line 0_");
+    EXPECT_EQ(bottom_text(keys, 25), "/Line _");
+    EXPECT_EQ(bottom_text(keys, 28), "lines 1-15/41 36%") << "Line 07 found in view";
+    EXPECT_EQ(keys.keys_taken(), 29u);
+}
+
+// The selection is painted highlighted on the surface.
+TEST_F(ViewerSessionTest, MatchIsHighlighted) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::string highlighted;
+    FunctionKeys keys([&, script = typed("/configuration\nq"), next = std::size_t{0}]() mutable {
+        if (next == script.size() - 1) {
+            const ScreenPicture picture = picture_current_surface();
+            for (const PicturedCell& cell : picture.cells)
+                if (cell.reverse) highlighted += cell.text;
+        }
+        return script[next++].key;
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    // The title's reverse cells, then the match.
+    EXPECT_EQ(highlighted, " Error Text Retrieval configuration");
+}
+
+TEST_F(ViewerSessionTest, HelpScreenClosesOnAnyKey) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'h'}, {'x'}, {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    ASSERT_EQ(keys.screens.size(), 3u);
+    EXPECT_EQ(keys.screens[1].rfind("errtxt view: keys, as in less", 0), 0u) << keys.screens[1];
+    EXPECT_NE(keys.screens[1].find("search forward, backward"), std::string::npos);
+    EXPECT_EQ(bottom_text(keys, 1), "[HELP -- press any key to close]");
+    EXPECT_EQ(keys.screens[2], keys.screens[0]) << "x closed the help, nothing else";
+    EXPECT_EQ(display.bell_count(), 0);
+}
+
+// d and u half a page, a count before a line move, g and G to a line, the
+// wheel three lines.
+TEST_F(ViewerSessionTest, HalfPagesCountsAndTheWheel) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::vector<std::uint32_t> tops;
+    ScriptedKeys keys(display, {{'d'},
+                                {'D' & 0x1F},
+                                {'u'},
+                                {'U' & 0x1F},
+                                {'5'},
+                                {'j'},
+                                {'1'},
+                                {'2'},
+                                {'k'},
+                                {'2'},
+                                {'0'},
+                                {'g'},
+                                {'1'},
+                                {'G'},
+                                {VIEWER_KEY_WHEEL_DOWN},
+                                {VIEWER_KEY_WHEEL_UP},
+                                {'4'},
+                                {'d'},
+                                {'d'},
+                                {'q'}});
+    FunctionKeys watched([&] {
+        tops.push_back(top_line_of(host_));
+        return keys.next_key();
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, watched, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    // 15 rows: half a page is 7 lines.
+    const std::vector<std::uint32_t> expected = {0, 7, 14, 7,  0, 0, 5, 5, 5, 0,
+                                                 0, 0, 19, 19, 0, 3, 0, 0, 4, 8};
+    EXPECT_EQ(tops, expected);
+    EXPECT_EQ(display.bell_count(), 0);
+}
+
+// Only q, a lone Esc and Ctrl-C close; an Alt-key or an unknown sequence
+// rings the bell and the viewer stays.
+TEST_F(ViewerSessionTest, StrayKeysRingTheBell) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{VIEWER_KEY_STRAY_ESCAPE},
+                                {'x'},
+                                {KEY_F(5)},
+                                {VIEWER_KEY_OTHER_MOUSE},
+                                {'C' & 0x1F},
+                                {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    EXPECT_EQ(keys.keys_taken(), 5u) << "Ctrl-C closed";
+    EXPECT_EQ(display.bell_count(), 3) << "a click does nothing";
+    EXPECT_EQ(keys.screens[4], keys.screens[0]);
+}
+
+TEST_F(ViewerSessionTest, NotFoundSentenceOnTheBottomLine) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    ScriptedKeys keys(display, {{'j'}, {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt,
+                              [](const std::string& key, const ViewportHost& host) {
+                                  return "no " + key + " in " + host.found_file();
+                              });
+        EXPECT_EQ(session.run("999", message), 1);
+    }
+    EXPECT_EQ(bottom_text(keys, 0), "[no 999 in ERROR.TXT]");
+    EXPECT_EQ(bottom_text(keys, 1), "[no 999 in ERROR.TXT]");
+    expect_golden("screen_not_found.txt", keys.screens[0]);
 }
 
 }  // namespace
