@@ -76,6 +76,13 @@ std::optional<std::string> unknown_option_sentence(const CLI::App& command, int 
             if (option->get_items_expected_min() > 0 && name == argument) ++index;
             continue;
         }
+        // A short option with its value attached, as in -Wno-NAME.
+        if (argument[1] != '-' && argument.size() > 2) {
+            const CLI::Option* short_option = command.get_option_no_throw(argument.substr(0, 2));
+            if (short_option != nullptr && !short_option->get_snames().empty() &&
+                short_option->get_items_expected_min() > 0)
+                continue;
+        }
         std::string sentence = "unknown option '" + argument + "'";
         if (const auto near = nearest_word(name, known))
             sentence += "; did you mean '" + *near + "'?";
