@@ -50,14 +50,21 @@ _errtxt() {
     local command=${COMP_WORDS[1]}
     local options
     case $command in
-        show) options='--raw --screen --size --encoding --trace --help' ;;
-        view) options='--size --encoding --help' ;;
+        show) options='--raw --screen --size --encoding --trace --file --module --help' ;;
+        view) options='--size --encoding --file --module --help' ;;
         lookup) options='--raw --help' ;;
-        check) options='--help' ;;
-        list) options='--json --help' ;;
+        check) options='--format --color --colour -W --encoding --max-size --help' ;;
+        list) options='--json --encoding --max-size --help' ;;
         *) return ;;
     esac
-    [[ $prev == --size || $prev == --encoding ]] && return
+    if [[ $prev == --file || $prev == --module ]]; then
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+    fi
+    case $prev in
+        --size | --encoding | --format | --color | --colour | --max-size | -W) return ;;
+    esac
 
     # The words before this one: after `--` everything is an argument.
     local i arguments=() options_end=0
@@ -67,7 +74,9 @@ _errtxt() {
             arguments+=("$word")
         elif [[ $word == -- ]]; then
             options_end=1
-        elif [[ $word == --size || $word == --encoding ]]; then
+        elif [[ $word == --size || $word == --encoding || $word == --file || $word == --module ||
+            $word == --format || $word == --color || $word == --colour || $word == --max-size ||
+            $word == -W ]]; then
             ((i++))
         elif [[ $word != -* ]]; then
             arguments+=("$word")
