@@ -103,6 +103,15 @@ ChildRun run_view_in_terminal(const std::string& directory, const std::string& k
     const std::string terminal = ptsname(master);
     int err_pipe[2];
     if (pipe2(err_pipe, O_CLOEXEC) != 0) return run;
+    // The terminal library keeps what it allocated for a terminal it could
+    // not set up; under the leak checker of sanitized builds that is its
+    // own leak, not the program's.
+    const std::string suppressions = directory + "/lsan.supp";
+    if (FILE* file = std::fopen(suppressions.c_str(), "w")) {
+        std::fputs("leak:libtinfo.so\n", file);
+        std::fclose(file);
+    }
+    const std::string leak_options = "suppressions=" + suppressions;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -113,15 +122,7 @@ ChildRun run_view_in_terminal(const std::string& directory, const std::string& k
         unsetenv("DPATH");
         unsetenv("ERRTXT_MODULE_PATH");
         setenv("TERM", term.c_str(), 1);
-        // The terminal library keeps what it allocated for a terminal it
-        // could not set up: under the leak checker of sanitized builds that
-        // is its leak, not the program's (as in ViewInTmux.UnknownTerminalType).
-        const std::string suppressions = directory + "/lsan.supp";
-        if (FILE* file = std::fopen(suppressions.c_str(), "w")) {
-            std::fputs("leak:libtinfo.so\n", file);
-            std::fclose(file);
-        }
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
+        setenv("LSAN_OPTIONS", leak_options.c_str(), 1);
         alarm(20);   // a view that waits for keys fails the test instead of hanging it
         execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(), static_cast<char*>(nullptr));
         _exit(127);
