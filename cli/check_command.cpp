@@ -79,6 +79,9 @@ int run_check(CheckOptions options) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
+    // Files named on the command line may be pipes; the one the search finds
+    // is read only as a regular file.
+    const FileOrigin origin = options.files.empty() ? FileOrigin::FOUND : FileOrigin::NAMED;
     if (options.files.empty()) {
         std::string path;
         if (!locate_error_file(path, reason)) {
@@ -97,7 +100,7 @@ int run_check(CheckOptions options) {
         int error = 0;
         try {
             FileBytes bytes;
-            error = bytes.load(file, limit);
+            error = bytes.load(file, limit, origin);
             if (error == 0) {
                 const FileEncoding encoding = encoding_for(*codec, bytes.view());
                 findings = apply_warning_options(

@@ -61,7 +61,7 @@ int run_list(const ListOptions& options) {
     int error = 0;
     try {
         FileBytes bytes;
-        error = bytes.load(path, limit);
+        error = bytes.load(path, limit, options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND);
         if (error == 0) {
             const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false});
             const FileEncoding encoding = encoding_for(*codec, bytes.view());

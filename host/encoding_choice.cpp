@@ -1,8 +1,10 @@
 #include "host/encoding_choice.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/control_program.h"
@@ -28,18 +30,24 @@ std::string resolve_encoding(const std::string& name) {
         SEARCH_PATH_FOUND) {
         return codec.name();
     }
-    // Only a regular file is read: a FIFO or a device would block or never end.
+    // Only a regular file is read: a FIFO or a device would block or never
+    // end. The path may have been swapped since the search found it, so the
+    // open does not wait and the descriptor, not the path, is tested.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return codec.name();
     struct stat status {};
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return codec.name();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return codec.name();
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return codec.name();
+    }
     // Block by block, so that a large file is never held whole.
     text::Utf8Validator validator;
     char block[READ_BLOCK_SIZE];
     for (;;) {
-        in.read(block, sizeof block);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0 || !validator.feed(std::string_view(block, got))) break;
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || !validator.feed(std::string_view(block, static_cast<std::size_t>(got)))) break;
     }
+    close(fd);
     return text::TextCodec::auto_choice(validator.finish()).name();
 }

@@ -107,7 +107,7 @@ FileBytes::~FileBytes() {
     if (mapped_ != nullptr) ::munmap(mapped_, mapped_size_);
 }
 
-int FileBytes::load(const std::string& path, unsigned long long limit) {
+int FileBytes::load(const std::string& path, unsigned long long limit, FileOrigin origin) {
     // Opened as the module opens it, with its shared lock held as long as
     // the bytes are; the raw bytes come from the stream's own descriptor,
     // as the stream itself hides some of them (see raw_scan.h) and the
@@ -115,6 +115,7 @@ int FileBytes::load(const std::string& path, unsigned long long limit) {
     stream_ = std::make_unique<TextStream>();
     const int error = stream_->open(path.c_str());
     if (error != 0 && error != TEXT_STREAM_NOT_REGULAR_FILE) return error;
+    if (error == TEXT_STREAM_NOT_REGULAR_FILE && origin == FileOrigin::FOUND) return error;
     if (error == TEXT_STREAM_NOT_REGULAR_FILE) {
         // A pipe, a terminal or a device, named on purpose. A device other
         // than a terminal is no text file: /dev/zero never ends.
@@ -145,7 +146,7 @@ int FileBytes::load(const std::string& path, unsigned long long limit) {
 
 int read_file_bytes(const std::string& path, std::string& bytes) {
     FileBytes file;
-    if (const int error = file.load(path, DEFAULT_MAX_FILE_SIZE); error != 0) return error;
+    if (const int error = file.load(path, DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED); error != 0) return error;
     bytes.assign(file.view());
     return 0;
 }
@@ -157,5 +158,6 @@ std::string read_failure_reason(int error, unsigned long long limit) {
         return "larger than the limit of " + std::to_string(limit) +
                " bytes, which --max-size or ERRTXT_MAX_FILE_SIZE sets";
     if (error == ENOMEM) return "not enough memory to analyse the file";
+    if (error == TEXT_STREAM_NOT_REGULAR_FILE) return "not a regular file";
     return std::strerror(error);
 }

@@ -23,6 +23,10 @@ inline constexpr unsigned long long DEFAULT_MAX_FILE_SIZE = 4ULL << 30;
 // GiB). Returns false, with `reason` set, for a value that is not one.
 bool max_file_size_from(const char* text, unsigned long long& limit, std::string& reason);
 
+// Where the path of a file to read came from: named on the command line (a
+// pipe or a terminal is read too), or found by the module's search.
+enum class FileOrigin { NAMED, FOUND };
+
 // The bytes of an error text file as the tools analyse them: a regular
 // file is mapped (its pages are the page cache's, not a copy), anything else
 // read in order into memory.
@@ -37,8 +41,12 @@ public:
 
     // Reads the file at `path` as read_file_bytes() does, refusing a device
     // (EFTYPE_DEVICE) and input beyond `limit` bytes (EFBIG), whose end may
-    // never come. Returns 0 or the errno value.
-    int load(const std::string& path, unsigned long long limit);
+    // never come. A file the search found (FileOrigin::FOUND) is read only
+    // when it is a regular file at the moment it is opened
+    // (TEXT_STREAM_NOT_REGULAR_FILE otherwise): it may have been swapped for
+    // a FIFO since the search, whose open would wait for a writer. Returns 0
+    // or the errno value.
+    int load(const std::string& path, unsigned long long limit, FileOrigin origin);
 
 private:
     std::unique_ptr<TextStream> stream_;   // held open, so its shared lock lasts as long as the bytes
