@@ -349,7 +349,8 @@ TEST(ShowCommand, ScreenPictures) {
         for (const std::string& golden : c.goldens) {
             if (headers) {
                 const std::string key = golden == "screen_short.txt" ? "100" : "200";
-                expected += (expected.empty() ? "" : "\n") + std::string("==> ") + key + " <==\n";
+                if (!expected.empty()) expected += '\n';
+                expected.append("==> ").append(key).append(" <==\n");
             }
             expected += read_file_bytes(golden_path(golden));
         }

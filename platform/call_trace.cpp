@@ -18,7 +18,11 @@ std::string hex_text(uint64_t value) {
 std::string quoted_text(const char* text) {
     // The bytes as they are: the host escapes the whole line when it writes
     // it, as it does every line of the trace.
-    return text == nullptr ? "NULL" : "\"" + std::string(text) + "\"";
+    if (text == nullptr) return "NULL";
+    // Appended, not a chain of operator+: GCC 12 reports a false -Wrestrict
+    // for "..." + std::string at -O2 and up.
+    std::string quoted = "\"";
+    return quoted.append(text).append("\"");
 }
 
 std::string class_text(const char* window_class) {

@@ -127,17 +127,20 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
     bool host_answer = false;
     const uint32_t status = platform::traced_call(
         [&] {
-            return "search_path(" + platform::hex_text(flags) + ", " +
-                   platform::quoted_text(source) + ", " + platform::quoted_text(file_name) +
-                   ", buffer of " + std::to_string(buffer_length) + ")";
+            std::string call = "search_path(";
+            call.append(platform::hex_text(flags)).append(", ");
+            call.append(platform::quoted_text(source)).append(", ");
+            call.append(platform::quoted_text(file_name)).append(", buffer of ");
+            return call.append(std::to_string(buffer_length)).append(")");
         },
         [&] { return search(flags, source, file_name, buffer, buffer_length, host_answer); },
         [&](uint32_t result) {
-            std::string answer = std::to_string(result) + " (" + search_status_text(result) + ")";
-            if (result == SEARCH_PATH_FOUND) answer += " " + platform::quoted_text(buffer);
+            std::string answer = std::to_string(result);
+            answer.append(" (").append(search_status_text(result)).append(")");
+            if (result == SEARCH_PATH_FOUND) answer.append(" ").append(platform::quoted_text(buffer));
             if (host_answer) answer += ", the host's answer for this name";
             if (result == SEARCH_PATH_NO_VARIABLE)
-                answer += ": " + platform::quoted_text(source) + " is not set";
+                answer.append(": ").append(platform::quoted_text(source)).append(" is not set");
             return answer;
         });
     if (status == SEARCH_PATH_FOUND) last_found().assign(buffer);
