@@ -298,9 +298,9 @@ void find_reaching_key(const FirstPieceIndex& index, const Piece& own_piece, std
 // at or before the separator line in front of the next entry, and pieces
 // always break at line ends, so reading on reaches the next entry line's
 // start exactly, as the search does.
-std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<int>& lost_lines,
-                                   bool count_lost = true) {
-    std::vector<Piece> read;
+// The text is built only when `keep_text`; its length is counted always.
+std::size_t walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<int>& lost_lines,
+                            std::vector<Piece>& read, bool keep_text, bool count_lost = true) {
     Piece piece;
     do {
         if (!reader.read(SEARCH_READ_LIMIT, piece)) throw std::logic_error("entry line not met");
@@ -308,7 +308,8 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
 
     // The entry line is copied as it is, never replaced by CR LF.
     entry.walked_text.clear();
-    append_piece(entry.walked_text, piece);
+    std::size_t length = piece.length;
+    if (keep_text) append_piece(entry.walked_text, piece);
     entry.last_shown_line = piece.line;
     entry.last_shown_in_part = !piece.ends_line();
     read.push_back(piece);
@@ -329,7 +330,7 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
             if (!stopped) entry.text_end = TextEnd::SEPARATOR;
             break;
         }
-        if (!stopped && (separator || entry.walked_text.size() > static_cast<std::size_t>(TEXT_FILL_LIMIT))) {
+        if (!stopped && (separator || length > static_cast<std::size_t>(TEXT_FILL_LIMIT))) {
             stopped = true;
             entry.text_end = separator ? TextEnd::PIECE_SEPARATOR : TextEnd::SIZE_LIMIT;
             entry.end_line = piece.line;
@@ -341,12 +342,13 @@ std::vector<Piece> walk_entry_text(PieceReader& reader, EntryInfo& entry, std::v
             if (!count_lost) break;   // lost_bytes then counts the first piece lost alone
             continue;
         }
-        append_body_piece(entry.walked_text, piece);
+        length += body_contribution(piece);
+        if (keep_text) append_body_piece(entry.walked_text, piece);
         entry.last_shown_line = piece.line;
         entry.last_shown_in_part = !piece.ends_line();
         read.push_back(piece);
     }
-    return read;
+    return length;
 }
 
 }   // namespace
@@ -431,6 +433,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     };
     std::unordered_map<std::size_t, LookedUp> looked_up;   // by the piece found: the text begins there
     std::vector<std::size_t> measured_entries;
+    std::vector<Piece> text_pieces;   // those of one entry's walk
     for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
         EntryInfo& entry = analysis.entries[e];
         const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
@@ -460,30 +463,45 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
             }
         }
 
-        auto known = looked_up.find(found_index);
-        if (known == looked_up.end()) {
-            // A key that no piece begins with finds nothing: the search
-            // would read the whole file and return not found, with no text.
-            LookedUp result;
-            if (found_index != FirstPieceIndex::NONE) {
-                const Piece& piece = analysis.search_pieces[found_index];
-                const auto offset = static_cast<std::size_t>(piece.content.data() - bytes.data());
-                lookup.run(entry.key, offset, result.found, result.text);
-            }
-            result.length = result.text.size();
-            entry.shown_text = result.text;
-            if (!options.keep_texts) result.text.clear();
-            known = looked_up.emplace(found_index, std::move(result)).first;
-        } else {
-            entry.shown_text = known->second.text;
-        }
-        entry.lookup_found = known->second.found;
-        entry.shown_length = known->second.length;
-
         entry.shown = entry.found_line == entry.line && entry.found_column == 0;
+        // What the key shows, by lookup_entry, read once for each piece
+        // found. A key that shows its own entry needs no lookup unless the
+        // texts are kept: the walk below reads what the lookup reads, and
+        // its length is the lookup's (tests keep the texts and compare).
+        const bool walk_measures = entry.shown && !options.keep_texts;
+        if (!walk_measures) {
+            auto known = looked_up.find(found_index);
+            if (known == looked_up.end()) {
+                // A key that no piece begins with finds nothing: the search
+                // would read the whole file and return not found, with no text.
+                LookedUp result;
+                if (found_index != FirstPieceIndex::NONE) {
+                    const Piece& piece = analysis.search_pieces[found_index];
+                    const auto offset = static_cast<std::size_t>(piece.content.data() - bytes.data());
+                    lookup.run(entry.key, offset, result.found, result.text);
+                }
+                result.length = result.text.size();
+                entry.shown_text = result.text;
+                if (!options.keep_texts) result.text.clear();
+                known = looked_up.emplace(found_index, std::move(result)).first;
+            } else {
+                entry.shown_text = known->second.text;
+            }
+            entry.lookup_found = known->second.found;
+            entry.shown_length = known->second.length;
+        }
+
         // The walk reads the pieces as the lookup does; the text it builds
         // must be the lookup's, or every claim about the entry is wrong.
-        const auto agree_and_release = [&options](EntryInfo& walked) {
+        // Without the lookup, its length is what the key shows: the search
+        // met the entry line, so the lookup found it.
+        const auto agree_and_release = [&](EntryInfo& walked, std::size_t walked_length) {
+            if (walk_measures) {
+                walked.lookup_found = true;
+                walked.shown_length = walked_length;
+                looked_up.emplace(found_index, LookedUp{true, walked_length, {}});
+                return;
+            }
             if (walked.shown && walked.walked_text != walked.shown_text)
                 throw std::logic_error("the walk disagrees with the lookup");
             if (!options.keep_texts) {
@@ -495,6 +513,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
             // Its lines are the text of the entry that swallows it, so its
             // own walk claims none of them; it has a reader of its own, as
             // it lies inside that entry's walk.
+            std::size_t walked_length = 0;
             if (entry.shown) {
                 entry.reachable = true;
                 entry.reaching_key = entry.key;
@@ -504,24 +523,25 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
                 const std::string_view line = analysis.lines[static_cast<std::size_t>(entry.line - 1)].text;
                 PieceReader from_line(bytes, static_cast<std::size_t>(line.data() - bytes.data()), entry.line);
                 std::vector<int> lost_lines;
-                walk_entry_text(from_line, entry, lost_lines, false);
+                std::vector<Piece> read;
+                walked_length = walk_entry_text(from_line, entry, lost_lines, read, options.keep_texts, false);
             } else {
                 find_reaching_key(index, analysis.search_pieces[own], own, entry);
             }
-            agree_and_release(entry);
+            agree_and_release(entry, walked_length);
             continue;
         }
         if (!entry.shown) {
             find_reaching_key(index, analysis.search_pieces[own], own, entry);
-            agree_and_release(entry);
+            agree_and_release(entry, 0);
             continue;
         }
         entry.reachable = true;
         entry.reaching_key = entry.key;
 
         std::vector<int> lost_lines;
-        std::vector<Piece> text_pieces = walk_entry_text(text_reader, entry, lost_lines);
-        agree_and_release(entry);
+        text_pieces.clear();
+        agree_and_release(entry, walk_entry_text(text_reader, entry, lost_lines, text_pieces, options.keep_texts));
         // The walks come in file order and each reads its lines in order,
         // so every line's pieces form one run at the end of text_pieces.
         int claimed_line = 0;
