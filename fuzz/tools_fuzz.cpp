@@ -45,9 +45,9 @@ Shown look_up_afresh(const std::string& file, const std::string& key) {
 // Each key once per file: many entries share a key, or its beginnings.
 std::map<std::string, Shown> looked_up;
 
-const Shown& look_up(const std::string& file, const std::string& key) {
-    auto found = looked_up.find(key);
-    if (found == looked_up.end()) found = looked_up.emplace(key, look_up_afresh(file, key)).first;
+const Shown& look_up(const std::string& file, std::string_view key) {
+    auto found = looked_up.find(std::string(key));
+    if (found == looked_up.end()) found = looked_up.emplace(key, look_up_afresh(file, std::string(key))).first;
     return found->second;
 }
 

@@ -73,12 +73,12 @@ void split_entry_line(std::string_view text, EntryInfo& entry) {
     while (at < text.size() && is_blank(text[at])) ++at;
     const std::size_t key_begin = at;
     while (at < text.size() && !is_blank(text[at]) && text[at] != '\0') ++at;
-    entry.key.assign(text.substr(key_begin, at - key_begin));
+    entry.key = text.substr(key_begin, at - key_begin);
     // A key that ends at a NUL is followed by the title at once: the NUL and
     // what follows it stay in the title, where a reader can see them.
     while (at < text.size() && is_blank(text[at])) ++at;
-    entry.title.assign(text.substr(at));
-    while (!entry.title.empty() && is_blank(entry.title.back())) entry.title.pop_back();
+    entry.title = text.substr(at);
+    while (!entry.title.empty() && is_blank(entry.title.back())) entry.title.remove_suffix(1);
     entry.key_too_long = entry.key.size() > MAX_KEY_LENGTH;
 }
 
@@ -242,7 +242,7 @@ class EntryLookup {
 public:
     explicit EntryLookup(std::string_view bytes) : bytes_(bytes), stream_(std::make_unique<TextStream>()) {}
 
-    void run(const std::string& key, std::size_t offset, bool& found, std::string& text) {
+    void run(std::string_view key, std::size_t offset, bool& found, std::string& text) {
         char entryKey[ENTRY_KEY_SIZE] = {};
         std::memcpy(entryKey, key.data(), key.size());
         MemorySource source(bytes_.substr(offset));
@@ -281,10 +281,10 @@ void find_reaching_key(const FirstPieceIndex& index, const Piece& own_piece, std
     }
     if (low <= longest) {
         entry.reachable = true;
-        entry.reaching_key.assign(line.substr(0, low));
+        entry.reaching_key = line.substr(0, low);
     } else if (index.first_piece("") == own) {
         entry.reachable = true;   // the empty key takes the file's first piece
-        entry.reaching_key.clear();
+        entry.reaching_key = {};
     }
 }
 

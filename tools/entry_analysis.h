@@ -34,8 +34,10 @@ enum class TextEnd {
 
 struct EntryInfo {
     int line = 0;                // the entry line
-    std::string key;             // its first word, up to a blank, a NUL or the line end
-    std::string title;           // the rest of the entry line, the blanks after the key skipped
+    // Key and title are views of the analysed bytes, as are all texts of
+    // the analysis that are not the lookup's.
+    std::string_view key;        // its first word, up to a blank, a NUL or the line end
+    std::string_view title;      // the rest of the entry line, the blanks after the key skipped
                                  // (a NUL that ends the key begins the title)
     bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
     int last_line = 0;           // the line before its separator line, or the file's last line
@@ -63,7 +65,7 @@ struct EntryInfo {
     // there is none: every such key finds an earlier piece, or the entry
     // line is never searched (a short last line without a line end).
     bool reachable = false;
-    std::string reaching_key;
+    std::string_view reaching_key;
 
     // Only when the key finds this entry's own line (shown): the text walked
     // piece by piece from the entry line, with what ended it and what is lost.

@@ -324,7 +324,7 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
 
 // lookup_entry as a viewport runs it: on a stream of the whole file from
 // its start.
-std::pair<bool, std::string> plain_lookup(const std::string& file, const std::string& key) {
+std::pair<bool, std::string> plain_lookup(const std::string& file, std::string_view key) {
     char entryKey[ENTRY_KEY_SIZE] = {};
     std::memcpy(entryKey, key.data(), key.size());
     MemorySource source(file);
@@ -380,7 +380,7 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
                 ASSERT_LE(entry.reaching_key.size(), MAX_KEY_LENGTH);
                 ASSERT_TRUE(line.starts_with(entry.reaching_key)) << printable_text(entry.reaching_key);
                 ASSERT_EQ(first_piece_with(analysis, entry.reaching_key), own);
-                const std::string& key = entry.reaching_key;
+                const std::string_view key = entry.reaching_key;
                 if (key.size() > 1 && !entry.shown) {
                     ASSERT_NE(first_piece_with(analysis, key.substr(0, key.size() - 1)), own);
                 }

@@ -1,8 +1,8 @@
 #include "tools/swallowed_entries.h"
 
 #include <cstddef>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
@@ -51,7 +51,8 @@ std::string key_form(std::string_view key) {
 
 std::vector<SwallowedLine> find_swallowed_entries(const std::vector<FileLine>& lines,
                                                   const std::vector<EntryInfo>& entries) {
-    std::set<std::string> forms, keys;
+    std::unordered_set<std::string> forms;
+    std::unordered_set<std::string_view> keys;
     bool ascending = true;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         forms.insert(key_form(entries[e].key));
@@ -62,7 +63,7 @@ std::vector<SwallowedLine> find_swallowed_entries(const std::vector<FileLine>& l
     const auto key_like = [&](std::string_view text) {
         const std::string_view word = first_word(text);
         return !word.empty() && word.size() <= MAX_KEY_LENGTH && !is_blank(text[0]) &&
-               forms.count(key_form(word)) > 0 && keys.count(std::string(word)) == 0;
+               forms.count(key_form(word)) > 0 && keys.count(word) == 0;
     };
 
     // How the file indents its bodies, from the body lines that are not

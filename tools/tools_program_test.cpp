@@ -403,7 +403,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             EXPECT_EQ(length, "null");
             continue;
         }
-        const ProgramRun shown = lookup_raw(file, entry.key);
+        const ProgramRun shown = lookup_raw(file, std::string(entry.key));
         EXPECT_EQ(shown.status, entry.lookup_found ? 0 : 1) << "key " << entry.key;
         EXPECT_EQ(std::to_string(shown.out.size()), length) << "key " << entry.key;
         EXPECT_EQ(shown.out, entry.shown_text) << "key " << entry.key;
