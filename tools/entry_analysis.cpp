@@ -51,8 +51,9 @@ void append_body_piece(std::string& text, const Piece& piece) {
 
 // A line's pieces lie one after another in the file, so its text is the
 // run of bytes from its first piece to the end of its last one.
-std::vector<FileLine> lines_of(const std::vector<Piece>& pieces) {
+std::vector<FileLine> lines_of(const std::vector<Piece>& pieces, std::size_t line_count) {
     std::vector<FileLine> lines;
+    lines.reserve(line_count);
     const char* begin = nullptr;
     std::size_t size = 0;
     for (const Piece& piece : pieces) {
@@ -83,7 +84,12 @@ void split_entry_line(std::string_view text, EntryInfo& entry) {
 }
 
 std::vector<EntryInfo> entries_of(const std::vector<FileLine>& lines) {
+    // An entry follows the file's start or a separator line: counting
+    // those first spares the moves of a growing vector.
+    std::size_t most = 1;
+    for (const FileLine& line : lines) most += is_separator_line(line.text) ? 1 : 0;
     std::vector<EntryInfo> entries;
+    entries.reserve(std::min(most, lines.size()));
     bool expect_entry = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
@@ -379,6 +385,12 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     analysis.raw = scan_raw_bytes(bytes, RawDetail::summary);
 
     {
+        // A line yields one piece for every SEARCH_READ_LIMIT - 1 bytes it
+        // holds, and one more for its end: reserving that many spares the
+        // copies of a growing vector (pages never touched cost nothing).
+        const auto line_count = static_cast<std::size_t>(analysis.raw.line_count);
+        analysis.search_pieces.reserve(line_count + bytes.size() / (SEARCH_READ_LIMIT - 1) + 2);
+        analysis.text_pieces.reserve(line_count + bytes.size() / (BODY_READ_LIMIT - 1) + 2);
         PieceReader reader(bytes);
         Piece piece;
         while (reader.read(SEARCH_READ_LIMIT, piece)) {
@@ -386,7 +398,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
             if (piece.at_end) break;
         }
     }
-    analysis.lines = lines_of(analysis.search_pieces);
+    analysis.lines = lines_of(analysis.search_pieces, static_cast<std::size_t>(analysis.raw.line_count));
     analysis.entries = entries_of(analysis.lines);
     add_swallowed_entries(analysis.lines, analysis.entries);
 

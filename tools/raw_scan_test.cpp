@@ -58,6 +58,13 @@ TEST_P(RawScanCases, FindsTheMarks) {
     EXPECT_EQ(facts.line_count, c.line_count);
     EXPECT_EQ(facts.last_line_unended, c.last_line_unended);
     EXPECT_EQ(facts.last_line_length, c.last_line_length);
+    // The summary, found by a search for line ends alone, tells the same.
+    const RawFacts summary = scan_raw_bytes(c.file, RawDetail::summary);
+    EXPECT_EQ(summary.line_count, c.line_count);
+    EXPECT_EQ(summary.last_line_unended, c.last_line_unended);
+    EXPECT_EQ(summary.last_line_length, c.last_line_length);
+    EXPECT_EQ(summary.byte_order_mark, facts.byte_order_mark);
+    EXPECT_TRUE(summary.lone_crs.empty() && summary.nuls.empty() && summary.line_starts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RawScanCases, ::testing::ValuesIn(RAW_CASES));
