@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "lookup/entry_lookup.h"
+#include "tools/short_key_map.h"
 #include "tools/swallowed_entries.h"
 #include "tools/swallowed_texts.h"
 #include "tools/work_counter.h"
@@ -159,8 +160,7 @@ public:
 
     // Asks for `key` (at most MAX_KEY_LENGTH bytes, no NUL).
     void want(std::string_view key) {
-        if (key.empty() || found_.count(key) > 0) return;
-        found_.emplace(key, NONE);
+        if (key.empty() || !found_.insert(key, NONE)) return;
         pending_lengths_[key.size()] = true;
         starts_[start_of(key)] = true;
     }
@@ -180,23 +180,24 @@ public:
             for (std::size_t length : lengths) {
                 if (piece.length < length) break;
                 tool_work().keys_probed += 1;
-                const auto at = found_.find(piece.content.substr(0, length));
-                if (at != found_.end() && at->second == NONE) at->second = i;
+                std::size_t* const first = found_.find(piece.content.substr(0, length));
+                if (first != nullptr && *first == NONE) *first = i;
             }
         }
         // Keys asked for later are looked for in a pass of their own; those
         // of lengths already passed over keep what they have.
-        for (auto& [key, first] : found_)
+        found_.for_each_value([](std::size_t& first) {
             if (first == NONE) first = NOT_PRESENT;
+        });
     }
 
     // Index of the first piece the search takes for a key asked for and
     // resolved, or NONE when the search finds nothing.
     std::size_t first_piece(std::string_view key) const {
         if (key.empty()) return searched_ > 0 ? 0 : NONE;   // the empty key takes the first piece
-        const auto at = found_.find(key);
-        if (at == found_.end() || at->second == NONE) throw std::logic_error("key not resolved");
-        return at->second == NOT_PRESENT ? NONE : at->second;
+        const std::size_t* const first = found_.find(key);
+        if (first == nullptr || *first == NONE) throw std::logic_error("key not resolved");
+        return *first == NOT_PRESENT ? NONE : *first;
     }
 
 private:
@@ -219,7 +220,7 @@ private:
         return text.size() >= 2 && starts_[start_of(text.substr(0, 2))];
     }
 
-    std::unordered_map<std::string_view, std::size_t> found_;
+    ShortKeyMap found_;   // the first piece of each key asked for
     std::array<bool, ENTRY_KEY_SIZE> pending_lengths_{};
     // starts_[start_of(key)] for every key asked for: a piece can begin with
     // one only when its own first byte, or first two, are marked.

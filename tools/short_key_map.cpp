@@ -1,0 +1,54 @@
+#include "tools/short_key_map.h"
+
+#include <cstring>
+
+void ShortKeyMap::encode(std::string_view key, std::uint64_t (&words)[2]) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), key.size());
+    bytes[15] = static_cast<unsigned char>(key.size());
+    std::memcpy(words, bytes, sizeof bytes);
+}
+
+// Open addressing with linear probing; the slot count is a power of two.
+std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15ULL ^ (words[1] + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+    hash ^= hash >> 29;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (!slot.used() || (slot.words[0] == words[0] && slot.words[1] == words[1])) return at;
+    }
+}
+
+const std::size_t* ShortKeyMap::find(std::string_view key) const {
+    if (key.empty() || key.size() > MAX_LENGTH || slots_.empty()) return nullptr;
+    std::uint64_t words[2];
+    encode(key, words);
+    const Slot& slot = slots_[slot_of(words)];
+    return slot.used() ? &slot.value : nullptr;
+}
+
+std::size_t* ShortKeyMap::find(std::string_view key) {
+    return const_cast<std::size_t*>(static_cast<const ShortKeyMap&>(*this).find(key));
+}
+
+bool ShortKeyMap::insert(std::string_view key, std::size_t value) {
+    if (key.empty() || key.size() > MAX_LENGTH) return false;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    std::uint64_t words[2];
+    encode(key, words);
+    Slot& slot = slots_[slot_of(words)];
+    if (slot.used()) return false;
+    slot.words[0] = words[0];
+    slot.words[1] = words[1];
+    slot.value = value;
+    ++count_;
+    return true;
+}
+
+void ShortKeyMap::grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.used()) slots_[slot_of(slot.words)] = slot;
+}
