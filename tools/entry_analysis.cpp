@@ -482,7 +482,23 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
         // texts are kept: the walk below reads what the lookup reads, and
         // its length is the lookup's (tests keep the texts and compare).
         const bool walk_measures = entry.shown && !options.keep_texts;
-        if (!walk_measures) {
+        // Without texts, a key that finds the entry line of an earlier
+        // entry that its own key shows (a duplicate) shows what that one
+        // does: its walk measured it, and entries are in file order.
+        const EntryInfo* shown_before = nullptr;
+        if (!walk_measures && !options.keep_texts && found_index != FirstPieceIndex::NONE &&
+            entry.found_column == 0 && entry.found_line < entry.line) {
+            const auto first = analysis.entries.begin();
+            const auto at = std::lower_bound(first, first + static_cast<std::ptrdiff_t>(e), entry.found_line,
+                                             [](const EntryInfo& other, int line) { return other.line < line; });
+            if (at != first + static_cast<std::ptrdiff_t>(e) && at->line == entry.found_line && at->shown &&
+                at->swallowed_by == 0)
+                shown_before = &*at;
+        }
+        if (shown_before != nullptr) {
+            entry.lookup_found = shown_before->lookup_found;
+            entry.shown_length = shown_before->shown_length;
+        } else if (!walk_measures) {
             auto known = looked_up.find(found_index);
             if (known == looked_up.end()) {
                 // A key that no piece begins with finds nothing: the search
@@ -512,7 +528,8 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
             if (walk_measures) {
                 walked.lookup_found = true;
                 walked.shown_length = walked_length;
-                looked_up.emplace(found_index, LookedUp{true, walked_length, {}});
+                // Entries that are not swallowed are found by their line.
+                if (walked.swallowed_by != 0) looked_up.emplace(found_index, LookedUp{true, walked_length, {}});
                 return;
             }
             if (walked.shown && walked.walked_text != walked.shown_text)

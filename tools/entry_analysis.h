@@ -32,15 +32,16 @@ enum class TextEnd {
     SIZE_LIMIT,        // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
 };
 
+// (Members are grouped by size, so that a file's many entries waste no
+// padding; each flag is told about with the members it belongs to.)
 struct EntryInfo {
     int line = 0;                // the entry line
+    int last_line = 0;           // the line before its separator line, or the file's last line
     // Key and title are views of the analysed bytes, as are all texts of
     // the analysis that are not the lookup's.
     std::string_view key;        // its first word, up to a blank, a NUL or the line end
     std::string_view title;      // the rest of the entry line, the blanks after the key skipped
                                  // (a NUL that ends the key begins the title)
-    bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
-    int last_line = 0;           // the line before its separator line, or the file's last line
     // An entry the author meant that the file does not have (see
     // swallowed_entries.h): its entry line stands in the body of the entry
     // whose entry line is `swallowed_by`; 0 for an entry of the file.
@@ -51,11 +52,14 @@ struct EntryInfo {
     // The piece the key finds, by the search of lookup_entry (not for a key
     // that is too long). found_line is 0 when no piece begins with the key.
     int found_line = 0;
+    bool key_too_long = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
+    bool lookup_found = false;   // see shown_text
+    bool reachable = false;      // see reaching_key
+    bool shown = false;          // see walked_text
     std::size_t found_column = 0;
 
-    // What lookup_entry gives for the key: found, and the text's bytes
-    // (their count is textLength).
-    bool lookup_found = false;
+    // What lookup_entry gives for the key: found (lookup_found), and the
+    // text's bytes (their count is textLength).
     std::string shown_text;       // kept only with AnalysisOptions::keep_texts
     std::size_t shown_length = 0; // textLength, always
 
@@ -64,12 +68,10 @@ struct EntryInfo {
     // whose first matching piece is the entry line. `reachable` is false when
     // there is none: every such key finds an earlier piece, or the entry
     // line is never searched (a short last line without a line end).
-    bool reachable = false;
     std::string_view reaching_key;
 
-    // Only when the key finds this entry's own line (shown): the text walked
+    // Only when the key finds this entry's own line (`shown`): the text walked
     // piece by piece from the entry line, with what ended it and what is lost.
-    bool shown = false;
     std::string walked_text;   // equals shown_text; built from the pieces
     TextEnd text_end = TextEnd::END_OF_FILE;
     int end_line = 0;   // where a piece_separator or size_limit stop happened

@@ -34,7 +34,7 @@ std::size_t* ShortKeyMap::find(std::string_view key) {
 
 bool ShortKeyMap::insert(std::string_view key, std::size_t value) {
     if (key.empty() || key.size() > MAX_LENGTH) return false;
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     std::uint64_t words[2];
     encode(key, words);
     Slot& slot = slots_[slot_of(words)];

@@ -43,6 +43,6 @@ private:
     std::size_t slot_of(const std::uint64_t (&words)[2]) const;
     void grow();
 
-    std::vector<Slot> slots_;   // a power of two of them, at most half used
+    std::vector<Slot> slots_;   // a power of two of them, at most three quarters used
     std::size_t count_ = 0;
 };
