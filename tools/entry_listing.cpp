@@ -86,16 +86,19 @@ std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encodi
     const auto shown = [encoding](std::string_view bytes) {
         return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
     };
-    std::vector<Row> rows;
-    rows.push_back({"LINE", "KEY", "LENGTH", "MARKS", "TITLE"});
-    for (const EntryInfo& entry : analysis.entries) {
+    const auto row_of = [&shown](const EntryInfo& entry) {
         const std::vector<std::string> marks = entry_marks(entry);
-        rows.push_back({std::to_string(entry.line), table_key(entry.key, shown),
-                        entry.key_too_long ? "-" : std::to_string(entry.shown_length),
-                        marks.empty() ? "-" : joined(marks, ","), table_title(entry.title, shown)});
-    }
-    std::size_t line_width = 0, key_width = 0, length_width = 0, marks_width = 0;
-    for (const Row& row : rows) {
+        return Row{std::to_string(entry.line), table_key(entry.key, shown),
+                   entry.key_too_long ? "-" : std::to_string(entry.shown_length),
+                   marks.empty() ? "-" : joined(marks, ","), {}};
+    };
+    // The columns' widths first, then the rows, each made again: a row
+    // lives only while it is written, so the table's memory is its text.
+    const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
+    std::size_t line_width = head.line.size(), key_width = display_width(head.key),
+                length_width = head.length.size(), marks_width = head.marks.size();
+    for (const EntryInfo& entry : analysis.entries) {
+        const Row row = row_of(entry);
         line_width = std::max(line_width, row.line.size());
         key_width = std::max(key_width, display_width(row.key));
         length_width = std::max(length_width, row.length.size());
@@ -103,13 +106,19 @@ std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encodi
     }
     std::string out;
     if (encoding != nullptr) out += "encoding: " + encoding->resolved.name() + "\n";
-    for (const Row& row : rows) {
+    const auto put = [&](const Row& row) {
         std::string text = padded_left(row.line, line_width) + "  " + padded_right(row.key, key_width) +
                            "  " + padded_left(row.length, length_width) + "  " +
                            padded_right(row.marks, marks_width) + "  " + row.title;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         out += text;
         out += '\n';
+    };
+    put(head);
+    for (const EntryInfo& entry : analysis.entries) {
+        Row row = row_of(entry);
+        row.title = table_title(entry.title, shown);
+        put(row);
     }
     return out;
 }
