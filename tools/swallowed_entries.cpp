@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_set>
 
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
+#include "tools/short_key_map.h"
+
+static_assert(ShortKeyMap::MAX_LENGTH == MAX_KEY_LENGTH, "a table of short keys holds every key a viewport asks for");
 
 namespace {
 
@@ -51,19 +53,20 @@ std::string key_form(std::string_view key) {
 
 std::vector<SwallowedLine> find_swallowed_entries(const std::vector<FileLine>& lines,
                                                   const std::vector<EntryInfo>& entries) {
-    std::unordered_set<std::string> forms;
-    std::unordered_set<std::string_view> keys;
+    // Only words of at most MAX_KEY_LENGTH bytes are looked up, so only
+    // such keys and forms are kept, in flat tables.
+    ShortKeyMap forms, keys;
     bool ascending = true;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        forms.insert(key_form(entries[e].key));
-        keys.insert(entries[e].key);
+        forms.insert(key_form(entries[e].key), 0);
+        keys.insert(entries[e].key, 0);
         if (e > 0 && !(entries[e - 1].key < entries[e].key)) ascending = false;
     }
     const auto text_of = [&](int line) { return lines[static_cast<std::size_t>(line - 1)].text; };
     const auto key_like = [&](std::string_view text) {
         const std::string_view word = first_word(text);
         return !word.empty() && word.size() <= MAX_KEY_LENGTH && !is_blank(text[0]) &&
-               forms.count(key_form(word)) > 0 && keys.count(word) == 0;
+               forms.find(key_form(word)) != nullptr && keys.find(word) == nullptr;
     };
 
     // How the file indents its bodies, from the body lines that are not
