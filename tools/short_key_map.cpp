@@ -12,8 +12,15 @@ void ShortKeyMap::encode(std::string_view key, std::uint64_t (&words)[2]) {
 // Open addressing with linear probing; the slot count is a power of two.
 std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
     const std::size_t mask = slots_.size() - 1;
-    std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15ULL ^ (words[1] + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
-    hash ^= hash >> 29;
+    // Keys alike in their first bytes (numbers of one width) must still
+    // spread over the slots: every byte of the key reaches every bit of
+    // the hash through the finaliser of MurmurHash3.
+    std::uint64_t hash = words[0] ^ (words[1] * 0x9E3779B97F4A7C15ULL);
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    hash ^= hash >> 33;
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (!slot.used() || (slot.words[0] == words[0] && slot.words[1] == words[1])) return at;
