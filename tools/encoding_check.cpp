@@ -117,7 +117,7 @@ std::vector<Finding> check_encoding(const FileAnalysis& analysis, const FileEnco
             if (entry.shown && entry.text_end == TextEnd::SIZE_LIMIT && entry.last_shown_in_part) {
                 const std::string_view line = analysis.lines[static_cast<std::size_t>(entry.last_shown_line - 1)].text;
                 for (const Piece& piece : analysis.text_pieces_of(entry.last_shown_line)) {
-                    const std::size_t end = piece.column + piece.content.size();
+                    const std::size_t end = piece.column + piece.content().size();
                     if (!piece.ends_line() && splits_utf8(line, end) && end == piece.column + piece.length) {
                         Finding finding = finding_at(
                             entry.last_shown_line, end + 1, FindingKind::CUT_CHARACTER,

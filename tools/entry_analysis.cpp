@@ -39,8 +39,8 @@ std::size_t body_contribution(const Piece& piece) { return piece.length < 2 ? 2 
 
 // A piece's bytes before its first NUL, as the lookup copies them.
 void append_piece(std::string& text, const Piece& piece) {
-    text.append(piece.content.substr(0, piece.length));
-    if (piece.length > piece.content.size()) text.push_back('\n');
+    text.append(piece.content().substr(0, piece.length));
+    if (piece.length > piece.content().size()) text.push_back('\n');
 }
 
 void append_body_piece(std::string& text, const Piece& piece) {
@@ -58,8 +58,8 @@ std::vector<FileLine> lines_of(const std::vector<Piece>& pieces, std::size_t lin
     const char* begin = nullptr;
     std::size_t size = 0;
     for (const Piece& piece : pieces) {
-        if (begin == nullptr) begin = piece.content.data();
-        size += piece.content.size();
+        if (begin == nullptr) begin = piece.content().data();
+        size += piece.content().size();
         if (piece.ends_line()) {
             lines.push_back({std::string_view(begin, size), true});
             begin = nullptr;
@@ -176,11 +176,11 @@ public:
             const Piece& piece = pieces_[i];
             // Most pieces begin with bytes no key begins with (blanks, hyphens):
             // they are passed over without a look-up.
-            if (!may_begin_a_key(piece.content.substr(0, piece.length))) continue;
+            if (!may_begin_a_key(piece.content().substr(0, piece.length))) continue;
             for (std::size_t length : lengths) {
                 if (piece.length < length) break;
                 tool_work().keys_probed += 1;
-                std::size_t* const first = found_.find(piece.content.substr(0, length));
+                std::size_t* const first = found_.find(piece.content().substr(0, length));
                 if (first != nullptr && *first == NONE) *first = i;
             }
         }
@@ -273,7 +273,7 @@ private:
 void find_reaching_key(const FirstPieceIndex& index, const Piece& own_piece, std::size_t own, EntryInfo& entry) {
     if (own_piece.at_end) return;   // never searched
     // A key is taken from the line's text, never its line end.
-    const std::string_view line = own_piece.content.substr(0, own_piece.length);
+    const std::string_view line = own_piece.content().substr(0, own_piece.length);
     const std::size_t longest = std::min(MAX_KEY_LENGTH, line.size());
     // A longer beginning is shared by fewer pieces, so the first piece it
     // finds is never an earlier one: the lengths that reach `own` run from
@@ -332,7 +332,7 @@ std::size_t walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<i
             }
             break;
         }
-        const bool separator = begins_with_separator(piece.content);
+        const bool separator = begins_with_separator(piece.content());
         if (separator && piece.column == 0) {
             if (!stopped) entry.text_end = TextEnd::SEPARATOR;
             break;
@@ -430,7 +430,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
                            analysis.search_pieces[own].column == 0;
         if (shown) continue;
         const std::string_view line =
-            analysis.search_pieces[own].content.substr(0, analysis.search_pieces[own].length);
+            analysis.search_pieces[own].content().substr(0, analysis.search_pieces[own].length);
         for (std::size_t length = 1; length <= std::min(MAX_KEY_LENGTH, line.size()); ++length)
             index.want(line.substr(0, length));
     }
@@ -506,7 +506,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
                 LookedUp result;
                 if (found_index != FirstPieceIndex::NONE) {
                     const Piece& piece = analysis.search_pieces[found_index];
-                    const auto offset = static_cast<std::size_t>(piece.content.data() - bytes.data());
+                    const auto offset = static_cast<std::size_t>(piece.content().data() - bytes.data());
                     lookup.run(entry.key, offset, result.found, result.text);
                 }
                 result.length = result.text.size();

@@ -343,7 +343,7 @@ private:
         // reads it as an empty piece, which the text holds as CR LF.
         if (analysis_.text_owner[index_of(number)] >= 0) {
             for (const Piece& piece : analysis_.text_pieces_of(number)) {
-                if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.content.empty() &&
+                if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.content().empty() &&
                     piece.ends_line()) {
                     add(number, Severity::WARNING, FindingKind::EXTRA_EMPTY_LINE,
                         text_of(
@@ -444,7 +444,7 @@ private:
         const Piece* piece = piece_holding(nul.line, nul.column);
         if (piece == nullptr) return;   // never read: nothing to tell
         const std::size_t offset = nul.column - piece->column;
-        const std::size_t content = piece->content.size();
+        const std::size_t content = piece->content().size();
         const std::string at = text_of({"a NUL byte at ", byte_number(nul.column)});
         std::string text;
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {

@@ -92,7 +92,8 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
         (content > 0 && std::memcmp(zeros, file_bytes_.data() + offset_, content) != 0))
         throw std::logic_error("the stream delivered bytes that are not the file's");
 
-    piece.content = file_bytes_.substr(offset_, content);
+    piece.data = file_bytes_.data() + offset_;
+    piece.size = static_cast<std::uint16_t>(content);
     piece.limit = static_cast<std::uint16_t>(limit);
     piece.line = line_;
     piece.column = column_;

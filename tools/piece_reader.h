@@ -37,21 +37,26 @@ inline constexpr std::size_t SHORT_WALK_BLOCK_SIZE = 1024;
 // where the piece begins (the reader makes sure of it), and the LF that ends a
 // line stands for the file's LF or CR LF.
 struct Piece {
-    std::string_view content;        // the stored bytes, NULs included, without the LF that ends a line
+    // The stored bytes, NULs included, without the LF that ends a line (at
+    // most LINE_BUFFER_SIZE - 1 of them: a pointer and a short count keep
+    // a piece small, as the analysis holds one or two for every line).
+    std::string_view content() const { return {data, size}; }
+    const char* data = nullptr;
+    std::size_t column = 0;          // 0-based byte of that line at which it begins
     std::int32_t line = 0;           // 1-based line of the file in which it begins
+    std::uint16_t size = 0;          // the count of bytes of content()
     std::uint16_t limit = 0;         // the limit it was read with
     std::uint16_t length = 0;        // bytes before the first NUL: what the lookup takes of the piece
     bool has_line_end = false;       // the read stored the LF that ends its line
     bool at_end = false;             // the read set the end-of-file indicator: the lookup uses none of it
-    std::size_t column = 0;          // 0-based byte of that line at which it begins
 
     bool ends_line() const { return has_line_end; }
     // Number of bytes the read stored, the LF included.
-    std::size_t stored() const { return content.size() + (has_line_end ? 1 : 0); }
+    std::size_t stored() const { return size + (has_line_end ? 1u : 0u); }
     // The stored byte at `at` (below stored()).
-    char byte_at(std::size_t at) const { return at < content.size() ? content[at] : '\n'; }
+    char byte_at(std::size_t at) const { return at < size ? data[at] : '\n'; }
     // The stored bytes as the read left them in the line buffer.
-    std::string bytes() const { return has_line_end ? std::string(content) + '\n' : std::string(content); }
+    std::string bytes() const { return has_line_end ? std::string(content()) + '\n' : std::string(content()); }
 };
 
 // Walks a file's pieces from its start. The bytes must outlive the reader.
@@ -65,7 +70,7 @@ public:
 
     // Reads the next piece with `limit` (2 to LINE_BUFFER_SIZE) into `piece`.
     // Returns false when the read stored nothing: the file had nothing left
-    // (piece.at_end is then set and piece.content empty).
+    // (piece.at_end is then set and piece.content() empty).
     bool read(std::size_t limit, Piece& piece);
 
 private:

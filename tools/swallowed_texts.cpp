@@ -42,7 +42,7 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
                 item.line = piece.line;
                 item.column = piece.column;
                 item.at_end = piece.at_end || !stored;
-                const bool hyphens = piece.content.substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
+                const bool hyphens = piece.content().substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
                 item.stop = item.at_end || hyphens;
                 item.separator = hyphens && piece.column == 0;
                 item.adds = piece.length < 2 ? 2 : piece.length;
