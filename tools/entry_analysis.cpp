@@ -61,12 +61,12 @@ std::vector<FileLine> lines_of(const std::vector<Piece>& pieces, std::size_t lin
         if (begin == nullptr) begin = piece.content().data();
         size += piece.content().size();
         if (piece.ends_line()) {
-            lines.push_back({std::string_view(begin, size), true});
+            lines.push_back({std::string_view(begin, size)});
             begin = nullptr;
             size = 0;
         }
     }
-    if (begin != nullptr && size > 0) lines.push_back({std::string_view(begin, size), false});
+    if (begin != nullptr && size > 0) lines.push_back({std::string_view(begin, size)});
     return lines;
 }
 

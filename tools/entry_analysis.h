@@ -19,9 +19,10 @@
 #include "tools/raw_scan.h"
 
 // A line of the file as the stream delivers it.
+// Whether it has a line end (false only for a last line without one) is
+// told by its last piece: FileAnalysis::line_has_end().
 struct FileLine {
     std::string_view text;      // its bytes without the line end, in the analysed bytes
-    bool has_line_end = true;   // false only for a last line without one
 };
 
 // Why the lookup stopped collecting an entry's text.
@@ -112,6 +113,8 @@ struct FileAnalysis {
 
     // The pieces the search reads of a line, and those a viewport reads it in.
     std::span<const Piece> search_pieces_of(int line) const;
+    // Whether the line has a line end: its last piece stored one.
+    bool line_has_end(int line) const { return search_pieces_of(line).back().ends_line(); }
     std::span<const Piece> viewport_pieces_of(int line) const;
     // The pieces of a line in the text of the shown entry that holds it.
     std::span<const Piece> text_pieces_of(int line) const;

@@ -294,7 +294,8 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
 
         ASSERT_EQ(static_cast<int>(analysis.lines.size()), analysis.raw.line_count);
         if (!analysis.lines.empty()) {
-            ASSERT_EQ(analysis.lines.back().has_line_end, !analysis.raw.last_line_unended);
+            ASSERT_EQ(analysis.line_has_end(static_cast<int>(analysis.lines.size())),
+                      !analysis.raw.last_line_unended);
         }
 
         for (const EntryInfo& entry : analysis.entries) {

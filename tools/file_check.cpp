@@ -182,7 +182,7 @@ private:
             std::string why;
             if (begins_with_blank(entry.line))
                 why = text_of({": ", BLANK_FIRST});
-            else if (!line_at(entry.line).has_line_end)
+            else if (!analysis_.line_has_end(entry.line))
                 why = text_of({": this is the last line, it has no line end and it is shorter than ",
                                std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
             Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
@@ -190,7 +190,7 @@ private:
             finding.key = entry.key;
             if (begins_with_blank(entry.line))
                 finding.fix = "remove the blanks before the key";
-            else if (!line_at(entry.line).has_line_end)
+            else if (!analysis_.line_has_end(entry.line))
                 finding.fix = "end the last line with a line end";
             return;
         }
