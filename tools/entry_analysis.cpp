@@ -173,6 +173,12 @@ public:
         pending_lengths_.fill(false);
         if (lengths.empty()) return;
         for (std::size_t i = 0; i < searched_; ++i) {
+            if (i + LOOK_AHEAD < searched_) {
+                const Piece& ahead = pieces_[i + LOOK_AHEAD];
+                if (may_begin_a_key(ahead.content().substr(0, ahead.length)))
+                    for (std::size_t length : lengths)
+                        if (ahead.length >= length) found_.prefetch(ahead.content().substr(0, length));
+            }
             const Piece& piece = pieces_[i];
             // Most pieces begin with bytes no key begins with (blanks, hyphens):
             // they are passed over without a look-up.
@@ -190,6 +196,13 @@ public:
             if (first == NONE) first = NOT_PRESENT;
         });
     }
+
+    // How far ahead of its look-ups a loop over keys has their slots
+    // fetched (see ShortKeyMap::prefetch).
+    static constexpr std::size_t LOOK_AHEAD = 16;
+
+    void reserve(std::size_t keys) { found_.reserve(keys); }
+    void prefetch(std::string_view key) const { found_.prefetch(key); }
 
     // Index of the first piece the search takes for a key asked for and
     // resolved, or NONE when the search finds nothing.
@@ -416,8 +429,15 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     // Every key, then the beginnings of the entry lines whose own key does
     // not show them, are looked for in one pass each.
     FirstPieceIndex index(analysis.search_pieces);
-    for (const EntryInfo& entry : analysis.entries)
-        if (!entry.key_too_long) index.want(entry.key);
+    index.reserve(analysis.entries.size() + 1);
+    const auto prefetch_key_after = [&analysis, &index](std::size_t e) {
+        if (e + FirstPieceIndex::LOOK_AHEAD < analysis.entries.size())
+            index.prefetch(analysis.entries[e + FirstPieceIndex::LOOK_AHEAD].key);
+    };
+    for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
+        prefetch_key_after(e);
+        if (!analysis.entries[e].key_too_long) index.want(analysis.entries[e].key);
+    }
     constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
     const bool marked_first_key = analysis.raw.byte_order_mark && !analysis.entries.empty() &&
                                   analysis.entries[0].line == 1 && analysis.entries[0].key.size() > MARK_LENGTH &&
@@ -448,6 +468,7 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     std::vector<std::size_t> measured_entries;
     std::vector<Piece> text_pieces;   // those of one entry's walk
     for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
+        prefetch_key_after(e);
         EntryInfo& entry = analysis.entries[e];
         const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
         if (entry.key_too_long) {

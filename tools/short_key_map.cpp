@@ -9,9 +9,7 @@ void ShortKeyMap::encode(std::string_view key, std::uint64_t (&words)[2]) {
     std::memcpy(words, bytes, sizeof bytes);
 }
 
-// Open addressing with linear probing; the slot count is a power of two.
-std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
-    const std::size_t mask = slots_.size() - 1;
+std::size_t ShortKeyMap::hash_of(const std::uint64_t (&words)[2]) {
     // Keys alike in their first bytes (numbers of one width) must still
     // spread over the slots: every byte of the key reaches every bit of
     // the hash through the finaliser of MurmurHash3.
@@ -21,10 +19,23 @@ std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
     hash ^= hash >> 33;
     hash *= 0xC4CEB9FE1A85EC53ULL;
     hash ^= hash >> 33;
-    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+    return static_cast<std::size_t>(hash);
+}
+
+// Open addressing with linear probing; the slot count is a power of two.
+std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash_of(words) & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (!slot.used() || (slot.words[0] == words[0] && slot.words[1] == words[1])) return at;
     }
+}
+
+void ShortKeyMap::prefetch(std::string_view key) const {
+    if (key.empty() || key.size() > MAX_LENGTH || slots_.empty()) return;
+    std::uint64_t words[2];
+    encode(key, words);
+    __builtin_prefetch(&slots_[hash_of(words) & (slots_.size() - 1)]);
 }
 
 const std::size_t* ShortKeyMap::find(std::string_view key) const {
@@ -41,7 +52,7 @@ std::size_t* ShortKeyMap::find(std::string_view key) {
 
 bool ShortKeyMap::insert(std::string_view key, std::size_t value) {
     if (key.empty() || key.size() > MAX_LENGTH) return false;
-    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow_to(slots_.empty() ? 16 : slots_.size() * 2);
     std::uint64_t words[2];
     encode(key, words);
     Slot& slot = slots_[slot_of(words)];
@@ -53,8 +64,14 @@ bool ShortKeyMap::insert(std::string_view key, std::size_t value) {
     return true;
 }
 
-void ShortKeyMap::grow() {
-    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+void ShortKeyMap::reserve(std::size_t count) {
+    std::size_t slot_count = slots_.empty() ? 16 : slots_.size();
+    while (count * 4 > slot_count * 3) slot_count *= 2;
+    if (slot_count > slots_.size()) grow_to(slot_count);
+}
+
+void ShortKeyMap::grow_to(std::size_t slot_count) {
+    std::vector<Slot> old(slot_count);
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.used()) slots_[slot_of(slot.words)] = slot;

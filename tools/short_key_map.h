@@ -24,6 +24,15 @@ public:
 
     std::size_t size() const { return count_; }
 
+    // Makes room for `count` keys at once, so that adding them moves none.
+    void reserve(std::size_t count);
+
+    // Asks the processor to bring `key`'s slot into its cache: a caller
+    // that knows the keys it will ask for next hides the wait for memory
+    // that each look-up into a large table would otherwise make. Changes
+    // nothing.
+    void prefetch(std::string_view key) const;
+
     // Calls `visit(value)` with a reference to each value, in no order.
     template <typename Visit>
     void for_each_value(Visit visit) {
@@ -40,8 +49,9 @@ private:
         bool used() const { return (words[1] >> 56) != 0; }
     };
     static void encode(std::string_view key, std::uint64_t (&words)[2]);
+    static std::size_t hash_of(const std::uint64_t (&words)[2]);
     std::size_t slot_of(const std::uint64_t (&words)[2]) const;
-    void grow();
+    void grow_to(std::size_t slot_count);
 
     std::vector<Slot> slots_;   // a power of two of them, at most three quarters used
     std::size_t count_ = 0;

@@ -56,8 +56,11 @@ std::vector<SwallowedLine> find_swallowed_entries(const std::vector<FileLine>& l
     // Only words of at most MAX_KEY_LENGTH bytes are looked up, so only
     // such keys and forms are kept, in flat tables.
     ShortKeyMap forms, keys;
+    keys.reserve(entries.size());
     bool ascending = true;
     for (std::size_t e = 0; e < entries.size(); ++e) {
+        constexpr std::size_t LOOK_AHEAD = 16;   // see ShortKeyMap::prefetch
+        if (e + LOOK_AHEAD < entries.size()) keys.prefetch(entries[e + LOOK_AHEAD].key);
         forms.insert(key_form(entries[e].key), 0);
         keys.insert(entries[e].key, 0);
         if (e > 0 && !(entries[e - 1].key < entries[e].key)) ascending = false;
