@@ -1,6 +1,10 @@
 #include "tools/short_key_map.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 void ShortKeyMap::encode(std::string_view key, std::uint64_t (&words)[2]) {
     unsigned char bytes[16] = {};
@@ -71,8 +75,23 @@ void ShortKeyMap::reserve(std::size_t count) {
 }
 
 void ShortKeyMap::grow_to(std::size_t slot_count) {
-    std::vector<Slot> old(slot_count);
+    std::vector<Slot, HugePageAllocator<Slot>> old(slot_count);
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.used()) slots_[slot_of(slot.words)] = slot;
 }
+
+void* ShortKeyMap::allocate_bytes(std::size_t size) {
+    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+    const std::size_t alignment = size >= HUGE_PAGE ? HUGE_PAGE : alignof(std::max_align_t);
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    void* const at = std::aligned_alloc(alignment, rounded);
+    if (at == nullptr) throw std::bad_alloc();
+    // Only advice: without huge pages the table works the same.
+#ifdef MADV_HUGEPAGE
+    if (alignment == HUGE_PAGE) ::madvise(at, rounded, MADV_HUGEPAGE);
+#endif
+    return at;
+}
+
+void ShortKeyMap::release_bytes(void* at) { std::free(at); }

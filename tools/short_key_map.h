@@ -53,6 +53,22 @@ private:
     std::size_t slot_of(const std::uint64_t (&words)[2]) const;
     void grow_to(std::size_t slot_count);
 
-    std::vector<Slot> slots_;   // a power of two of them, at most three quarters used
+    // A large table's memory in huge pages where the system offers them:
+    // its look-ups land anywhere in it, and with small pages nearly each
+    // one would also miss the processor's table of page addresses.
+    template <typename T>
+    struct HugePageAllocator {
+        using value_type = T;
+        HugePageAllocator() = default;
+        template <typename U>
+        explicit HugePageAllocator(const HugePageAllocator<U>&) {}
+        T* allocate(std::size_t count) { return static_cast<T*>(allocate_bytes(count * sizeof(T))); }
+        void deallocate(T* at, std::size_t) { release_bytes(at); }
+        bool operator==(const HugePageAllocator&) const { return true; }
+    };
+    static void* allocate_bytes(std::size_t size);
+    static void release_bytes(void* at);
+
+    std::vector<Slot, HugePageAllocator<Slot>> slots_;   // a power of two of them, at most three quarters used
     std::size_t count_ = 0;
 };
