@@ -151,9 +151,23 @@ int read_file_bytes(const std::string& path, std::string& bytes) {
     return 0;
 }
 
+bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines) {
+    std::size_t lines = 0;
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        if (++lines > max_lines) return true;
+        const void* found = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin);
+        if (found == nullptr) break;
+        begin = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + 1;
+    }
+    return false;
+}
+
 std::string read_failure_reason(int error, unsigned long long limit) {
     if (error == EAGAIN) return "the file is locked for writing by another process";
     if (error == EFTYPE_DEVICE) return "a device, not a text file: a device may never end";
+    if (error == ETOO_MANY_LINES)
+        return "more than " + std::to_string(MAX_FILE_LINES) + " lines, more than check and list number";
     if (error == EFBIG)
         return "larger than the limit of " + std::to_string(limit) +
                " bytes, which --max-size or ERRTXT_MAX_FILE_SIZE sets";

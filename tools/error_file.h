@@ -59,6 +59,15 @@ private:
 // device such as /dev/zero never ends. A terminal is read like a pipe.
 inline constexpr int EFTYPE_DEVICE = -1;
 
+// Returned for a file of more lines than the analysis numbers: its line
+// numbers are int, and a file within the size limit can hold more lines.
+inline constexpr int ETOO_MANY_LINES = -2;
+inline constexpr std::size_t MAX_FILE_LINES = 2147483647;
+
+// Whether `bytes` hold more than `max_lines` lines (a last line without a
+// line end counted). Stops counting as soon as they do.
+bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines = MAX_FILE_LINES);
+
 // Reads all bytes of the file at `path` into `bytes`, opened as the module
 // opens it (TextStream::open: read only, with the shared lock held while the
 // bytes are read, so a writer holding a write lock makes it fail). Returns 0,
