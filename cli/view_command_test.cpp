@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_support/golden.h"
@@ -616,10 +617,10 @@ bool names_terminal_library(const std::string& log) {
     return log.find("libncurses") != std::string::npos || log.find("libtinfo") != std::string::npos;
 }
 
-// Only view loads the terminal library: the commands that never draw start
-// without it. The loader's log names the C library in every run, so an
-// empty log cannot pass for a clean one.
-TEST(TerminalLibrary, OnlyViewLoadsIt) {
+// The commands that run without a terminal, each with the loader's log of
+// what it loaded. The log names the C library in every run, so an empty
+// log cannot pass for a clean one.
+std::vector<std::pair<std::string, std::string>> loader_logs_of_commands() {
     TempDirectory directory;
     directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
     const std::vector<std::vector<std::string>> commands = {
@@ -632,6 +633,7 @@ TEST(TerminalLibrary, OnlyViewLoadsIt) {
         {"list", "ERROR.TXT"},
         {"view", "100"},  // without a terminal: refused before the front end is loaded
     };
+    std::vector<std::pair<std::string, std::string>> logs;
     int number = 0;
     for (const auto& args : commands) {
         const std::string prefix = "libs" + std::to_string(++number);
@@ -641,10 +643,31 @@ TEST(TerminalLibrary, OnlyViewLoadsIt) {
         options.set_env = {{"LD_DEBUG", "libs"},
                            {"LD_DEBUG_OUTPUT", directory.str() + "/" + prefix}};
         run_program(ERRTXT_PROGRAM, args, options);
-        const std::string log = loaded_libraries(directory, prefix);
+        std::string log = loaded_libraries(directory, prefix);
         EXPECT_NE(log.find("libc.so"), std::string::npos) << args[0] << ": no loader log";
-        EXPECT_FALSE(names_terminal_library(log)) << args[0] << " loaded the terminal library";
+        logs.emplace_back(args[0], std::move(log));
     }
+    return logs;
+}
+
+bool names_shared_cxx_runtime(const std::string& log) {
+    return log.find("libstdc++") != std::string::npos || log.find("libgcc_s") != std::string::npos;
+}
+
+// Only view loads the terminal library: the commands that never draw start
+// without it.
+TEST(TerminalLibrary, OnlyViewLoadsIt) {
+    for (const auto& [command, log] : loader_logs_of_commands())
+        EXPECT_FALSE(names_terminal_library(log)) << command << " loaded the terminal library";
+}
+
+// Built with the C++ run time linked in (ERRTXT_STATIC_RUNTIME), no command
+// loads libstdc++.so or libgcc_s.so: not the program, not the platform
+// library, not the module that show loads.
+TEST(CxxRuntime, NoCommandLoadsTheSharedOne) {
+    if (!ERRTXT_STATIC_RUNTIME_BUILD) GTEST_SKIP() << "built with the shared C++ run time";
+    for (const auto& [command, log] : loader_logs_of_commands())
+        EXPECT_FALSE(names_shared_cxx_runtime(log)) << command << " loaded the shared C++ run time";
 }
 
 TEST_F(ViewInTmux, ViewLoadsTheTerminalFrontEnd) {
@@ -658,6 +681,9 @@ TEST_F(ViewInTmux, ViewLoadsTheTerminalFrontEnd) {
     const std::string log = loaded_libraries(directory_, "libs");
     EXPECT_NE(log.find("errtxt-terminal.so"), std::string::npos);
     EXPECT_TRUE(names_terminal_library(log));
+    if (ERRTXT_STATIC_RUNTIME_BUILD) {
+        EXPECT_FALSE(names_shared_cxx_runtime(log));
+    }
 }
 
 }  // namespace

@@ -118,4 +118,32 @@ TEST(ModuleSymbols, NeedsOnlyThePlatformAndTheStandardLibrary) {
     }
 }
 
+// The libraries the module names itself (its DT_NEEDED entries), from
+// readelf's dynamic section.
+std::set<std::string> needed_libraries(const std::string& file) {
+    std::set<std::string> names;
+    std::FILE* pipe = popen(("readelf -d '" + file + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr) return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::string text = line;
+        if (text.find("(NEEDED)") == std::string::npos) continue;
+        const auto open = text.find('[');
+        const auto close = text.find(']', open);
+        if (open != std::string::npos && close != std::string::npos)
+            names.insert(text.substr(open + 1, close - open - 1));
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    return names;
+}
+
+// Built with the C++ run time linked into the program and the platform
+// (ERRTXT_STATIC_RUNTIME), the module links no C++ library at all: the
+// help viewer that loads it loads libstdc++ for nothing else.
+TEST(ModuleSymbols, NamesOnlyThePlatformAndTheCLibrary) {
+    if (!ERRTXT_STATIC_RUNTIME_BUILD) GTEST_SKIP() << "built with the shared C++ run time";
+    EXPECT_EQ(needed_libraries(ERRTXT_MODULE_FILE),
+              (std::set<std::string>{"liberrtxt-platform.so.0", "libc.so.6"}));
+}
+
 }  // namespace

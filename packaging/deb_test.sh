@@ -41,9 +41,19 @@ check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(fi
 
 # Dependencies, as dpkg-shlibdeps finds them from the binaries (on a 32-bit
 # build for a 64-bit machine, the multilib packages: lib32stdc++6, libc6-i386).
+# With the C++ run time linked into the binaries (STATIC_RUNTIME=ON), the
+# package needs neither libstdc++ nor libgcc.
 depends=$(field Depends)
-for package in 'libc6(-i386)?' '(lib32)?stdc\+\+6' '(lib32)?ncursesw?6'; do
+for package in 'libc6(-i386)?' '(lib32)?ncursesw?6'; do
     check "Depends names $package: $depends" grep -Eq "(^|, )(lib)?$package( |,|$)" <<<"$depends"
+done
+for package in '(lib32)?stdc\+\+6' '(lib32)?gcc-?s1'; do
+    if [[ ${STATIC_RUNTIME:-OFF} == ON ]]; then
+        check "Depends leaves out $package: $depends" \
+            bash -c '! grep -Eq "(^|, )(lib)?$1( |,|$)" <<<"$2"' _ "$package" "$depends"
+    elif [[ $package == *stdc* ]]; then
+        check "Depends names $package: $depends" grep -Eq "(^|, )(lib)?$package( |,|$)" <<<"$depends"
+    fi
 done
 check "no development package in Depends: $depends" \
     bash -c '! grep -Eq -- "-dev( |,|$)" <<<"$1"' _ "$depends"
