@@ -173,6 +173,6 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
     });
 }
 
-const CommandRegistration registration{40, add_check_command};
+const CommandRegistration registration{40, "check", add_check_command};
 
 }   // namespace

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -14,9 +17,30 @@ using CommandRunner = std::function<int()>;
 using CommandAdder = void (*)(CLI::App& app, CommandRunner& run);
 
 struct CommandRegistration {
+    // `name` is the subcommand's, as `adder` gives it to CLI::App;
     // `order` places the command in the help text (lower first).
-    CommandRegistration(int order, CommandAdder adder);
+    CommandRegistration(int order, const char* name, CommandAdder adder);
 };
 
-// Calls every registered adder, in order.
-void add_registered_commands(CLI::App& app, CommandRunner& run);
+// Which of the registered commands to build. A command's parser costs more
+// than the rest of a short run: build only what the command line needs.
+class CommandSelection {
+public:
+    static CommandSelection every() { return CommandSelection(true, ""); }
+    static CommandSelection none() { return CommandSelection(false, ""); }
+    static CommandSelection only(std::string name) { return CommandSelection(false, std::move(name)); }
+
+    bool includes(const std::string& name) const { return every_ || name == only_; }
+
+private:
+    CommandSelection(bool every, std::string only) : every_(every), only_(std::move(only)) {}
+    bool every_;
+    std::string only_;
+};
+
+// The registered commands' names, in order.
+std::vector<std::string> registered_command_names();
+
+// Calls the adder of every selected command, in order.
+void add_registered_commands(CLI::App& app, CommandRunner& run,
+                             const CommandSelection& selection = CommandSelection::every());

@@ -117,6 +117,6 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
     });
 }
 
-const CommandRegistration registration{50, add_list_command};
+const CommandRegistration registration{50, "list", add_list_command};
 
 }   // namespace

@@ -110,6 +110,6 @@ void add_lookup_command(CLI::App& app, CommandRunner& run) {
     lookup->callback([options, &run] { run = [options] { return run_lookup(*options); }; });
 }
 
-const CommandRegistration registration{30, add_lookup_command};
+const CommandRegistration registration{30, "lookup", add_lookup_command};
 
 }  // namespace

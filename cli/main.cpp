@@ -38,16 +38,14 @@ int write_help(const CLI::App& app, const CLI::Error& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> commands = registered_command_names();
     CLI::App app;
     CommandRunner run;
-    build_program(app, run);
+    build_program(app, run, commands_for(argc, argv, commands));
 
     // Only options and a command stand before the command's own arguments;
     // name an unknown command or option (and the nearest known one) before
     // the parser would take it for something else.
-    std::vector<std::string> commands;
-    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
-        commands.push_back(command->get_name());
     std::string command;
     if (argc > 1 && argv[1][0] != '-') {
         command = argv[1];

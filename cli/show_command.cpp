@@ -198,6 +198,6 @@ void add_show_command(CLI::App& app, CommandRunner& run) {
     show->callback([options, &run] { run = [options] { return run_show(*options); }; });
 }
 
-const CommandRegistration registration{10, add_show_command};
+const CommandRegistration registration{10, "show", add_show_command};
 
 }  // namespace

@@ -78,6 +78,6 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
     view->callback([options, &run] { run = [options] { return run_view(*options); }; });
 }
 
-const CommandRegistration registration{20, add_view_command};
+const CommandRegistration registration{20, "view", add_view_command};
 
 }  // namespace
