@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace text {
 
@@ -72,13 +73,31 @@ void decode_utf8(std::string_view bytes, std::vector<DecodedChar>& out) {
     }
 }
 
+namespace {
+
+// Where the run of ASCII bytes from `at` ends, eight bytes at a time while
+// none of them has its top bit set: a file's text is mostly ASCII.
+std::size_t ascii_run_end(const unsigned char* data, std::size_t at, std::size_t size) {
+    constexpr std::uint64_t TOP_BITS = 0x8080808080808080u;
+    while (size - at >= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        if ((word & TOP_BITS) != 0) break;
+        at += sizeof word;
+    }
+    while (at < size && data[at] < 0x80) ++at;
+    return at;
+}
+
+}  // namespace
+
 bool is_valid_utf8(std::string_view bytes) {
     const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t at = 0;
     while (at < size) {
         if (data[at] < 0x80) {
-            ++at;
+            at = ascii_run_end(data, at, size);
             continue;
         }
         utf8proc_int32_t code_point = 0;

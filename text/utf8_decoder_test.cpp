@@ -111,6 +111,30 @@ TEST(Utf8Validator, AgreesWithTheWholeAtEveryBlockSize) {
     }
 }
 
+// Runs of ASCII are passed over a word at a time: a sequence after a run
+// of any length, at any place in a word, is judged as it is alone, and so
+// is the ASCII after it.
+TEST(Utf8Validity, SequencesAfterAsciiRunsOfEveryLength) {
+    const struct {
+        const char* bytes;
+        bool valid;
+    } sequences[] = {
+        {"\xc3\xb6", true},         {"\xe6\x97\xa5", true}, {"\xf0\x9f\x98\x80", true},
+        {"\xe0\x80\xaf", false},     {"\xed\xa0\x80", false}, {"\xc3", false},
+        {"\xff", false},             {"\x80", false},
+    };
+    for (const auto& sequence : sequences) {
+        for (std::size_t run = 0; run <= 19; ++run) {
+            for (std::size_t after : {0, 1, 9}) {
+                const std::string bytes =
+                    std::string(run, 'a') + sequence.bytes + std::string(after, 'z');
+                EXPECT_EQ(text::is_valid_utf8(bytes), sequence.valid)
+                    << run << " ASCII bytes before \"" << sequence.bytes << "\", " << after << " after";
+            }
+        }
+    }
+}
+
 TEST(Utf8Encoding, ScalarValuesRoundTripOthersBecomeReplacement) {
     const struct {
         char32_t code_point;
