@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/help_viewer.h"
+#include "platform/painting.h"
 #include "platform/system_classes.h"
 #include "platform/window.h"
 #include "platform/window_creation.h"
@@ -127,13 +128,28 @@ WindowHandle set_comm_window(HelpViewerRecord& r, WindowHandle window) {
     return previous;
 }
 
+// Draws `count` cells rightwards from x, y, cell i showing glyph_at(i), in
+// black on the window background: a row at a time (platform::draw_cells),
+// which finds the window's place and clip once for a row, not once a cell.
+template <typename GlyphAt>
+void draw_row(PresentationSpace space, int32_t x, int32_t y, int32_t count, uint32_t flags,
+              GlyphAt glyph_at) {
+    constexpr int32_t CHUNK = 64;
+    SurfaceCell cells[CHUNK];
+    for (int32_t done = 0; done < count; done += CHUNK) {
+        const int32_t n = std::min(CHUNK, count - done);
+        for (int32_t i = 0; i < n; ++i) {
+            cells[i] = SurfaceCell{glyph_at(done + i), COLOR_BLACK, COLOR_WINDOW_BACKGROUND, flags, {}};
+        }
+        platform::draw_cells(space, x + done, y, cells, static_cast<uint32_t>(n));
+    }
+}
+
 void draw_cells(PresentationSpace space, int32_t x, int32_t y, const char* text, int32_t room,
                 uint32_t flags) {
-    const int32_t length = static_cast<int32_t>(std::strlen(text));
-    for (int32_t i = 0; i < length && i < room; ++i) {
-        draw_glyph(space, x + i, y, static_cast<unsigned char>(text[i]), COLOR_BLACK,
-                   COLOR_WINDOW_BACKGROUND, flags);
-    }
+    const int32_t length = std::min(static_cast<int32_t>(std::strlen(text)), room);
+    draw_row(space, x, y, length, flags,
+             [text](int32_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); });
 }
 
 void draw_box(PresentationSpace space, int32_t width, int32_t height) {
@@ -142,25 +158,21 @@ void draw_box(PresentationSpace space, int32_t width, int32_t height) {
     }
     const int32_t top = height - 1;
     const int32_t right = width - 1;
-    for (int32_t x = 1; x < right; ++x) {
-        draw_glyph(space, x, top, SURFACE_GLYPH_BOX_HORIZONTAL, COLOR_BLACK,
-                   COLOR_WINDOW_BACKGROUND, 0);
-        draw_glyph(space, x, 0, SURFACE_GLYPH_BOX_HORIZONTAL, COLOR_BLACK,
-                   COLOR_WINDOW_BACKGROUND, 0);
-    }
+    const auto border = [right](uint32_t left_corner, uint32_t right_corner) {
+        return [=](int32_t i) {
+            return i == 0 ? left_corner : i == right ? right_corner : SURFACE_GLYPH_BOX_HORIZONTAL;
+        };
+    };
+    draw_row(space, 0, top, width, 0,
+             border(SURFACE_GLYPH_BOX_TOP_LEFT, SURFACE_GLYPH_BOX_TOP_RIGHT));
+    draw_row(space, 0, 0, width, 0,
+             border(SURFACE_GLYPH_BOX_BOTTOM_LEFT, SURFACE_GLYPH_BOX_BOTTOM_RIGHT));
     for (int32_t y = 1; y < top; ++y) {
         draw_glyph(space, 0, y, SURFACE_GLYPH_BOX_VERTICAL, COLOR_BLACK, COLOR_WINDOW_BACKGROUND,
                    0);
         draw_glyph(space, right, y, SURFACE_GLYPH_BOX_VERTICAL, COLOR_BLACK,
                    COLOR_WINDOW_BACKGROUND, 0);
     }
-    draw_glyph(space, 0, top, SURFACE_GLYPH_BOX_TOP_LEFT, COLOR_BLACK, COLOR_WINDOW_BACKGROUND, 0);
-    draw_glyph(space, right, top, SURFACE_GLYPH_BOX_TOP_RIGHT, COLOR_BLACK,
-               COLOR_WINDOW_BACKGROUND, 0);
-    draw_glyph(space, 0, 0, SURFACE_GLYPH_BOX_BOTTOM_LEFT, COLOR_BLACK, COLOR_WINDOW_BACKGROUND,
-               0);
-    draw_glyph(space, right, 0, SURFACE_GLYPH_BOX_BOTTOM_RIGHT, COLOR_BLACK,
-               COLOR_WINDOW_BACKGROUND, 0);
 }
 
 void paint_page(WindowHandle window, const HelpViewerRecord& r) {
