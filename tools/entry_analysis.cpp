@@ -12,22 +12,13 @@
 #include <utility>
 
 #include "lookup/entry_lookup.h"
+#include "tools/line_blanks.h"
 #include "tools/short_key_map.h"
 #include "tools/swallowed_entries.h"
 #include "tools/swallowed_texts.h"
 #include "tools/work_counter.h"
 
 namespace {
-
-// Blanks separate the key from the title; a CR counts as one, as it shows as
-// nothing on its own line.
-bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
-
-bool is_blank_line(std::string_view text) {
-    for (char byte : text)
-        if (!is_blank(byte)) return false;
-    return true;
-}
 
 bool begins_with_separator(std::string_view bytes) {
     return bytes.substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;

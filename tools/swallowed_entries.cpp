@@ -5,19 +5,12 @@
 
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
+#include "tools/line_blanks.h"
 #include "tools/short_key_map.h"
 
 static_assert(ShortKeyMap::MAX_LENGTH == MAX_KEY_LENGTH, "a table of short keys holds every key a viewport asks for");
 
 namespace {
-
-bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
-
-bool is_blank_line(std::string_view text) {
-    for (char byte : text)
-        if (!is_blank(byte)) return false;
-    return true;
-}
 
 // A body line that looks like a separator: five hyphens or more, after
 // blanks or not (the same test as check's warning about it).
