@@ -495,7 +495,7 @@ TEST(ShowCommand, TraceNamesTheEncoding) {
     } cases[] = {
         {&UTF8_FILE, {"--trace", "300"}, "encoding UTF-8 (auto)"},
         {&CP437_FILE, {"--trace", "500"}, "encoding CP437 (auto)"},
-        {&CP437_FILE, {"--trace", "--encoding", "ibm437", "500"}, "encoding CP437"},
+        {&CP437_FILE, {"--trace", "--encoding", "cp437", "500"}, "encoding CP437"},
         {&UTF8_FILE, {"--trace", "--encoding", "ISO-8859-15", "300"}, "encoding ISO-8859-15"},
     };
     for (const auto& c : cases) {

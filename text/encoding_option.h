@@ -12,7 +12,7 @@ inline constexpr char ENCODING_VARIABLE[] = "ERRTXT_ENCODING";
 
 // The encoding asked for: `option` when not empty, else ERRTXT_ENCODING when
 // set and not empty, else "auto"; spelt as the decoder names it ("UTF-8" for
-// "utf8", "CP437" for "ibm437", "auto"). Answers false, with `message` saying
+// "utf8", "CP437" for "cp437", "auto"). Answers false, with `message` saying
 // so, when no decoder knows the name.
 bool choose_encoding(const std::string& option, std::string& name, std::string& message);
 

@@ -29,8 +29,8 @@ TextCodec TextCodec::open(std::string_view name) {
     const std::string key = folded(name);
     if (key == "AUTO") return TextCodec(Kind::AUTO, std::string(AUTO), nullptr);
     if (key == "UTF8") return TextCodec(Kind::UTF8, UTF8_NAME, nullptr);
-    if (key == "CP437" || key == "IBM437") {
-        return TextCodec(Kind::ICONV, CP437_NAME, std::make_shared<IconvDecoder>("IBM437"));
+    if (key == "CP437") {
+        return TextCodec(Kind::ICONV, CP437_NAME, std::make_shared<IconvDecoder>("CP437"));
     }
     if (name.empty()) throw UnknownEncoding(std::string(name));
     return TextCodec(Kind::ICONV, std::string(name),

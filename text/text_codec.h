@@ -34,7 +34,7 @@ public:
     // The codec for `name`, compared without regard to case:
     //   "auto"                 UTF-8 when the bytes are valid UTF-8, else CP437;
     //   "UTF-8" or "UTF8"      UTF-8, through utf8proc;
-    //   "CP437" or "IBM437"    code page 437, through iconv;
+    //   "CP437"                code page 437, through iconv;
     //   any other name         whatever iconv knows by that name.
     // Throws UnknownEncoding when iconv knows no such name. Copies share one
     // iconv converter: use a codec and its copies from one thread at a time.

@@ -57,7 +57,7 @@ const std::vector<DecodeCase>& decode_cases() {
         {"Cp437BoxAndAccents", "CP437", "\xc9\xcd\xbb\x82\x94\xe1",
          {{U"\u2554", 0, 1, 1}, {U"\u2550", 1, 1, 1}, {U"\u2557", 2, 1, 1}, {U"\u00e9", 3, 1, 1},
           {U"\u00f6", 4, 1, 1}, {U"\u00df", 5, 1, 1}}},
-        {"Ibm437SameAsCp437", "ibm437", "\xb3", {{U"\u2502", 0, 1, 1}}},
+        {"Cp437InAnyCase", "cp437", "\xb3", {{U"\u2502", 0, 1, 1}}},
         {"Latin1ThroughIconv", "ISO-8859-1", "\xe9\xff", {{U"\u00e9", 0, 1, 1}, {U"\u00ff", 1, 1, 1}}},
         {"ShiftJisKeepsOffsets", "SHIFT_JIS", "a\x93\xfa\x96\x7b",
          {{U"a", 0, 1, 1}, {U"\u65e5", 1, 2, 2}, {U"\u672c", 3, 2, 2}}},
@@ -148,7 +148,6 @@ TEST(TextCodec, NamesTheEncodingUsed) {
         {"utf8", "\xff", "UTF-8"},
         {"Utf-8", "", "UTF-8"},
         {"cp437", "", "CP437"},
-        {"IBM437", "", "CP437"},
         {"ISO-8859-15", "", "ISO-8859-15"},
     };
     for (const auto& c : cases) {
