@@ -101,7 +101,6 @@ int run_check(CheckOptions options) {
         try {
             FileBytes bytes;
             error = bytes.load(file, limit, origin);
-            if (error == 0 && exceeds_line_limit(bytes.view())) error = ETOO_MANY_LINES;
             if (error == 0) {
                 const FileEncoding encoding = encoding_for(*codec, bytes.view());
                 findings = apply_warning_options(

@@ -62,7 +62,6 @@ int run_list(const ListOptions& options) {
     try {
         FileBytes bytes;
         error = bytes.load(path, limit, options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND);
-        if (error == 0 && exceeds_line_limit(bytes.view())) error = ETOO_MANY_LINES;
         if (error == 0) {
             const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false});
             const FileEncoding encoding = encoding_for(*codec, bytes.view());

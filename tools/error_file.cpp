@@ -108,6 +108,11 @@ FileBytes::~FileBytes() {
 }
 
 int FileBytes::load(const std::string& path, unsigned long long limit, FileOrigin origin) {
+    if (const int error = load_bytes(path, limit, origin); error != 0) return error;
+    return exceeds_line_limit(view()) ? ETOO_MANY_LINES : 0;
+}
+
+int FileBytes::load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin) {
     // Opened as the module opens it, with its shared lock held as long as
     // the bytes are; the raw bytes come from the stream's own descriptor,
     // as the stream itself hides some of them (see raw_scan.h) and the

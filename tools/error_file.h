@@ -44,11 +44,14 @@ public:
     // never come. A file the search found (FileOrigin::FOUND) is read only
     // when it is a regular file at the moment it is opened
     // (TEXT_STREAM_NOT_REGULAR_FILE otherwise): it may have been swapped for
-    // a FIFO since the search, whose open would wait for a writer. Returns 0
+    // a FIFO since the search, whose open would wait for a writer. A file of
+    // more than MAX_FILE_LINES lines is refused (ETOO_MANY_LINES). Returns 0
     // or the errno value.
     int load(const std::string& path, unsigned long long limit, FileOrigin origin);
 
 private:
+    int load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin);
+
     std::unique_ptr<TextStream> stream_;   // held open, so its shared lock lasts as long as the bytes
     std::string read_;
     char* mapped_ = nullptr;
