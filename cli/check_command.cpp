@@ -102,9 +102,12 @@ int run_check(CheckOptions options) {
             FileBytes bytes;
             error = bytes.load(file, limit, origin);
             if (error == 0) {
-                const FileEncoding encoding = encoding_for(*codec, bytes.view());
+                // Each pass over a large file keeps only a few of its pages.
+                const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
+                const FileEncoding encoding = encoding_for(*codec, bytes.view(), release);
                 findings = apply_warning_options(
-                    check_error_file(analyse_error_file(bytes.view(), {.keep_texts = false}), &encoding), warnings);
+                    check_error_file(bytes.view(), &encoding, {.keep_texts = false, .done_before = release}),
+                    warnings);
             }
         } catch (const std::bad_alloc&) {
             error = ENOMEM;

@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -57,24 +58,35 @@ int run_list(const ListOptions& options) {
             return EXIT_USAGE_OR_FAILURE;
         }
     }
-    std::string out;
     int error = 0;
+    bool written = true;
     try {
         FileBytes bytes;
         error = bytes.load(path, limit, options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND);
         if (error == 0) {
-            const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false});
-            const FileEncoding encoding = encoding_for(*codec, bytes.view());
-            out = options.json ? entry_json(analysis, &encoding) : entry_table(analysis, &encoding);
+            // Each pass over a large file keeps only a few of its pages.
+            const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
+            const FileEncoding encoding = encoding_for(*codec, bytes.view(), release);
+            const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = release});
+            const ListingOutput output{
+                [&written](std::string_view text) {
+                    written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+                },
+                [&bytes](const char* at) { bytes.release_before(static_cast<std::size_t>(at - bytes.view().data())); }};
+            if (options.json)
+                write_entry_json(analysis, &encoding, output);
+            else
+                write_entry_table(analysis, &encoding, output);
         }
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
     if (error != 0) {
+        std::fflush(stdout);
         print_message(path + ": " + read_failure_reason(error, limit));
         return EXIT_USAGE_OR_FAILURE;
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         print_message(std::string("standard output: ") + std::strerror(errno));
         return EXIT_USAGE_OR_FAILURE;
     }

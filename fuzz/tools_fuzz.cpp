@@ -55,19 +55,19 @@ void check_entry(const std::string& file, const FileAnalysis& analysis, const En
     fuzz_check(entry.line >= 1 && static_cast<std::size_t>(entry.line) <= analysis.lines.size(),
                "an entry line is a line of the file");
     if (!entry.key_too_long) {
-        fuzz_check(entry.key.size() <= MAX_KEY_LENGTH, "a key that is not too long fits a key");
-        fuzz_check(entry.key.find('\0') == std::string::npos, "a key ends at a NUL");
-        const Shown& own = look_up(file, entry.key);
+        fuzz_check(entry.key().size() <= MAX_KEY_LENGTH, "a key that is not too long fits a key");
+        fuzz_check(entry.key().find('\0') == std::string::npos, "a key ends at a NUL");
+        const Shown& own = look_up(file, entry.key());
         fuzz_check(own.found == entry.lookup_found, "the key is found as the analysis says");
-        fuzz_check(own.text == entry.shown_text, "the key shows the text the analysis says");
+        fuzz_check(own.text == analysis.shown_text_of(entry), "the key shows the text the analysis says");
     }
     if (entry.shown) {
         fuzz_check(!entry.key_too_long && entry.lookup_found, "a shown entry is found by its key");
-        fuzz_check(entry.walked_text == entry.shown_text, "the walked text is the shown text");
+        fuzz_check(analysis.walked_text_of(entry) == analysis.shown_text_of(entry), "the walked text is the shown text");
     }
     if (entry.reachable) {
-        fuzz_check(entry.reaching_key.size() <= MAX_KEY_LENGTH, "a reaching key fits a key");
-        const Shown& reached = look_up(file, entry.reaching_key);
+        fuzz_check(entry.reaching_key().size() <= MAX_KEY_LENGTH, "a reaching key fits a key");
+        const Shown& reached = look_up(file, entry.reaching_key());
         fuzz_check(reached.found, "the reaching key finds a piece");
         // Its text begins with the entry line, up to a NUL and the search's
         // piece limit.
@@ -75,7 +75,7 @@ void check_entry(const std::string& file, const FileAnalysis& analysis, const En
         const std::string start = line.substr(0, std::min(line.find('\0'), SEARCH_READ_LIMIT - 1));
         fuzz_check(reached.text.compare(0, start.size(), start) == 0,
                    "the reaching key shows the entry line");
-        if (entry.shown) fuzz_check(reached.text == entry.shown_text, "the reaching key shows the entry");
+        if (entry.shown) fuzz_check(reached.text == analysis.shown_text_of(entry), "the reaching key shows the entry");
     }
 }
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     looked_up.clear();
     for (const EntryInfo& entry : analysis.entries) check_entry(file, analysis, entry);
 
-    const std::vector<Reported> findings = apply_warning_options(check_error_file(analysis), {});
+    const std::vector<Reported> findings = apply_warning_options(check_error_file(file, nullptr, {}), {});
     fuzz_check(first_control(format_text("ERROR.TXT", findings, false)).empty(),
                "check's report is safe for a terminal");
     MachineReport machine;

@@ -4,6 +4,7 @@
 // but differ in bytes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,32 @@ struct FileEncoding {
     text::TextCodec resolved;     // what the file is read in: for auto, UTF-8 or CP437
 };
 
-// The encoding for the file's bytes, `codec` resolved for them.
-FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes);
+// The encoding for the file's bytes, `codec` resolved for them. For auto,
+// whether the whole file is UTF-8 is judged a stretch at a time, and
+// `done_before`, when given, is told of each stretch judged.
+FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes,
+                          const std::function<void(std::size_t)>& done_before = {});
 
-// The findings, unsorted (check_error_file sorts them with the others).
-std::vector<Finding> check_encoding(const FileAnalysis& analysis, const FileEncoding& encoding);
+// The findings, judged line by line as the analysis reads them, then from
+// the entries (check_error_file sorts them with the others).
+class EncodingChecker final : public LineVisitor {
+public:
+    explicit EncodingChecker(const FileEncoding& encoding);
+    void visit_line(const FileAnalysis& analysis, const LineVisit& line) override;
+    std::vector<Finding> finish(const FileAnalysis& analysis);
+
+private:
+    const FileEncoding& encoding_;
+    bool utf8_ = false;
+    // Chosen by auto, CP437 reads every byte; the lines that are not
+    // UTF-8 are told about only once the file is known to hold UTF-8 lines
+    // too.
+    bool mixed_check_ = false;
+    std::size_t utf8_lines_ = 0;
+    struct BadLine {
+        int line;
+        std::size_t column;
+    };
+    std::vector<BadLine> not_utf8_;
+    std::vector<Finding> findings_;
+};

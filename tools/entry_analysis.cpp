@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "lookup/entry_lookup.h"
+#include "tools/entry_key_table.h"
+#include "tools/error_file.h"
 #include "tools/line_blanks.h"
+#include "tools/pass_progress.h"
+#include "tools/raw_lines.h"
 #include "tools/short_key_map.h"
 #include "tools/swallowed_entries.h"
 #include "tools/swallowed_texts.h"
@@ -41,195 +43,112 @@ void append_body_piece(std::string& text, const Piece& piece) {
         append_piece(text, piece);
 }
 
-// A line's pieces lie one after another in the file, so its text is the
-// run of bytes from its first piece to the end of its last one.
-std::vector<FileLine> lines_of(const std::vector<Piece>& pieces, std::size_t line_count) {
-    std::vector<FileLine> lines;
-    lines.reserve(line_count);
-    const char* begin = nullptr;
-    std::size_t size = 0;
-    for (const Piece& piece : pieces) {
-        if (begin == nullptr) begin = piece.content().data();
-        size += piece.content().size();
-        if (piece.ends_line()) {
-            lines.push_back({std::string_view(begin, size)});
-            begin = nullptr;
-            size = 0;
-        }
-    }
-    if (begin != nullptr && size > 0) lines.push_back({std::string_view(begin, size)});
-    return lines;
-}
-
 void split_entry_line(std::string_view text, EntryInfo& entry) {
     std::size_t at = 0;
     while (at < text.size() && is_blank(text[at])) ++at;
+    entry.line_text = text.data();
+    entry.indented = at > 0;
     const std::size_t key_begin = at;
     while (at < text.size() && !is_blank(text[at]) && text[at] != '\0') ++at;
-    entry.key = text.substr(key_begin, at - key_begin);
+    entry.set_key(text.substr(key_begin, at - key_begin));
+    entry.key_too_long = at - key_begin > MAX_KEY_LENGTH;
     // A key that ends at a NUL is followed by the title at once: the NUL and
     // what follows it stay in the title, where a reader can see them.
     while (at < text.size() && is_blank(text[at])) ++at;
-    entry.title = text.substr(at);
-    while (!entry.title.empty() && is_blank(entry.title.back())) entry.title.remove_suffix(1);
-    entry.key_too_long = entry.key.size() > MAX_KEY_LENGTH;
+    std::size_t end = text.size();
+    while (end > at && is_blank(text[end - 1])) --end;
+    constexpr std::size_t MOST = UINT32_MAX;
+    entry.title_offset = static_cast<std::uint32_t>(std::min(at, MOST));
+    entry.title_size = static_cast<std::uint32_t>(std::min(end - at, MOST - entry.title_offset));
 }
 
-std::vector<EntryInfo> entries_of(const std::vector<FileLine>& lines) {
-    // An entry follows the file's start or a separator line: counting
-    // those first spares the moves of a growing vector.
-    std::size_t most = 1;
-    for (const FileLine& line : lines) most += is_separator_line(line.text) ? 1 : 0;
-    std::vector<EntryInfo> entries;
-    entries.reserve(std::min(most, lines.size()));
+// The entries to expect: those of a sample of the file's start, scaled up
+// with room to spare, and never more than a file can hold (each entry but
+// the first follows a separator line of at least ten bytes). Room reserved
+// and never used costs no memory, while a vector that grows copies all it
+// holds and needs both copies at once.
+std::size_t expected_entries(std::string_view bytes) {
+    constexpr std::size_t SAMPLE = std::size_t{1} << 20;
+    const std::size_t most = bytes.size() / 10 + 2;
+    if (bytes.size() <= SAMPLE) return most;
+    std::size_t separators = 0;
+    RawLines lines(bytes.substr(0, SAMPLE));
+    std::string_view text;
+    bool has_end = false;
+    while (lines.next(text, has_end)) separators += begins_with_separator(text) ? 1 : 0;
+    const std::size_t scaled = (separators + 1) * (bytes.size() / SAMPLE + 1);
+    return std::min(most, scaled + scaled / 2 + 1024);
+}
+
+// The lines and entries, from the raw bytes.
+void read_entries(std::string_view bytes, FileAnalysis& analysis, const AnalysisOptions& options) {
+    RawFacts& raw = analysis.raw;
+    raw.byte_order_mark = bytes.substr(0, 3) == UTF8_BYTE_ORDER_MARK;
+    std::vector<EntryInfo>& entries = analysis.entries;
+    entries.reserve(expected_entries(bytes));
+    PassProgress progress(options.done_before);
+    RawLines lines(bytes);
+    std::string_view text;
+    bool has_end = false;
     bool expect_entry = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        const std::string_view text = lines[i].text;
-        if (is_separator_line(text)) {
+    std::size_t count = 0;
+    while (lines.next(text, has_end)) {
+        if (++count > MAX_FILE_LINES) throw std::length_error("more lines than the analysis numbers");
+        const int number = static_cast<int>(count);
+        raw.last_line_unended = !has_end;
+        raw.last_line_length = text.size();
+        progress.at(lines.offset());
+        if (begins_with_separator(text)) {
             if (!expect_entry) entries.back().last_line = number - 1;
             expect_entry = true;
             continue;
         }
-        if (!expect_entry || is_blank_line(text)) continue;
-        EntryInfo entry;
+        if (!expect_entry) {
+            // A body line that does not begin with a blank may be meant as
+            // an entry line, and so may one after a look-alike separator.
+            if (!text.empty() && !is_blank(text[0])) analysis.may_swallow = true;
+            continue;
+        }
+        if (is_blank_line(text)) continue;
+        EntryInfo& entry = entries.emplace_back();
         entry.line = number;
         split_entry_line(text, entry);
-        entries.push_back(std::move(entry));
         expect_entry = false;
     }
-    if (!expect_entry) entries.back().last_line = static_cast<int>(lines.size());
-    return entries;
+    raw.line_count = static_cast<int>(count);
+    if (!raw.last_line_unended) raw.last_line_length = 0;
+    if (!expect_entry) entries.back().last_line = raw.line_count;
 }
 
 // Adds the entries that others swallow, each running to the line before
-// the next one or to the end of the entry that swallows it.
-void add_swallowed_entries(const std::vector<FileLine>& lines, std::vector<EntryInfo>& entries) {
-    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(lines, entries);
-    if (swallowed.empty()) return;
-    std::vector<EntryInfo> all;
-    all.reserve(entries.size() + swallowed.size());
-    std::size_t next = 0;
-    for (EntryInfo& entry : entries) {
-        const int last_line = entry.last_line;
-        const int owner_line = entry.line;
-        all.push_back(std::move(entry));
-        EntryInfo* before = &all.back();
-        for (; next < swallowed.size() && swallowed[next].swallowed_by == owner_line &&
-               swallowed[next].line <= last_line;
-             ++next) {
-            EntryInfo meant;
-            meant.line = swallowed[next].line;
-            split_entry_line(lines[static_cast<std::size_t>(meant.line - 1)].text, meant);
-            meant.swallowed_by = swallowed[next].swallowed_by;
-            meant.look_alike_line = swallowed[next].look_alike_line;
-            meant.last_line = last_line;
-            if (before->swallowed_by != 0) before->last_line = meant.line - 1;
-            all.push_back(std::move(meant));
-            before = &all.back();
+// the next one or to the end of the entry that swallows it. They are merged
+// in place from the back, so that the entries are never held twice.
+// Returns whether it added any.
+bool add_swallowed_entries(std::string_view bytes, std::vector<EntryInfo>& entries, const EntryKeyTable& keys,
+                           const AnalysisOptions& options) {
+    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(bytes, entries, keys, options.done_before);
+    if (swallowed.empty()) return false;
+    std::size_t file_entries = entries.size(), meant = swallowed.size();
+    entries.resize(file_entries + meant);
+    for (std::size_t at = entries.size(); meant > 0;) {
+        if (file_entries > 0 && entries[file_entries - 1].line > swallowed[meant - 1].line) {
+            entries[--at] = entries[--file_entries];
+            continue;
         }
+        const SwallowedLine& line = swallowed[--meant];
+        EntryInfo entry;
+        entry.line = line.line;
+        split_entry_line(line.text, entry);
+        entry.swallowed_by = line.swallowed_by;
+        entry.look_alike_line = line.look_alike_line;
+        entry.last_line = line.last_line;
+        entries[--at] = entry;
     }
-    entries = std::move(all);
+    for (std::size_t e = 1; e < entries.size(); ++e)
+        if (entries[e].swallowed_by != 0 && entries[e - 1].swallowed_by != 0)
+            entries[e - 1].last_line = entries[e].line - 1;
+    return true;
 }
-
-// Where the lookup's search first meets each key asked about: the search's
-// own test (a piece begins with a key, which holds no NUL, when the bytes
-// before the piece's NUL begin with it), made for all keys at once in one
-// pass over the pieces instead of a pass for each key. Keys are asked for
-// first (want), found together (resolve), then read (first_piece).
-class FirstPieceIndex {
-public:
-    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-    // `pieces`: the file read with SEARCH_READ_LIMIT from its start; they,
-    // and the bytes of every key asked for, must outlive the index.
-    explicit FirstPieceIndex(const std::vector<Piece>& pieces) : pieces_(pieces) {
-        // The search stops at the read that sets the end-of-file indicator
-        // and looks at nothing it stored.
-        while (searched_ < pieces_.size() && !pieces_[searched_].at_end) ++searched_;
-    }
-
-    // Asks for `key` (at most MAX_KEY_LENGTH bytes, no NUL).
-    void want(std::string_view key) {
-        if (key.empty() || !found_.insert(key, NONE)) return;
-        pending_lengths_[key.size()] = true;
-        starts_[start_of(key)] = true;
-    }
-
-    // Finds the first piece of every key asked for since the last call.
-    void resolve() {
-        std::vector<std::size_t> lengths;
-        for (std::size_t length = 1; length < pending_lengths_.size(); ++length)
-            if (pending_lengths_[length]) lengths.push_back(length);
-        pending_lengths_.fill(false);
-        if (lengths.empty()) return;
-        for (std::size_t i = 0; i < searched_; ++i) {
-            if (i + LOOK_AHEAD < searched_) {
-                const Piece& ahead = pieces_[i + LOOK_AHEAD];
-                if (may_begin_a_key(ahead.content().substr(0, ahead.length)))
-                    for (std::size_t length : lengths)
-                        if (ahead.length >= length) found_.prefetch(ahead.content().substr(0, length));
-            }
-            const Piece& piece = pieces_[i];
-            // Most pieces begin with bytes no key begins with (blanks, hyphens):
-            // they are passed over without a look-up.
-            if (!may_begin_a_key(piece.content().substr(0, piece.length))) continue;
-            for (std::size_t length : lengths) {
-                if (piece.length < length) break;
-                tool_work().keys_probed += 1;
-                std::size_t* const first = found_.find(piece.content().substr(0, length));
-                if (first != nullptr && *first == NONE) *first = i;
-            }
-        }
-        // Keys asked for later are looked for in a pass of their own; those
-        // of lengths already passed over keep what they have.
-        found_.for_each_value([](std::size_t& first) {
-            if (first == NONE) first = NOT_PRESENT;
-        });
-    }
-
-    // How far ahead of its look-ups a loop over keys has their slots
-    // fetched (see ShortKeyMap::prefetch).
-    static constexpr std::size_t LOOK_AHEAD = 16;
-
-    void reserve(std::size_t keys) { found_.reserve(keys); }
-    void prefetch(std::string_view key) const { found_.prefetch(key); }
-
-    // Index of the first piece the search takes for a key asked for and
-    // resolved, or NONE when the search finds nothing.
-    std::size_t first_piece(std::string_view key) const {
-        if (key.empty()) return searched_ > 0 ? 0 : NONE;   // the empty key takes the first piece
-        const std::size_t* const first = found_.find(key);
-        if (first == nullptr || *first == NONE) throw std::logic_error("key not resolved");
-        return *first == NOT_PRESENT ? NONE : *first;
-    }
-
-private:
-    static constexpr std::size_t NOT_PRESENT = static_cast<std::size_t>(-2);
-    const std::vector<Piece>& pieces_;
-    std::size_t searched_ = 0;
-    // A key's mark: its byte for a key of one byte, else 256 and its first
-    // two bytes.
-    static std::size_t start_of(std::string_view key) {
-        const auto first = static_cast<unsigned char>(key[0]);
-        return key.size() < 2 ? first : 256 + (first << 8 | static_cast<unsigned char>(key[1]));
-    }
-
-    // Whether some key asked for may begin `text` (a piece's bytes before
-    // its NUL): a key of one byte that is its first, or a longer one that
-    // shares its first two.
-    bool may_begin_a_key(std::string_view text) const {
-        if (text.empty()) return false;
-        if (starts_[static_cast<unsigned char>(text[0])]) return true;
-        return text.size() >= 2 && starts_[start_of(text.substr(0, 2))];
-    }
-
-    ShortKeyMap found_;   // the first piece of each key asked for
-    std::array<bool, ENTRY_KEY_SIZE> pending_lengths_{};
-    // starts_[start_of(key)] for every key asked for: a piece can begin with
-    // one only when its own first byte, or first two, are marked.
-    std::vector<bool> starts_ = std::vector<bool>(256 + 65536, false);
-};
 
 // Block size of the streams the lookups read: an entry's text is collected
 // from a few KiB of the file at most, so a smaller block than the module's
@@ -251,17 +170,31 @@ constexpr std::size_t LOOKUP_BLOCK_SIZE = SHORT_WALK_BLOCK_SIZE;
 // collected alike.
 class EntryLookup {
 public:
-    explicit EntryLookup(std::string_view bytes) : bytes_(bytes), stream_(std::make_unique<TextStream>()) {}
+    explicit EntryLookup(std::string_view bytes) : bytes_(bytes) {}
 
-    void run(std::string_view key, std::size_t offset, bool& found, std::string& text) {
+    struct Result {
+        bool found = false;
+        std::size_t length = 0;
+    };
+
+    // `text` receives the text when not null.
+    Result run(std::string_view key, std::size_t offset, std::string* text) {
+        if (offset == last_offset_ && key == last_key_ && text == nullptr) return last_;
+        if (!stream_) stream_ = std::make_unique<TextStream>();
         char entryKey[ENTRY_KEY_SIZE] = {};
         std::memcpy(entryKey, key.data(), key.size());
         MemorySource source(bytes_.substr(offset));
         stream_->open_source(source, LOOKUP_BLOCK_SIZE);
         std::int32_t textLength = 0;
-        found = lookup_entry(entryKey, *stream_, lineBuffer_, textBuffer_, textLength);
+        Result result;
+        result.found = lookup_entry(entryKey, *stream_, lineBuffer_, textBuffer_, textLength);
         stream_->close();
-        text.assign(textBuffer_, static_cast<std::size_t>(textLength));
+        result.length = static_cast<std::size_t>(textLength);
+        if (text != nullptr) text->assign(textBuffer_, result.length);
+        last_offset_ = offset;
+        last_key_ = key;
+        last_ = result;
+        return result;
     }
 
 private:
@@ -269,102 +202,459 @@ private:
     std::unique_ptr<TextStream> stream_;
     LineBuffer lineBuffer_ = {};
     TextBuffer textBuffer_ = {};
+    std::size_t last_offset_ = SIZE_MAX;
+    std::string_view last_key_;
+    Result last_;
 };
 
-// Sets entry.reaching_key to the shortest beginning of its entry line, at
-// most MAX_KEY_LENGTH bytes and without its line end, whose first matching
-// piece is `own`, the entry line's first piece; `reachable` when one exists.
-void find_reaching_key(const FirstPieceIndex& index, const Piece& own_piece, std::size_t own, EntryInfo& entry) {
-    if (own_piece.at_end) return;   // never searched
-    // A key is taken from the line's text, never its line end.
-    const std::string_view line = own_piece.content().substr(0, own_piece.length);
+// Reads a shown entry's text piece by piece as lookup_entry collects it,
+// and on past the point where it stops, up to the entry's separator line
+// or the file's end, to count what the stop loses.
+class TextWalk {
+public:
+    // What became of a piece taken.
+    enum class Taken {
+        TEXT,   // a piece of the text (or the read that met the file's end, which adds nothing)
+        LOST,   // read after the stop: what it holds is lost
+        NONE,   // not the entry's: the separator line, or a read that stored nothing
+    };
+
+    TextWalk(FileAnalysis& analysis, std::size_t entry, std::string* text, bool count_lost)
+        : analysis_(analysis), entry_(entry), text_(text), count_lost_(count_lost) {}
+
+    // The entry line's first piece, read as the search reads it. The entry
+    // line is copied as it is, never replaced by CR LF.
+    void take_first(const Piece& piece) {
+        length_ = piece.length;
+        if (text_ != nullptr) append_piece(*text_, piece);
+        last_shown_line_ = piece.line;
+        last_shown_in_part_ = !piece.ends_line();
+    }
+
+    // The next piece, read as the body is read.
+    Taken take(const Piece& piece, bool stored) {
+        EntryInfo& entry = analysis_.entries[entry_];
+        // The lookup's three tests, in its order: end of file, separator, size.
+        if (piece.at_end) {
+            const bool in_text = !stopped() && stored;
+            if (!stopped()) entry.text_end = TextEnd::END_OF_FILE;
+            finish();
+            return in_text ? Taken::TEXT : Taken::NONE;
+        }
+        const bool separator = begins_with_separator(piece.content());
+        if (separator && piece.column == 0) {
+            if (!stopped()) entry.text_end = TextEnd::SEPARATOR;
+            finish();
+            return Taken::NONE;
+        }
+        if (!stopped() && (separator || length_ > static_cast<std::size_t>(TEXT_FILL_LIMIT))) {
+            entry.text_end = separator ? TextEnd::PIECE_SEPARATOR : TextEnd::SIZE_LIMIT;
+            entry.stop = static_cast<std::uint32_t>(analysis_.stops.size());
+            TextStop& stop = analysis_.stops.emplace_back();
+            stop.end_line = piece.line;
+            stop.end_column = piece.column;
+            stop.last_shown_line = last_shown_line_;
+            stop.last_shown_in_part = last_shown_in_part_;
+        }
+        if (stopped()) {
+            analysis_.stops[entry.stop].lost_bytes += body_contribution(piece);
+            if (!count_lost_) finish();   // lost_bytes then counts the first piece lost alone
+            return Taken::LOST;
+        }
+        length_ += body_contribution(piece);
+        if (text_ != nullptr) append_body_piece(*text_, piece);
+        last_shown_line_ = piece.line;
+        last_shown_in_part_ = !piece.ends_line();
+        return Taken::TEXT;
+    }
+
+    bool done() const { return done_; }
+    std::size_t entry() const { return entry_; }
+
+private:
+    bool stopped() const { return analysis_.entries[entry_].stop != EntryInfo::NO_STOP; }
+
+    // The walk read what the lookup reads, so its length is what the key
+    // shows: the search met the entry line, so the lookup found it.
+    void finish() {
+        EntryInfo& entry = analysis_.entries[entry_];
+        entry.shown_length = static_cast<std::uint16_t>(length_);
+        entry.lookup_found = true;
+        done_ = true;
+    }
+
+    FileAnalysis& analysis_;
+    std::size_t entry_;
+    std::string* text_;
+    bool count_lost_;
+    std::size_t length_ = 0;
+    int last_shown_line_ = 0;
+    bool last_shown_in_part_ = false;
+    bool done_ = false;
+};
+
+// Walks an entry's text with a reader of its own, from its line, as far as
+// the lookup reads it (an entry that another swallows: its lines are that
+// entry's text).
+void walk_alone(std::string_view bytes, FileAnalysis& analysis, std::size_t e, std::string* text) {
+    const EntryInfo& entry = analysis.entries[e];
+    PieceReader reader(bytes, static_cast<std::size_t>(entry.line_begin() - bytes.data()), entry.line);
+    TextWalk walk(analysis, e, text, false);
+    Piece piece;
+    if (!reader.read(SEARCH_READ_LIMIT, piece)) throw std::logic_error("entry line not met");
+    walk.take_first(piece);
+    while (!walk.done()) {
+        const bool stored = reader.read(BODY_READ_LIMIT, piece);
+        walk.take(piece, stored);
+    }
+}
+
+// The file read through the text stream once: each line with the pieces the
+// search reads it in, each piece tested against every key at once, and the
+// text of each entry that its key shows walked in step, so that each line
+// is handed to the visitor with the pieces a viewport reads it in.
+class ReadingPass {
+public:
+    ReadingPass(std::string_view bytes, FileAnalysis& analysis, const AnalysisOptions& options,
+                LineVisitor* visitor, const EntryKeyTable& keys)
+        : bytes_(bytes),
+          analysis_(analysis),
+          options_(options),
+          visitor_(visitor),
+          keys_(keys),
+          search_(bytes),
+          text_reader_(bytes),
+          lookup_(bytes),
+          progress_(options.done_before) {}
+
+    bool first_piece_searched() const { return first_piece_searched_; }
+
+    void run() {
+        int number = 0;
+        bool file_done = false;
+        while (!file_done) {
+            line_pieces_.clear();
+            Piece piece;
+            for (;;) {
+                if (!search_.read(SEARCH_READ_LIMIT, piece)) {
+                    file_done = true;
+                    break;
+                }
+                line_pieces_.push_back(piece);
+                if (piece.at_end) {
+                    file_done = true;
+                    break;
+                }
+                if (piece.ends_line()) break;
+            }
+            if (line_pieces_.empty()) break;
+            take_line(++number);
+        }
+        if (number != analysis_.raw.line_count || next_entry_ != analysis_.entries.size())
+            throw std::logic_error("the stream's lines are not the file's");
+        // A walk still open meets the file's end with its next read.
+        if (walk_ && !walk_->done()) text_reader_.restart(bytes_.size(), number + 1, 0);
+        while (walk_ && !walk_->done()) {
+            Piece piece;
+            const bool stored = text_reader_.read(BODY_READ_LIMIT, piece);
+            walk_->take(piece, stored);
+        }
+        if (options_.keep_texts) analysis_.line_search_begin.push_back(analysis_.search_pieces.size());
+    }
+
+private:
+    void take_line(int number) {
+        const Piece& first = line_pieces_.front();
+        const Piece& last = line_pieces_.back();
+        const std::string_view text(first.data, static_cast<std::size_t>(last.data + last.size - first.data));
+        progress_.at(static_cast<std::size_t>(first.data - bytes_.data()));
+        if (number == 1) first_piece_searched_ = !first.at_end;
+        first_piece_hits_.fill(EntryKeyTable::NONE);
+        for (const Piece& piece : line_pieces_) probe(piece);
+
+        std::vector<EntryInfo>& entries = analysis_.entries;
+        if (next_entry_ < entries.size() && entries[next_entry_].line == number) {
+            const std::size_t e = next_entry_++;
+            if (e + EntryKeyTable::LOOK_AHEAD < entries.size())
+                keys_.prefetch(entries[e + EntryKeyTable::LOOK_AHEAD].key());
+            EntryInfo& entry = entries[e];
+            if (entry.line_begin() != first.data) throw std::logic_error("the stream's lines are not the file's");
+            entry.own_length = static_cast<std::uint8_t>(std::min<std::size_t>(first.length, first.size));
+            entry.own_ends_line = first.ends_line();
+            entry.own_at_end = first.at_end;
+            entry.own_holds_nul = first.length < first.stored();
+            const std::size_t key_size = entry.key().size();
+            if (entry.key_too_long || key_size == 0)
+                entry.holder = static_cast<std::uint32_t>(e);
+            else if (!entry.indented && first_piece_hits_[key_size] != EntryKeyTable::NONE)
+                entry.holder = first_piece_hits_[key_size];   // the line begins with the key
+            else
+                entry.holder = keys_.find(entry.key());
+            if (entry.swallowed_by == 0 && !entry.key_too_long && shows_own_line(entry)) start_walk(e);
+        }
+
+        viewport_.clear();
+        const bool owned = walk_ && !walk_->done() && walk_line(number);
+        const EntryInfo* owner = owned ? &entries[walk_->entry()] : nullptr;
+        const std::span<const Piece> search(line_pieces_);
+        const std::span<const Piece> viewport = owned ? std::span<const Piece>(viewport_) : search;
+        if (options_.keep_texts) record_line(text, owned);
+        if (visitor_ != nullptr) {
+            LineVisit visit;
+            visit.number = number;
+            visit.text = text;
+            visit.has_end = last.ends_line();
+            visit.search = search;
+            visit.viewport = viewport;
+            visit.owner = owner;
+            visitor_->visit_line(analysis_, visit);
+        }
+    }
+
+    // Whether the first piece of the entry's line is the one its key finds
+    // (found while this line's pieces were tested).
+    bool shows_own_line(EntryInfo& entry) const {
+        if (entry.key().empty()) return entry.line == 1 && first_piece_searched_;   // the first piece
+        const EntryInfo& holder = analysis_.entries[entry.holder];
+        entry.shown = holder.found_line == entry.line && holder.found_column == 0;
+        return entry.shown;
+    }
+
+    // Tests a piece against every key: the search's test (a piece begins
+    // with a key, which holds no NUL, when the bytes before the piece's NUL
+    // begin with it). The first entry of a key holds what the key finds.
+    // The search stops at the read that sets the end-of-file indicator and
+    // looks at nothing it stored.
+    void probe(const Piece& piece) {
+        if (piece.at_end) return;
+        const std::string_view text = piece.content().substr(0, piece.length);
+        if (!keys_.may_begin_a_key(text)) return;
+        const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
+        for (std::size_t length = 1; length <= longest; ++length) {
+            if (is_blank(text[length - 1])) break;   // no key holds a blank
+            if (!keys_.has_length(length)) continue;
+            const std::uint32_t first = keys_.find(text.substr(0, length));
+            if (first == EntryKeyTable::NONE) continue;
+            if (piece.column == 0) first_piece_hits_[length] = first;
+            EntryInfo& holder = analysis_.entries[first];
+            if (holder.found_line != 0) continue;
+            holder.found_line = piece.line;
+            holder.found_column = piece.column;
+            holder.found_in_character =
+                piece.column > 0 && piece.size > 0 && (static_cast<unsigned char>(piece.data[0]) & 0xC0) == 0x80;
+            look_up_found(first, piece);
+        }
+    }
+
+    // What the key of entries[first] shows, found at `piece`. A key that
+    // finds the entry line of an entry of its own is measured by that
+    // entry's walk, unless the texts are kept (then both, and they must
+    // agree); any other runs lookup_entry from the piece.
+    void look_up_found(std::size_t first, const Piece& piece) {
+        EntryInfo& holder = analysis_.entries[first];
+        const std::vector<EntryInfo>& entries = analysis_.entries;
+        const bool at_entry_line = piece.column == 0 && next_entry_ < entries.size() &&
+                                   entries[next_entry_].line == piece.line && entries[next_entry_].key() == holder.key();
+        if (at_entry_line && !options_.keep_texts) return;
+        const auto offset = static_cast<std::size_t>(piece.data - bytes_.data());
+        std::string* text = options_.keep_texts ? &analysis_.texts[first].shown : nullptr;
+        const EntryLookup::Result result = lookup_.run(holder.key(), offset, text);
+        holder.lookup_found = result.found;
+        holder.shown_length = static_cast<std::uint16_t>(result.length);
+    }
+
+    void start_walk(std::size_t e) {
+        std::string* text = options_.keep_texts ? &analysis_.texts[e].walked : nullptr;
+        walk_.emplace(analysis_, e, text, true);
+        walk_starting_ = true;
+    }
+
+    // Whether the body reads the line in one piece, the one the search read:
+    // a line that one read of either limit stores whole, line end included
+    // (without one, the body's read must not fill its limit, or it would
+    // not meet the file's end as the search's does). Each read starts at
+    // the line's first byte and stops at the same LF or the same end.
+    bool read_alike_by_body() const {
+        if (line_pieces_.size() != 1) return false;
+        const Piece& piece = line_pieces_.front();
+        return piece.stored() <= (piece.ends_line() ? BODY_READ_LIMIT - 1 : BODY_READ_LIMIT - 2);
+    }
+
+    // Takes one piece of the walk; whether the line is the text's.
+    bool take_walked(const Piece& piece, bool stored) {
+        const TextWalk::Taken taken = walk_->take(piece, stored);
+        if (taken == TextWalk::Taken::TEXT) viewport_.push_back(piece);
+        return taken != TextWalk::Taken::NONE;
+    }
+
+    // Reads the walk's pieces of line `number` (in step: the walk has read
+    // every line before it) into viewport_; whether its text holds the line.
+    // A short line's piece is the search's; a long line is read by the body
+    // from its start, as the lookup reads it.
+    bool walk_line(int number) {
+        const Piece& first = line_pieces_.front();
+        const auto offset = static_cast<std::size_t>(first.data - bytes_.data());
+        bool owned = false;
+        if (walk_starting_) {
+            // The entry line's first piece is read as the search reads it.
+            walk_starting_ = false;
+            walk_->take_first(first);
+            viewport_.push_back(first);
+            if (first.ends_line()) return true;
+            owned = true;
+            text_reader_.restart(offset + first.size, number, first.size);
+        } else if (read_alike_by_body()) {
+            Piece piece = first;
+            piece.limit = static_cast<std::uint16_t>(BODY_READ_LIMIT);
+            if (options_.keep_texts) check_read_alike(piece, offset);
+            return take_walked(piece, true);
+        } else {
+            text_reader_.restart(offset, number, 0);
+        }
+        Piece piece;
+        while (!walk_->done()) {
+            const bool stored = text_reader_.read(BODY_READ_LIMIT, piece);
+            owned = take_walked(piece, stored) || owned;
+            if (piece.ends_line()) break;
+        }
+        return owned;
+    }
+
+    // With the texts kept (in tests), a piece taken as the body's is read
+    // by the body as well, and must be the same.
+    void check_read_alike(const Piece& piece, std::size_t offset) {
+        text_reader_.restart(offset, piece.line, 0);
+        Piece read;
+        const bool stored = text_reader_.read(BODY_READ_LIMIT, read);
+        if (!stored || read.data != piece.data || read.size != piece.size || read.length != piece.length ||
+            read.has_line_end != piece.has_line_end || read.at_end != piece.at_end)
+            throw std::logic_error("the body reads a short line unlike the search");
+    }
+
+    void record_line(std::string_view text, bool owned) {
+        analysis_.lines.push_back({text});
+        analysis_.line_search_begin.push_back(analysis_.search_pieces.size());
+        analysis_.search_pieces.insert(analysis_.search_pieces.end(), line_pieces_.begin(), line_pieces_.end());
+        FileAnalysis::PieceRun run;
+        run.begin = run.end = static_cast<std::uint32_t>(analysis_.text_pieces.size());
+        if (owned) {
+            analysis_.text_pieces.insert(analysis_.text_pieces.end(), viewport_.begin(), viewport_.end());
+            run.end = static_cast<std::uint32_t>(analysis_.text_pieces.size());
+        }
+        analysis_.line_text_run.push_back(run);
+        analysis_.text_owner.push_back(owned ? static_cast<int>(walk_->entry()) : -1);
+    }
+
+    std::string_view bytes_;
+    FileAnalysis& analysis_;
+    const AnalysisOptions& options_;
+    LineVisitor* visitor_;
+    const EntryKeyTable& keys_;
+    PieceReader search_;
+    PieceReader text_reader_;
+    EntryLookup lookup_;
+    PassProgress progress_;
+    std::vector<Piece> line_pieces_;
+    std::vector<Piece> viewport_;
+    std::size_t next_entry_ = 0;
+    std::optional<TextWalk> walk_;
+    bool walk_starting_ = false;
+    bool first_piece_searched_ = false;
+    // The first entry of each key, by its length, that the line's first
+    // piece begins with.
+    std::array<std::uint32_t, MAX_KEY_LENGTH + 1> first_piece_hits_{};
+};
+
+// Where the search first meets each of a set of keys that are no entry's
+// (beginnings of entry lines, the first key without a byte order mark): a
+// pass of the search of its own, which ends as soon as every key is found.
+class FirstPieces {
+public:
+    struct Found {
+        std::size_t offset = SIZE_MAX;   // of the piece in the file; SIZE_MAX for none
+        int line = 0;
+    };
+
+    void want(std::string_view key) {
+        if (key.empty() || !index_.insert(key, found_.size())) return;
+        found_.emplace_back();
+        lengths_ |= std::uint32_t{1} << key.size();
+    }
+
+    void resolve(std::string_view bytes, const AnalysisOptions& options) {
+        std::size_t missing = found_.size();
+        if (missing == 0) return;
+        PassProgress progress(options.done_before);
+        PieceReader reader(bytes);
+        Piece piece;
+        while (missing > 0 && reader.read(SEARCH_READ_LIMIT, piece) && !piece.at_end) {
+            if (piece.column == 0) progress.at(static_cast<std::size_t>(piece.data - bytes.data()));
+            const std::string_view text = piece.content().substr(0, piece.length);
+            const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
+            for (std::size_t length = 1; length <= longest; ++length) {
+                if ((lengths_ >> length & 1) == 0) continue;
+                tool_work().keys_probed += 1;
+                const std::size_t* at = index_.find(text.substr(0, length));
+                if (at == nullptr || found_[*at].offset != SIZE_MAX) continue;
+                found_[*at] = {static_cast<std::size_t>(piece.data - bytes.data()), piece.line};
+                --missing;
+            }
+        }
+    }
+
+    // What the search found for a key asked for, after resolve().
+    Found first(std::string_view key) const {
+        const std::size_t* at = index_.find(key);
+        if (at == nullptr) throw std::logic_error("key not asked for");
+        return found_[*at];
+    }
+
+private:
+    ShortKeyMap index_;
+    std::vector<Found> found_;
+    std::uint32_t lengths_ = 0;
+};
+
+// The shortest beginning of the entry line, at most MAX_KEY_LENGTH bytes and
+// without its line end, whose first matching piece is the entry line's
+// first piece; `reachable` when one exists.
+void find_reaching_key(std::string_view bytes, const FirstPieces& firsts, bool first_piece_searched,
+                       EntryInfo& entry) {
+    if (entry.own_at_end) return;   // never searched
+    const std::string_view line(entry.line_begin(), entry.own_length);
+    const auto own = static_cast<std::size_t>(entry.line_begin() - bytes.data());
     const std::size_t longest = std::min(MAX_KEY_LENGTH, line.size());
     // A longer beginning is shared by fewer pieces, so the first piece it
-    // finds is never an earlier one: the lengths that reach `own` run from
-    // the shortest one to `longest`, and a binary search finds it.
+    // finds is never an earlier one: the lengths that reach the entry line
+    // run from the shortest one to `longest`, and a binary search finds it.
     std::size_t low = 1, high = longest + 1;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (index.first_piece(line.substr(0, middle)) == own)
+        if (firsts.first(line.substr(0, middle)).offset == own)
             high = middle;
         else
             low = middle + 1;
     }
     if (low <= longest) {
         entry.reachable = true;
-        entry.reaching_key = line.substr(0, low);
-    } else if (index.first_piece("") == own) {
+        entry.reaching_length = static_cast<std::uint8_t>(low);
+    } else if (own == 0 && first_piece_searched) {
         entry.reachable = true;   // the empty key takes the file's first piece
-        entry.reaching_key = {};
+        entry.reaching_length = 0;
     }
-}
-
-// Reads the entry's text piece by piece as lookup_entry collects it, and on
-// past the point where it stops, up to the entry's separator line or the
-// file's end, to count what the stop loses. Returns the pieces the text is
-// made of, the one the end of the file cut short included; `lost_lines`
-// receives the line of each piece read after the stop.
-//
-// `reader` serves every shown entry in turn, in file order: each walk ends
-// at or before the separator line in front of the next entry, and pieces
-// always break at line ends, so reading on reaches the next entry line's
-// start exactly, as the search does.
-// The text is built only when `keep_text`; its length is counted always.
-std::size_t walk_entry_text(PieceReader& reader, EntryInfo& entry, std::vector<int>& lost_lines,
-                            std::vector<Piece>& read, bool keep_text, bool count_lost = true) {
-    Piece piece;
-    do {
-        if (!reader.read(SEARCH_READ_LIMIT, piece)) throw std::logic_error("entry line not met");
-    } while (piece.line != entry.line || piece.column != 0);
-
-    // The entry line is copied as it is, never replaced by CR LF.
-    entry.walked_text.clear();
-    std::size_t length = piece.length;
-    if (keep_text) append_piece(entry.walked_text, piece);
-    entry.last_shown_line = piece.line;
-    entry.last_shown_in_part = !piece.ends_line();
-    read.push_back(piece);
-
-    bool stopped = false;
-    for (;;) {
-        const bool stored = reader.read(BODY_READ_LIMIT, piece);
-        // The lookup's three tests, in its order: end of file, separator, size.
-        if (piece.at_end) {
-            if (!stopped) {
-                entry.text_end = TextEnd::END_OF_FILE;
-                if (stored) read.push_back(piece);
-            }
-            break;
-        }
-        const bool separator = begins_with_separator(piece.content());
-        if (separator && piece.column == 0) {
-            if (!stopped) entry.text_end = TextEnd::SEPARATOR;
-            break;
-        }
-        if (!stopped && (separator || length > static_cast<std::size_t>(TEXT_FILL_LIMIT))) {
-            stopped = true;
-            entry.text_end = separator ? TextEnd::PIECE_SEPARATOR : TextEnd::SIZE_LIMIT;
-            entry.end_line = piece.line;
-            entry.end_column = piece.column;
-        }
-        if (stopped) {
-            entry.lost_bytes += body_contribution(piece);
-            lost_lines.push_back(piece.line);
-            if (!count_lost) break;   // lost_bytes then counts the first piece lost alone
-            continue;
-        }
-        length += body_contribution(piece);
-        if (keep_text) append_body_piece(entry.walked_text, piece);
-        entry.last_shown_line = piece.line;
-        entry.last_shown_in_part = !piece.ends_line();
-        read.push_back(piece);
-    }
-    return length;
 }
 
 }   // namespace
 
 bool is_separator_line(std::string_view text) { return begins_with_separator(text); }
+
+const TextStop& FileAnalysis::stop_of(const EntryInfo& entry) const { return stops.at(entry.stop); }
+
+const EntryInfo* FileAnalysis::entry_at(int line) const {
+    const auto at = std::lower_bound(entries.begin(), entries.end(), line,
+                                     [](const EntryInfo& entry, int l) { return entry.line < l; });
+    return at != entries.end() && at->line == line && at->swallowed_by == 0 ? &*at : nullptr;
+}
 
 std::span<const Piece> FileAnalysis::search_pieces_of(int line) const {
     const std::size_t at = static_cast<std::size_t>(line - 1);
@@ -383,253 +673,142 @@ std::span<const Piece> FileAnalysis::viewport_pieces_of(int line) const {
     return search_pieces_of(line);
 }
 
-FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options) {
+FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options, LineVisitor* visitor) {
     FileAnalysis analysis;
-    // The lines' texts show the marks and where lines begin (see
-    // check_raw_marks() in file_check.cpp), so the summary is enough.
-    analysis.raw = scan_raw_bytes(bytes, RawDetail::summary);
-
+    read_entries(bytes, analysis, options);
+    std::vector<EntryInfo>& entries = analysis.entries;
+    std::optional<EntryKeyTable> table(std::in_place, entries);
+    // The swallowed entries' keys are keys too, and they move the others.
+    if (analysis.may_swallow && add_swallowed_entries(bytes, entries, *table, options)) table.emplace(entries);
+    if (options.keep_texts) analysis.texts.resize(entries.size());
+    bool first_piece_searched = false;   // the search reads the file's first piece
     {
-        // A line yields one piece for every SEARCH_READ_LIMIT - 1 bytes it
-        // holds, and one more for its end: reserving that many spares the
-        // copies of a growing vector (pages never touched cost nothing).
-        const auto line_count = static_cast<std::size_t>(analysis.raw.line_count);
-        analysis.search_pieces.reserve(line_count + bytes.size() / (SEARCH_READ_LIMIT - 1) + 2);
-        analysis.text_pieces.reserve(line_count + bytes.size() / (BODY_READ_LIMIT - 1) + 2);
-        PieceReader reader(bytes);
-        Piece piece;
-        while (reader.read(SEARCH_READ_LIMIT, piece)) {
-            analysis.search_pieces.push_back(piece);
-            if (piece.at_end) break;
-        }
+        ReadingPass pass(bytes, analysis, options, visitor, *table);
+        pass.run();
+        first_piece_searched = pass.first_piece_searched();
     }
-    analysis.lines = lines_of(analysis.search_pieces, static_cast<std::size_t>(analysis.raw.line_count));
-    analysis.entries = entries_of(analysis.lines);
-    add_swallowed_entries(analysis.lines, analysis.entries);
+    table.reset();   // every entry knows its key's holder now
 
-    analysis.line_text_run.resize(analysis.lines.size());
-    analysis.text_owner.assign(analysis.lines.size(), -1);
-    // The first piece of each line, where an entry line's key is compared.
-    std::vector<std::size_t>& line_first_piece = analysis.line_search_begin;
-    line_first_piece.assign(analysis.lines.size() + 1, analysis.search_pieces.size());
-    for (std::size_t i = analysis.search_pieces.size(); i-- > 0;) {
-        const auto line = static_cast<std::size_t>(analysis.search_pieces[i].line - 1);
-        if (line < analysis.lines.size()) line_first_piece[line] = i;
-    }
-
-    // Every key, then the beginnings of the entry lines whose own key does
-    // not show them, are looked for in one pass each.
-    FirstPieceIndex index(analysis.search_pieces);
-    index.reserve(analysis.entries.size() + 1);
-    const auto prefetch_key_after = [&analysis, &index](std::size_t e) {
-        if (e + FirstPieceIndex::LOOK_AHEAD < analysis.entries.size())
-            index.prefetch(analysis.entries[e + FirstPieceIndex::LOOK_AHEAD].key);
-    };
-    for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
-        prefetch_key_after(e);
-        if (!analysis.entries[e].key_too_long) index.want(analysis.entries[e].key);
-    }
-    constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
-    const bool marked_first_key = analysis.raw.byte_order_mark && !analysis.entries.empty() &&
-                                  analysis.entries[0].line == 1 && analysis.entries[0].key.size() > MARK_LENGTH &&
-                                  analysis.entries[0].key.size() - MARK_LENGTH <= MAX_KEY_LENGTH;
-    if (marked_first_key) index.want(std::string_view(analysis.entries[0].key).substr(MARK_LENGTH));
-    index.resolve();
-    for (const EntryInfo& entry : analysis.entries) {
-        const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
-        const bool shown = !entry.key_too_long && index.first_piece(entry.key) == own &&
-                           analysis.search_pieces[own].column == 0;
-        if (shown) continue;
-        const std::string_view line =
-            analysis.search_pieces[own].content().substr(0, analysis.search_pieces[own].length);
-        for (std::size_t length = 1; length <= std::min(MAX_KEY_LENGTH, line.size()); ++length)
-            index.want(line.substr(0, length));
-    }
-    index.resolve();
     EntryLookup lookup(bytes);
-    PieceReader text_reader(bytes);
-    // Duplicate keys are read once. Only the first entry of a key can be
-    // the one it shows, so a text not kept is needed no longer than that.
-    struct LookedUp {
-        bool found = false;
-        std::size_t length = 0;
-        std::string text;
+    std::vector<std::size_t> measured;   // swallowed entries their keys show, for measure_swallowed_texts
+    std::vector<std::size_t> unshown;
+    // A shown entry's results are its key's, held by the key's first entry.
+    const auto give_to_holder = [&entries](std::size_t e) {
+        EntryInfo& holder = entries[entries[e].holder];
+        if (&holder == &entries[e]) return;
+        holder.lookup_found = entries[e].lookup_found;
+        holder.shown_length = entries[e].shown_length;
     };
-    std::unordered_map<std::size_t, LookedUp> looked_up;   // by the piece found: the text begins there
-    std::vector<std::size_t> measured_entries;
-    std::vector<Piece> text_pieces;   // those of one entry's walk
-    for (std::size_t e = 0; e < analysis.entries.size(); ++e) {
-        prefetch_key_after(e);
-        EntryInfo& entry = analysis.entries[e];
-        const std::size_t own = line_first_piece[static_cast<std::size_t>(entry.line - 1)];
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        EntryInfo& entry = entries[e];
         if (entry.key_too_long) {
-            find_reaching_key(index, analysis.search_pieces[own], own, entry);
+            unshown.push_back(e);
             continue;
         }
-
-        const std::size_t found_index = index.first_piece(entry.key);
-        if (found_index != FirstPieceIndex::NONE) {
-            entry.found_line = analysis.search_pieces[found_index].line;
-            entry.found_column = analysis.search_pieces[found_index].column;
-        }
-
-        // A swallowed entry that its key shows is measured with the others
-        // of its run (see swallowed_texts.h), unless the texts are kept,
-        // when the lookup runs as well and the two must agree.
-        const Piece& own_piece = analysis.search_pieces[own];
-        const bool measured = entry.swallowed_by != 0 && found_index == own && own_piece.ends_line();
-        if (measured) {
-            measured_entries.push_back(e);
-            if (!options.keep_texts) {
-                entry.shown = true;
-                entry.reachable = true;
-                entry.reaching_key = entry.key;
-                continue;
-            }
-        }
-
-        entry.shown = entry.found_line == entry.line && entry.found_column == 0;
-        // What the key shows, by lookup_entry, read once for each piece
-        // found. A key that shows its own entry needs no lookup unless the
-        // texts are kept: the walk below reads what the lookup reads, and
-        // its length is the lookup's (tests keep the texts and compare).
-        const bool walk_measures = entry.shown && !options.keep_texts;
-        // Without texts, a key that finds the entry line of an earlier
-        // entry that its own key shows (a duplicate) shows what that one
-        // does: its walk measured it, and entries are in file order.
-        const EntryInfo* shown_before = nullptr;
-        if (!walk_measures && !options.keep_texts && found_index != FirstPieceIndex::NONE &&
-            entry.found_column == 0 && entry.found_line < entry.line) {
-            const auto first = analysis.entries.begin();
-            const auto at = std::lower_bound(first, first + static_cast<std::ptrdiff_t>(e), entry.found_line,
-                                             [](const EntryInfo& other, int line) { return other.line < line; });
-            if (at != first + static_cast<std::ptrdiff_t>(e) && at->line == entry.found_line && at->shown &&
-                at->swallowed_by == 0)
-                shown_before = &*at;
-        }
-        if (shown_before != nullptr) {
-            entry.lookup_found = shown_before->lookup_found;
-            entry.shown_length = shown_before->shown_length;
-        } else if (!walk_measures) {
-            auto known = looked_up.find(found_index);
-            if (known == looked_up.end()) {
-                // A key that no piece begins with finds nothing: the search
-                // would read the whole file and return not found, with no text.
-                LookedUp result;
-                if (found_index != FirstPieceIndex::NONE) {
-                    const Piece& piece = analysis.search_pieces[found_index];
-                    const auto offset = static_cast<std::size_t>(piece.content().data() - bytes.data());
-                    lookup.run(entry.key, offset, result.found, result.text);
+        if (entry.key().empty()) {
+            // The empty key takes the file's first piece; a viewport of an
+            // entry on line 1 shows what its walk measured.
+            if (first_piece_searched) {
+                entry.found_line = 1;
+                entry.found_column = 0;
+                const bool walked = entry.line == 1 && entry.swallowed_by == 0;
+                if (!walked || options.keep_texts) {
+                    std::string* text = options.keep_texts ? &analysis.texts[e].shown : nullptr;
+                    const EntryLookup::Result result = lookup.run(entry.key(), 0, text);
+                    if (!walked) {
+                        entry.lookup_found = result.found;
+                        entry.shown_length = static_cast<std::uint16_t>(result.length);
+                    }
                 }
-                result.length = result.text.size();
-                entry.shown_text = result.text;
-                if (!options.keep_texts) result.text.clear();
-                known = looked_up.emplace(found_index, std::move(result)).first;
-            } else {
-                entry.shown_text = known->second.text;
             }
-            entry.lookup_found = known->second.found;
-            entry.shown_length = known->second.length;
+        } else {
+            const EntryInfo& holder = entries[entry.holder];
+            entry.found_line = holder.found_line;
+            entry.found_column = holder.found_column;
+            entry.found_in_character = holder.found_in_character;
         }
-
-        // The walk reads the pieces as the lookup does; the text it builds
-        // must be the lookup's, or every claim about the entry is wrong.
-        // Without the lookup, its length is what the key shows: the search
-        // met the entry line, so the lookup found it.
-        const auto agree_and_release = [&](EntryInfo& walked, std::size_t walked_length) {
-            if (walk_measures) {
-                walked.lookup_found = true;
-                walked.shown_length = walked_length;
-                // Entries that are not swallowed are found by their line.
-                if (walked.swallowed_by != 0) looked_up.emplace(found_index, LookedUp{true, walked_length, {}});
-                return;
-            }
-            if (walked.shown && walked.walked_text != walked.shown_text)
-                throw std::logic_error("the walk disagrees with the lookup");
-            if (!options.keep_texts) {
-                walked.walked_text = std::string();
-                walked.shown_text = std::string();
-            }
-        };
-        if (entry.swallowed_by != 0) {
-            // Its lines are the text of the entry that swallows it, so its
-            // own walk claims none of them; it has a reader of its own, as
-            // it lies inside that entry's walk.
-            std::size_t walked_length = 0;
-            if (entry.shown) {
-                entry.reachable = true;
-                entry.reaching_key = entry.key;
-                // Its own reader starts at its line, and the walk stops
-                // where the lookup stops, so that many entries swallowed
-                // by one long entry cost no more than their texts.
-                const std::string_view line = analysis.lines[static_cast<std::size_t>(entry.line - 1)].text;
-                PieceReader from_line(bytes, static_cast<std::size_t>(line.data() - bytes.data()), entry.line);
-                std::vector<int> lost_lines;
-                std::vector<Piece> read;
-                walked_length = walk_entry_text(from_line, entry, lost_lines, read, options.keep_texts, false);
-            } else {
-                find_reaching_key(index, analysis.search_pieces[own], own, entry);
-            }
-            agree_and_release(entry, walked_length);
-            continue;
-        }
+        entry.shown = entry.found_line == entry.line && entry.found_column == 0;
         if (!entry.shown) {
-            find_reaching_key(index, analysis.search_pieces[own], own, entry);
-            agree_and_release(entry, 0);
+            unshown.push_back(e);
             continue;
         }
         entry.reachable = true;
-        entry.reaching_key = entry.key;
-
-        std::vector<int> lost_lines;
-        text_pieces.clear();
-        agree_and_release(entry, walk_entry_text(text_reader, entry, lost_lines, text_pieces, options.keep_texts));
-        // The walks come in file order and each reads its lines in order,
-        // so every line's pieces form one run at the end of text_pieces.
-        int claimed_line = 0;
-        for (Piece& piece : text_pieces) {
-            const std::size_t at = static_cast<std::size_t>(piece.line - 1);
-            const auto next = static_cast<std::uint32_t>(analysis.text_pieces.size());
-            if (piece.line != claimed_line) {
-                analysis.line_text_run[at] = {next, next};
-                analysis.text_owner[at] = static_cast<int>(e);
-                claimed_line = piece.line;
-            }
-            analysis.text_pieces.push_back(std::move(piece));
-            analysis.line_text_run[at].end = next + 1;
+        entry.reaching_is_key = true;
+        if (entry.swallowed_by == 0) {
+            give_to_holder(e);
+            continue;
         }
-        // Lines the stop lost belong to the entry too, with no piece a
-        // viewport shows.
-        for (int line : lost_lines) {
-            const std::size_t at = static_cast<std::size_t>(line - 1);
-            if (analysis.text_owner[at] == static_cast<int>(e)) continue;
-            analysis.line_text_run[at] = {};
-            analysis.text_owner[at] = static_cast<int>(e);
-        }
+        // A swallowed entry that its key shows is measured with the others
+        // of its run (see swallowed_texts.h), unless the texts are kept,
+        // when it is walked as well and the two must agree; one with a long
+        // entry line is walked alone.
+        if (entry.own_ends_line) measured.push_back(e);
+        if (!entry.own_ends_line || options.keep_texts)
+            walk_alone(bytes, analysis, e, options.keep_texts ? &analysis.texts[e].walked : nullptr);
+        if (!entry.own_ends_line) give_to_holder(e);
     }
 
-    if (!measured_entries.empty()) {
-        std::vector<std::pair<std::size_t, TextEnd>> looked;
-        for (std::size_t e : measured_entries)
-            looked.emplace_back(analysis.entries[e].shown_length, analysis.entries[e].text_end);
-        measure_swallowed_texts(bytes, analysis, measured_entries);
+    if (!measured.empty()) {
+        std::vector<std::pair<std::size_t, TextEnd>> walked;
+        for (std::size_t e : measured) walked.emplace_back(entries[e].shown_length, entries[e].text_end);
+        measure_swallowed_texts(bytes, analysis, measured);
+        for (std::size_t e : measured) give_to_holder(e);
         if (options.keep_texts)
-            for (std::size_t i = 0; i < measured_entries.size(); ++i)
-                if (analysis.entries[measured_entries[i]].shown_length != looked[i].first ||
-                    analysis.entries[measured_entries[i]].text_end != looked[i].second)
-                    throw std::logic_error("the measure of a swallowed entry disagrees with the lookup");
+            for (std::size_t i = 0; i < measured.size(); ++i)
+                if (entries[measured[i]].shown_length != walked[i].first ||
+                    entries[measured[i]].text_end != walked[i].second)
+                    throw std::logic_error("the measure of a swallowed entry disagrees with the walk");
     }
+
+    // Every entry of a key shows what the one its key finds shows.
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        EntryInfo& entry = entries[e];
+        if (entry.key_too_long || entry.key().empty()) continue;
+        const std::size_t first = entry.holder;
+        if (first == e) continue;
+        entry.lookup_found = entries[first].lookup_found;
+        entry.shown_length = entries[first].shown_length;
+        if (options.keep_texts) analysis.texts[analysis.index_of(entry)].shown = analysis.texts[first].shown;
+    }
+    if (options.keep_texts) {
+        // The walk reads the pieces as the lookup does; the text it builds
+        // must be the lookup's, or every claim about the entry is wrong.
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!entries[e].shown) continue;
+            if (entries[e].key().empty() || entries[e].holder != e) {
+                // Looked up only from its holder's find, or not at all.
+                const auto offset = static_cast<std::size_t>(entries[e].line_begin() - bytes.data());
+                lookup.run(entries[e].key(), offset, &analysis.texts[e].shown);
+            }
+            if (analysis.texts[e].walked != analysis.texts[e].shown)
+                throw std::logic_error("the walk disagrees with the lookup");
+        }
+    }
+
+    // The beginnings of the entry lines whose own key does not show them,
+    // and the first key as an author sees it, in one more search.
+    constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
+    const bool marked_first_key = analysis.raw.byte_order_mark && !entries.empty() && entries[0].line == 1 &&
+                                  entries[0].key().size() > MARK_LENGTH &&
+                                  entries[0].key().size() - MARK_LENGTH <= MAX_KEY_LENGTH;
+    FirstPieces firsts;
+    for (std::size_t e : unshown) {
+        const EntryInfo& entry = entries[e];
+        if (entry.own_at_end) continue;
+        const std::string_view line(entry.line_begin(), entry.own_length);
+        for (std::size_t length = 1; length <= std::min(MAX_KEY_LENGTH, line.size()); ++length)
+            firsts.want(line.substr(0, length));
+    }
+    if (marked_first_key) firsts.want(entries[0].key().substr(MARK_LENGTH));
+    firsts.resolve(bytes, options);
+    for (std::size_t e : unshown) find_reaching_key(bytes, firsts, first_piece_searched, entries[e]);
 
     // An editor hides a byte order mark; the lookup compares it like any
     // other bytes, so the key an author sees finds something else.
-    if (analysis.raw.byte_order_mark && !analysis.entries.empty() && analysis.entries[0].line == 1 &&
-        analysis.entries[0].key.size() > MARK_LENGTH) {
-        analysis.visible_first_key = analysis.entries[0].key.substr(MARK_LENGTH);
-        if (marked_first_key) {
-            const std::size_t found = index.first_piece(analysis.visible_first_key);
-            if (found != FirstPieceIndex::NONE)
-                analysis.visible_first_key_line = analysis.search_pieces[found].line;
-        }
+    if (analysis.raw.byte_order_mark && !entries.empty() && entries[0].line == 1 &&
+        entries[0].key().size() > MARK_LENGTH) {
+        analysis.visible_first_key = entries[0].key().substr(MARK_LENGTH);
+        if (marked_first_key) analysis.visible_first_key_line = firsts.first(analysis.visible_first_key).line;
     }
     return analysis;
 }

@@ -55,8 +55,8 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
         SCOPED_TRACE("entry " + std::to_string(i));
         const EntryInfo& entry = analysis.entries[i];
         EXPECT_EQ(entry.line, expected[i].line);
-        EXPECT_EQ(printable_text(entry.key), printable_text(expected[i].key));
-        EXPECT_EQ(printable_text(entry.title), printable_text(expected[i].title));
+        EXPECT_EQ(printable_text(entry.key()), printable_text(expected[i].key));
+        EXPECT_EQ(printable_text(entry.title()), printable_text(expected[i].title));
         EXPECT_EQ(entry.last_line, expected[i].last_line);
         EXPECT_EQ(entry.key_too_long, expected[i].too_long);
     }
@@ -145,7 +145,7 @@ TEST_P(WhichKeyReachesAnEntry, ShortestBeginningOfItsLine) {
     ASSERT_GT(analysis.entries.size(), c.entry);
     const EntryInfo& entry = analysis.entries[c.entry];
     EXPECT_EQ(entry.reachable, c.reachable);
-    EXPECT_EQ(printable_text(entry.reaching_key), printable_text(c.reaching_key));
+    EXPECT_EQ(printable_text(entry.reaching_key()), printable_text(c.reaching_key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, WhichKeyReachesAnEntry, ::testing::ValuesIn(REACH_CASES),
@@ -188,9 +188,9 @@ TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SEPARATOR);
-    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
-    EXPECT_EQ(entry.lost_bytes, 0u);
-    EXPECT_EQ(entry.walked_text, entry.shown_text);
+    EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
+    EXPECT_EQ(entry.stop, EntryInfo::NO_STOP);   // nothing lost
+    EXPECT_EQ(analysis.walked_text_of(entry), analysis.shown_text_of(entry));
 }
 
 TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
@@ -198,11 +198,11 @@ TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
-    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
-    EXPECT_EQ(entry.lost_bytes, 10u);   // "last line\n"
-    EXPECT_EQ(entry.last_shown_line, static_cast<int>(analysis.lines.size()) - 2);
-    EXPECT_FALSE(entry.last_shown_in_part);
-    EXPECT_EQ(entry.end_line, static_cast<int>(analysis.lines.size()) - 1);
+    EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 10u);   // "last line\n"
+    EXPECT_EQ(analysis.stop_of(entry).last_shown_line, static_cast<int>(analysis.lines.size()) - 2);
+    EXPECT_FALSE(analysis.stop_of(entry).last_shown_in_part);
+    EXPECT_EQ(analysis.stop_of(entry).end_line, static_cast<int>(analysis.lines.size()) - 1);
 }
 
 TEST(EntryAnalysis, LongestTextAndTheLineEndLostBehindIt) {
@@ -213,10 +213,10 @@ TEST(EntryAnalysis, LongestTextAndTheLineEndLostBehindIt) {
     file += repeated('z', 216) + "\nmore\n---------\n";
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
-    EXPECT_EQ(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+    EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
     EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
-    EXPECT_EQ(entry.lost_bytes, 2u + 5u);   // the line end as CR LF, then "more\n"
-    EXPECT_TRUE(entry.last_shown_in_part);
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 2u + 5u);   // the line end as CR LF, then "more\n"
+    EXPECT_TRUE(analysis.stop_of(entry).last_shown_in_part);
 }
 
 TEST(EntryAnalysis, PieceOfLongLineTakenAsSeparator) {
@@ -224,10 +224,10 @@ TEST(EntryAnalysis, PieceOfLongLineTakenAsSeparator) {
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::PIECE_SEPARATOR);
-    EXPECT_EQ(entry.end_line, 2);
-    EXPECT_EQ(entry.end_column, 216u);
-    EXPECT_EQ(entry.lost_bytes, 14u + 5u);   // "---------tail\n", "next\n"
-    EXPECT_EQ(entry.shown_text, "K title\n" + repeated('x', 216));
+    EXPECT_EQ(analysis.stop_of(entry).end_line, 2);
+    EXPECT_EQ(analysis.stop_of(entry).end_column, 216u);
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 14u + 5u);   // "---------tail\n", "next\n"
+    EXPECT_EQ(analysis.shown_text_of(entry), "K title\n" + repeated('x', 216));
     EXPECT_EQ(analysis.entries.size(), 2u);   // to the author the entry runs to line 4
 }
 
@@ -247,7 +247,7 @@ TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
     EXPECT_EQ(pieces[0].limit, SEARCH_READ_LIMIT);
     EXPECT_EQ(pieces[1].limit, BODY_READ_LIMIT);
     EXPECT_EQ(pieces[1].bytes(), "\n");
-    EXPECT_EQ(analysis.entries.at(0).shown_text, entry_line + "\r\nbody\n");
+    EXPECT_EQ(analysis.shown_text_of(analysis.entries.at(0)), entry_line + "\r\nbody\n");
 }
 
 // Files made of the parts authors trip over, at random.
@@ -305,20 +305,20 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
             // The text a viewport shows begins with the piece the search found.
             for (const Piece& piece : analysis.search_pieces) {
                 if (piece.line == entry.found_line && piece.column == entry.found_column) {
-                    ASSERT_EQ(printable_text(entry.shown_text.substr(0, piece.length)),
+                    ASSERT_EQ(printable_text(analysis.shown_text_of(entry).substr(0, piece.length)),
                               printable_text(piece.bytes().substr(0, piece.length)));
                 }
             }
             if (entry.shown) {
-                ASSERT_EQ(printable_text(entry.walked_text), printable_text(entry.shown_text));
+                ASSERT_EQ(printable_text(analysis.walked_text_of(entry)), printable_text(analysis.shown_text_of(entry)));
                 const bool stopped_early =
                     entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR;
-                ASSERT_EQ(stopped_early, entry.lost_bytes > 0);
+                ASSERT_EQ(stopped_early, entry.stop != EntryInfo::NO_STOP && analysis.stop_of(entry).lost_bytes > 0);
                 if (entry.text_end == TextEnd::SIZE_LIMIT) {
-                    ASSERT_GT(entry.shown_text.size(), static_cast<std::size_t>(TEXT_FILL_LIMIT));
+                    ASSERT_GT(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT));
                 }
             }
-            ASSERT_LE(entry.shown_text.size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+            ASSERT_LE(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
         }
     }
 }
@@ -360,10 +360,10 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
         for (const EntryInfo& entry : analysis.entries) {
             SCOPED_TRACE("entry at line " + std::to_string(entry.line));
             if (!entry.key_too_long) {
-                const auto [found, text] = plain_lookup(file, entry.key);
+                const auto [found, text] = plain_lookup(file, entry.key());
                 ASSERT_EQ(entry.lookup_found, found);
-                ASSERT_EQ(printable_text(entry.shown_text), printable_text(text));
-                const Piece* first = first_piece_with(analysis, entry.key);
+                ASSERT_EQ(printable_text(analysis.shown_text_of(entry)), printable_text(text));
+                const Piece* first = first_piece_with(analysis, entry.key());
                 ASSERT_EQ(entry.found_line, first ? first->line : 0);
                 ASSERT_EQ(entry.found_column, first ? first->column : 0);
             }
@@ -378,10 +378,10 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
             std::string line = own->bytes().substr(0, own->length);
             if (!line.empty() && line.back() == '\n') line.pop_back();
             if (entry.reachable) {
-                ASSERT_LE(entry.reaching_key.size(), MAX_KEY_LENGTH);
-                ASSERT_TRUE(line.starts_with(entry.reaching_key)) << printable_text(entry.reaching_key);
-                ASSERT_EQ(first_piece_with(analysis, entry.reaching_key), own);
-                const std::string_view key = entry.reaching_key;
+                ASSERT_LE(entry.reaching_key().size(), MAX_KEY_LENGTH);
+                ASSERT_TRUE(line.starts_with(entry.reaching_key())) << printable_text(entry.reaching_key());
+                ASSERT_EQ(first_piece_with(analysis, entry.reaching_key()), own);
+                const std::string_view key = entry.reaching_key();
                 if (key.size() > 1 && !entry.shown) {
                     ASSERT_NE(first_piece_with(analysis, key.substr(0, key.size() - 1)), own);
                 }
@@ -433,14 +433,14 @@ TEST(EntryAnalysis, SwallowedEntriesMeasuredAsTheLookupShowsThem) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Without texts, the swallowed entries are measured alone; with
         // them, the analysis runs the lookup too and throws on a difference.
-        const FileAnalysis measured = analyse_error_file(file, {.keep_texts = false});
+        const FileAnalysis measured = analyse_error_file(file, {.keep_texts = false, .done_before = {}});
         const FileAnalysis looked_up = analyse_error_file(file);
         ASSERT_EQ(measured.entries.size(), looked_up.entries.size());
         for (std::size_t i = 0; i < measured.entries.size(); ++i) {
             const EntryInfo& entry = measured.entries[i];
             SCOPED_TRACE("entry at line " + std::to_string(entry.line));
             if (entry.swallowed_by != 0) ++swallowed;
-            const auto [found, text] = plain_lookup(file, entry.key);
+            const auto [found, text] = plain_lookup(file, entry.key());
             EXPECT_EQ(entry.lookup_found, found);
             EXPECT_EQ(entry.shown_length, text.size());
             EXPECT_EQ(entry.text_end, looked_up.entries[i].text_end);

@@ -35,9 +35,21 @@ std::string padded_left(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// Whether every byte is printable ASCII other than the backslash: bytes
+// that no escape changes, that UTF-8 and CP437 read as themselves, and that
+// take one cell each. Most keys and titles are such, and skip the decoding.
+bool plain_ascii(std::string_view bytes) {
+    for (char byte : bytes)
+        if (byte < 0x20 || byte > 0x7E || byte == '\\') return false;
+    return true;
+}
+
+// The cells a text takes on a display.
+std::size_t cells_of(std::string_view text) { return plain_ascii(text) ? text.size() : display_width(text); }
+
 // Padded to `width` cells, counted as a display shows the text.
 std::string padded_right(const std::string& text, std::size_t width) {
-    const std::size_t cells = display_width(text);
+    const std::size_t cells = cells_of(text);
     return text + std::string(width > cells ? width - cells : 0, ' ');
 }
 
@@ -82,59 +94,87 @@ std::vector<std::string> entry_marks(const EntryInfo& entry) {
     return marks;
 }
 
-std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding) {
-    const auto shown = [encoding](std::string_view bytes) {
+void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output) {
+    const bool ascii_as_is =
+        encoding == nullptr || encoding->resolved.name() == "UTF-8" || encoding->resolved.name() == "CP437";
+    const auto shown = [encoding, ascii_as_is](std::string_view bytes) {
+        if (ascii_as_is && plain_ascii(bytes)) return std::string(bytes);
         return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
     };
     const auto row_of = [&shown](const EntryInfo& entry) {
         const std::vector<std::string> marks = entry_marks(entry);
-        return Row{std::to_string(entry.line), table_key(entry.key, shown),
+        return Row{std::to_string(entry.line), table_key(entry.key(), shown),
                    entry.key_too_long ? "-" : std::to_string(entry.shown_length),
                    marks.empty() ? "-" : joined(marks, ","), {}};
     };
+    const auto read_up_to = [&output](const EntryInfo& entry) {
+        if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
+    };
     // The columns' widths first, then the rows, each made again: a row
-    // lives only while it is written, so the table's memory is its text.
+    // lives only while it is written, so the table's memory is one row.
     const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
     std::size_t line_width = head.line.size(), key_width = display_width(head.key),
                 length_width = head.length.size(), marks_width = head.marks.size();
     for (const EntryInfo& entry : analysis.entries) {
         const Row row = row_of(entry);
         line_width = std::max(line_width, row.line.size());
-        key_width = std::max(key_width, display_width(row.key));
+        key_width = std::max(key_width, cells_of(row.key));
         length_width = std::max(length_width, row.length.size());
         marks_width = std::max(marks_width, row.marks.size());
+        read_up_to(entry);
     }
-    std::string out;
-    if (encoding != nullptr) out += "encoding: " + encoding->resolved.name() + "\n";
+    if (encoding != nullptr) output.write("encoding: " + encoding->resolved.name() + "\n");
+    std::string text;
     const auto put = [&](const Row& row) {
-        std::string text = padded_left(row.line, line_width) + "  " + padded_right(row.key, key_width) +
-                           "  " + padded_left(row.length, length_width) + "  " +
-                           padded_right(row.marks, marks_width) + "  " + row.title;
+        text = padded_left(row.line, line_width);
+        text += "  ";
+        text += padded_right(row.key, key_width);
+        text += "  ";
+        text += padded_left(row.length, length_width);
+        text += "  ";
+        text += padded_right(row.marks, marks_width);
+        text += "  ";
+        text += row.title;
         while (!text.empty() && text.back() == ' ') text.pop_back();
-        out += text;
-        out += '\n';
+        text += '\n';
+        output.write(text);
     };
     put(head);
     for (const EntryInfo& entry : analysis.entries) {
         Row row = row_of(entry);
-        row.title = table_title(entry.title, shown);
+        row.title = table_title(entry.title(), shown);
         put(row);
+        read_up_to(entry);
     }
+}
+
+std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding) {
+    std::string out;
+    write_entry_table(analysis, encoding, {[&out](std::string_view text) { out += text; }, {}});
     return out;
 }
 
-std::string entry_json(const FileAnalysis& analysis, const FileEncoding* encoding) {
-    std::string out = "[";
+void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output) {
+    if (encoding != nullptr) {
+        // The rows stay one a line inside the object.
+        nlohmann::ordered_json head;
+        head["encoding"] = encoding->resolved.name();
+        std::string object = json_text(head);
+        object.pop_back();   // the closing brace
+        output.write(object + ",\"entries\":");
+    }
+    output.write("[");
+    bool first = true;
     for (const EntryInfo& entry : analysis.entries) {
         nlohmann::ordered_json row;
         row["line"] = entry.line;
         row["column"] = 1;
         if (encoding != nullptr) {
-            put_decoded(row, "key", entry.key, *encoding);
-            put_decoded(row, "title", entry.title, *encoding);
+            put_decoded(row, "key", entry.key(), *encoding);
+            put_decoded(row, "title", entry.title(), *encoding);
         } else {
-            put_bytes(row, "key", entry.key);
-            put_bytes(row, "title", entry.title);
+            put_bytes(row, "key", entry.key());
+            put_bytes(row, "title", entry.title());
         }
         if (entry.key_too_long)
             row["length"] = nullptr;
@@ -142,15 +182,17 @@ std::string entry_json(const FileAnalysis& analysis, const FileEncoding* encodin
             row["length"] = entry.shown_length;
         row["marks"] = entry_marks(entry);
         if (entry.swallowed_by != 0) row["swallowed_by"] = entry.swallowed_by;
-        out += out.size() > 1 ? ",\n  " : "\n  ";
-        out += json_text(row);
+        output.write(first ? "\n  " : ",\n  ");
+        output.write(json_text(row));
+        first = false;
+        if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
     }
-    out += out.size() > 1 ? "\n]" : "]";
-    if (encoding == nullptr) return out + "\n";
-    // The rows stay one a line inside the object.
-    nlohmann::ordered_json head;
-    head["encoding"] = encoding->resolved.name();
-    std::string object = json_text(head);
-    object.pop_back();   // the closing brace
-    return object + ",\"entries\":" + out + "}\n";
+    output.write(first ? "]" : "\n]");
+    output.write(encoding != nullptr ? "}\n" : "\n");
+}
+
+std::string entry_json(const FileAnalysis& analysis, const FileEncoding* encoding) {
+    std::string out;
+    write_entry_json(analysis, encoding, {[&out](std::string_view text) { out += text; }, {}});
+    return out;
 }

@@ -1,7 +1,9 @@
 // `errtxt list`: one row per entry of an error text file.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/entry_analysis.h"
@@ -35,6 +37,19 @@ std::vector<std::string> entry_marks(const EntryInfo& entry);
 // display width.
 struct FileEncoding;
 std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding = nullptr);
+
+// How a listing is written: `write` takes its text a part at a time, and
+// `read_up_to`, when given, is told, in file order, how far into the file
+// the keys and titles that the listing has read so far reach.
+struct ListingOutput {
+    std::function<void(std::string_view)> write;
+    std::function<void(const char*)> read_up_to;
+};
+
+// The same as entry_table() and entry_json(), written a row at a time, so
+// that no copy of the whole listing is held.
+void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output);
+void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output);
 
 // The same as a JSON array of objects, one a line:
 //   {"line":4,"column":1,"key":"101","title":"Disk not ready","length":85,"marks":[]}

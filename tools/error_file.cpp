@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -109,7 +110,30 @@ FileBytes::~FileBytes() {
 
 int FileBytes::load(const std::string& path, unsigned long long limit, FileOrigin origin) {
     if (const int error = load_bytes(path, limit, origin); error != 0) return error;
-    return exceeds_line_limit(view()) ? ETOO_MANY_LINES : 0;
+    // A file holds at most one line for each byte; a larger one is
+    // counted a stretch at a time, each stretch's pages released behind it.
+    const std::string_view bytes = view();
+    if (bytes.size() <= MAX_FILE_LINES) return 0;
+    std::size_t lines = bytes.back() != '\n' ? 1 : 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = std::min(bytes.size(), at + RELEASE_STEP);
+        lines += static_cast<std::size_t>(std::count(bytes.data() + at, bytes.data() + end, '\n'));
+        release_before(end);
+        at = end;
+    }
+    return lines > MAX_FILE_LINES ? ETOO_MANY_LINES : 0;
+}
+
+void FileBytes::release_before(std::size_t offset) {
+    if (mapped_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, mapped_size_) / page * page;
+    if (end < released_) released_ = 0;   // a new pass from the file's start
+    if (end < released_ + RELEASE_STEP) return;
+    // The mapping is private and never written, so its pages are the file's
+    // and come back from it when they are read again.
+    ::madvise(mapped_ + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
 }
 
 int FileBytes::load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin) {

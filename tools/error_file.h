@@ -49,6 +49,15 @@ public:
     // or the errno value.
     int load(const std::string& path, unsigned long long limit, FileOrigin origin);
 
+    // Tells that the bytes before `offset` will not be read again soon:
+    // the pages of a mapped file that hold them are released, a stretch of
+    // RELEASE_STEP bytes at a time, so that a pass over a large file keeps
+    // only a few of its pages in memory. They are read from the file again
+    // if they are needed. An offset below the last one told starts over
+    // from the file's start (the next pass). Bytes read into memory stay.
+    void release_before(std::size_t offset);
+    static constexpr std::size_t RELEASE_STEP = std::size_t{8} << 20;
+
 private:
     int load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin);
 
@@ -56,6 +65,7 @@ private:
     std::string read_;
     char* mapped_ = nullptr;
     std::size_t mapped_size_ = 0;
+    std::size_t released_ = 0;   // the pages before this offset were released last
 };
 
 // Returned for a character or block device, which is no text file: a

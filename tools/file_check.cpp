@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -80,28 +83,46 @@ std::string line_number(int line) { return text_of({"line ", std::to_string(line
 constexpr std::string_view BLANK_FIRST =
     "this line begins with a blank, and a key is compared from a line's first byte";
 
+// Whether the text holds a byte below 0x20 (a CR, a 0x1A or a NUL among
+// them), eight bytes at a time: most lines hold none, and are passed over.
+bool has_control_byte(std::string_view text) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (((word - ONES * 0x20) & ~word & HIGHS) != 0) return true;
+    }
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) < 0x20) return true;
+    return false;
+}
+
 // How a viewport shows a byte of the file.
 enum class Shown { AS_TEXT, AS_LINE_END, LOST };
 
-class Checker {
+class Checker final : public LineVisitor {
 public:
-    explicit Checker(const FileAnalysis& analysis)
-        : analysis_(analysis) {
-        for (const EntryInfo& entry : analysis.entries)
-            if (entry.swallowed_by == 0)
-                entry_lines_.emplace(entry.line, &entry);
-            else if (entry.look_alike_line != 0)
-                look_alike_swallows_.emplace(entry.look_alike_line, &entry);
+    // Lines are checked as the analysis reads them, then the entries.
+    void visit_line(const FileAnalysis& analysis, const LineVisit& line) override {
+        if (analysis_ == nullptr) {
+            analysis_ = &analysis;
+            for (const EntryInfo& entry : analysis.entries)
+                if (entry.swallowed_by != 0 && entry.look_alike_line != 0)
+                    look_alike_swallows_.emplace(entry.look_alike_line, &entry);
+        }
+        check_line(line);
+        check_raw_marks(line);
+        if (line.number == analysis.raw.line_count && analysis.raw.last_line_unended) check_unended_last_line(line);
     }
 
-    std::vector<Finding> run() {
-        if (analysis_.entries.empty())
+    std::vector<Finding> finish(const FileAnalysis& analysis) {
+        analysis_ = &analysis;
+        if (analysis.entries.empty())
             add(1, Severity::WARNING, FindingKind::NO_ENTRY,
-                analysis_.lines.empty() ? "the file is empty: it holds no entry" : "the file holds no entry");
-        if (analysis_.raw.byte_order_mark) check_byte_order_mark();
-        for (const EntryInfo& entry : analysis_.entries) check_entry(entry);
-        for (std::size_t i = 0; i < analysis_.lines.size(); ++i) check_line(static_cast<int>(i) + 1);
-        check_raw_marks();
+                analysis.raw.line_count == 0 ? "the file is empty: it holds no entry" : "the file holds no entry");
+        if (analysis.raw.byte_order_mark) check_byte_order_mark();
+        for (const EntryInfo& entry : analysis.entries) check_entry(entry);
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return a.line != b.line ? a.line < b.line : a.kind < b.kind;
         });
@@ -120,14 +141,8 @@ private:
         return findings_.back();
     }
 
-    static std::size_t index_of(int line) { return static_cast<std::size_t>(line - 1); }
-
-    const FileLine& line_at(int line) const { return analysis_.lines[index_of(line)]; }
-
-    bool begins_with_blank(int line) const {
-        const std::string_view text = line_at(line).text;
-        return !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\r');
-    }
+    // Whether the entry line begins with a blank (the blanks before its key).
+    static bool begins_with_blank(const EntryInfo& entry) { return entry.indented; }
 
     // The entry that the look-alike separator on `line` leaves in the body
     // of the entry before, or null.
@@ -136,19 +151,21 @@ private:
         return found == look_alike_swallows_.end() ? nullptr : found->second;
     }
 
-    const EntryInfo* entry_at(int line) const {
-        const auto found = entry_lines_.find(line);
-        return found == entry_lines_.end() ? nullptr : found->second;
+    const EntryInfo* entry_at(int line) const { return analysis_->entry_at(line); }
+
+    // Whether the entry line has no line end: the file's last line lacks one.
+    bool unended(const EntryInfo& entry) const {
+        return entry.line == analysis_->raw.line_count && analysis_->raw.last_line_unended;
     }
 
     void check_byte_order_mark() {
         std::string text =
             "the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor hides but "
             "the lookup takes as the first bytes of line 1";
-        const std::string& visible = analysis_.visible_first_key;
+        const std::string& visible = analysis_->visible_first_key;
         if (!visible.empty() && visible.size() <= MAX_KEY_LENGTH) {
-            const int found = analysis_.visible_first_key_line;
-            text = text_of({text, ": the key of this entry is ", quoted(analysis_.entries.front().key),
+            const int found = analysis_->visible_first_key_line;
+            text = text_of({text, ": the key of this entry is ", quoted(analysis_->entries.front().key()),
                             ", and key ", quoted(visible),
                             found == 0 ? std::string(" finds nothing")
                                        : text_of({" finds ", line_number(found), " instead"})});
@@ -159,71 +176,73 @@ private:
 
     // What else reaches an entry that its own key does not show.
     static std::string reach_text(const EntryInfo& entry) {
-        if (entry.reachable) return text_of({"; a key of ", quoted(entry.reaching_key), " would show it"});
+        if (entry.reachable) return text_of({"; a key of ", quoted(entry.reaching_key()), " would show it"});
         return text_of({"; no key of at most ", std::to_string(MAX_KEY_LENGTH), " bytes would show it"});
     }
 
     void check_entry(const EntryInfo& entry) {
+        const TextStop* stop = entry.stop != EntryInfo::NO_STOP ? &analysis_->stop_of(entry) : nullptr;
         if (entry.swallowed_by != 0) {
             check_swallowed(entry);
             return;
         }
-        const std::string key = quoted(entry.key);
+        const std::string key = quoted(entry.key());
         if (entry.key_too_long) {
             Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
-                text_of({"key ", key, " is ", bytes_count(entry.key.size()),
+                text_of({"key ", key, " is ", bytes_count(entry.key().size()),
                          " long: no viewport can ask for this key, as a viewport's key holds at most ",
                          std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
             finding.fix = text_of({"shorten the key to at most ", std::to_string(MAX_KEY_LENGTH), " bytes"});
-            finding.key = entry.key;
+            finding.key = entry.key();
             return;
         }
         if (entry.found_line == 0) {
             std::string why;
-            if (begins_with_blank(entry.line))
+            if (begins_with_blank(entry))
                 why = text_of({": ", BLANK_FIRST});
-            else if (!analysis_.line_has_end(entry.line))
+            else if (unended(entry))
                 why = text_of({": this is the last line, it has no line end and it is shorter than ",
                                std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
             Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
                                    text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
-            finding.key = entry.key;
-            if (begins_with_blank(entry.line))
+            finding.key = entry.key();
+            if (begins_with_blank(entry))
                 finding.fix = "remove the blanks before the key";
-            else if (!analysis_.line_has_end(entry.line))
+            else if (unended(entry))
                 finding.fix = "end the last line with a line end";
             return;
         }
         if (!entry.shown) {
             const EntryInfo* other = entry_at(entry.found_line);
             const bool duplicate =
-                entry.found_column == 0 && entry.found_line < entry.line && other != nullptr && other->key == entry.key;
+                entry.found_column == 0 && entry.found_line < entry.line && other != nullptr && other->key() == entry.key();
             Finding& finding = add(entry.line, Severity::ERROR,
                                    duplicate ? FindingKind::DUPLICATE_KEY : FindingKind::KEY_SHADOWED,
                                    text_of({shadow_text(entry, key), reach_text(entry)}));
-            finding.key = entry.key;
+            finding.key = entry.key();
             add_shadow_notes(entry, finding);
             return;
         }
+        if (stop == nullptr) return;
         if (entry.text_end == TextEnd::SIZE_LIMIT)
             add(entry.line, Severity::ERROR, FindingKind::TEXT_CUT,
                 text_of({"entry ", key, " is cut at the size limit: a viewport shows ",
-                         bytes_count(entry.shown_length), ", ", line_number(entry.last_shown_line),
-                         " is the last one shown", entry.last_shown_in_part ? " (in part)" : "", ", and ",
-                         bytes_count(entry.lost_bytes), " of the entry are lost"}))
+                         bytes_count(entry.shown_length), ", ", line_number(stop->last_shown_line),
+                         " is the last one shown", stop->last_shown_in_part ? " (in part)" : "", ", and ",
+                         bytes_count(stop->lost_bytes), " of the entry are lost"}))
                 .fix = text_of({"shorten the entry to at most ", std::to_string(MAX_TEXT_LENGTH),
                                 " bytes of text, or split it into two entries"});
         if (entry.text_end == TextEnd::PIECE_SEPARATOR) {
-            Finding& finding = add(entry.end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
+            Finding& finding = add(stop->end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
                 text_of(
-                    {"from ", byte_number(entry.end_column),
+                    {"from ", byte_number(stop->end_column),
                      ", this line is read as a piece of its own that begins with nine hyphens, which ends "
                      "the text of entry ",
-                     key, " (", line_number(entry.line), "): ", bytes_count(entry.lost_bytes),
+                     key, " (", line_number(entry.line), "): ", bytes_count(stop->lost_bytes),
                      " of the entry are lost"}),
-                entry.end_column + 1);
+                stop->end_column + 1);
             finding.notes.push_back({entry.line, 1, text_of({"entry ", key, " begins here"})});
-            finding.fix = text_of({"break ", line_number(entry.end_line), " before ", byte_number(entry.end_column)});
+            finding.fix = text_of({"break ", line_number(stop->end_line), " before ", byte_number(stop->end_column)});
         }
     }
 
@@ -231,13 +250,13 @@ private:
     void check_swallowed(const EntryInfo& entry) {
         if (entry.look_alike_line != 0) return;   // told in a note of the look-alike's warning
         const EntryInfo* owner = entry_at(entry.swallowed_by);
-        const std::string owner_key = owner != nullptr ? quoted(owner->key) : std::string("?");
+        const std::string owner_key = owner != nullptr ? quoted(owner->key()) : std::string("?");
         Finding& finding = add(
             entry.line, Severity::WARNING, FindingKind::MISSING_SEPARATOR,
-            text_of({"this line reads as the entry line of an entry ", quoted(entry.key),
+            text_of({"this line reads as the entry line of an entry ", quoted(entry.key()),
                      ", but no separator line comes before it, so it is body text of entry ", owner_key,
                      ": a viewport asking for ", owner_key, " shows it and the lines after it"}));
-        finding.key = entry.key;
+        finding.key = entry.key();
         finding.notes.push_back(
             {entry.swallowed_by, 1, text_of({"entry ", owner_key, " swallows it; its text begins here"})});
         finding.fix = text_of({"insert a separator line of nine hyphens before ", line_number(entry.line)});
@@ -245,7 +264,7 @@ private:
 
     // The places a shadowed key's finding points to.
     void add_shadow_notes(const EntryInfo& entry, Finding& finding) const {
-        const std::string key = quoted(entry.key);
+        const std::string key = quoted(entry.key());
         const EntryInfo* other = entry_at(entry.found_line);
         const std::size_t column = entry.found_column + 1;
         if (finding.kind == FindingKind::DUPLICATE_KEY) {
@@ -253,7 +272,7 @@ private:
             finding.fix = "rename one of the two keys, or remove the second entry";
         } else if (entry.found_line == entry.line || entry.found_line > entry.line) {
             finding.notes.push_back({entry.found_line, column, text_of({"key ", key, " finds this line"})});
-            if (begins_with_blank(entry.line)) finding.fix = "remove the blanks before the key";
+            if (begins_with_blank(entry)) finding.fix = "remove the blanks before the key";
         } else if (entry.found_column > 0) {
             finding.notes.push_back({entry.found_line, column,
                                      text_of({"this piece of a long line begins with ", key})});
@@ -261,7 +280,7 @@ private:
                                    ", or rename the key"});
         } else if (other != nullptr) {
             finding.notes.push_back({entry.found_line, 1,
-                                     text_of({"entry ", quoted(other->key), " begins with ", key, " and comes first"})});
+                                     text_of({"entry ", quoted(other->key()), " begins with ", key, " and comes first"})});
             finding.fix = text_of({"rename one of the two keys so that neither begins with the other, or move entry ",
                                    key, " before ", line_number(entry.found_line)});
         } else {
@@ -275,18 +294,18 @@ private:
         const std::string found = line_number(entry.found_line);
         if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0))
             return text_of({"key ", key, " finds ", found, " instead",
-                            begins_with_blank(entry.line) ? ": " : "",
-                            begins_with_blank(entry.line) ? BLANK_FIRST : ""});
+                            begins_with_blank(entry) ? ": " : "",
+                            begins_with_blank(entry) ? BLANK_FIRST : ""});
         if (entry.found_column > 0)
             return text_of(
                 {"key ", key, " finds ", found, " first: from ", byte_number(entry.found_column),
                  ", that line is read as a piece of its own, which begins with the key, so a viewport "
                  "shows the text from there instead"});
         if (const EntryInfo* other = entry_at(entry.found_line)) {
-            if (other->key == entry.key)
+            if (other->key() == entry.key())
                 return text_of({"duplicate key ", key, ": it finds ", found,
                                 " first, which has the same key, so a viewport shows that entry instead"});
-            return text_of({"key ", key, " finds ", found, " first, whose key ", quoted(other->key),
+            return text_of({"key ", key, " finds ", found, " first, whose key ", quoted(other->key()),
                             " begins with it, so a viewport shows that entry instead"});
         }
         return text_of({"key ", key, " finds ", found,
@@ -294,11 +313,12 @@ private:
                         " instead"});
     }
 
-    // The piece of `line`, as a viewport reads it, that holds `column`; for
+    // The piece of a line, as a viewport reads it, that holds `column`; for
     // a byte that no text read reached, the piece the search read.
-    const Piece* piece_holding(int line, std::size_t column) const {
-        if (const Piece* piece = piece_at(analysis_.text_pieces_of(line), column)) return piece;
-        return piece_at(analysis_.search_pieces_of(line), column);
+    static const Piece* piece_holding(const LineVisit& line, std::size_t column) {
+        if (line.owner != nullptr)
+            if (const Piece* piece = piece_at(line.viewport, column)) return piece;
+        return piece_at(line.search, column);
     }
 
     // The piece of a line's pieces (in order) that holds `column`, found by
@@ -312,8 +332,9 @@ private:
         return column < piece.column + piece.stored() ? &piece : nullptr;
     }
 
-    void check_line(int number) {
-        const std::string_view text = line_at(number).text;
+    void check_line(const LineVisit& line) {
+        const int number = line.number;
+        const std::string_view text = line.text;
 
         if (!is_separator_line(text)) {
             std::size_t blanks = 0;
@@ -332,8 +353,8 @@ private:
                     const EntryInfo* owner = entry_at(meant->swallowed_by);
                     finding.notes.push_back(
                         {meant->line, 1,
-                         text_of({"so entry ", quoted(meant->key), " is body text of entry ",
-                                  owner != nullptr ? quoted(owner->key) : std::string("?"), " (",
+                         text_of({"so entry ", quoted(meant->key()), " is body text of entry ",
+                                  owner != nullptr ? quoted(owner->key()) : std::string("?"), " (",
                                   line_number(meant->swallowed_by), ")"})});
                 }
             }
@@ -341,8 +362,8 @@ private:
 
         // A line end left alone by a long line's whole pieces: the body
         // reads it as an empty piece, which the text holds as CR LF.
-        if (analysis_.text_owner[index_of(number)] >= 0) {
-            for (const Piece& piece : analysis_.text_pieces_of(number)) {
+        if (line.owner != nullptr) {
+            for (const Piece& piece : line.viewport) {
                 if (piece.column > 0 && piece.limit == BODY_READ_LIMIT && piece.content().empty() &&
                     piece.ends_line()) {
                     add(number, Severity::WARNING, FindingKind::EXTRA_EMPTY_LINE,
@@ -398,32 +419,29 @@ private:
     // file's end (a last one is dropped), and the lines' texts show where
     // each stands. One pass over the texts, a line at a time, keeps nothing
     // of lines without them.
-    void check_raw_marks() {
-        for (std::size_t i = 0; i < analysis_.lines.size(); ++i) {
-            const int number = static_cast<int>(i) + 1;
-            const std::string_view text = analysis_.lines[i].text;
-            ShownMarks crs, end_marks;
-            crs.pieces = end_marks.pieces = analysis_.viewport_pieces_of(number);
-            std::size_t first_nul = std::string_view::npos;
-            for (std::size_t column = 0; column < text.size(); ++column) {
-                const char byte = text[column];
-                if (byte == '\r')
-                    crs.add(column);
-                else if (byte == '\x1a')
-                    end_marks.add(column);
-                else if (byte == '\0' && first_nul == std::string_view::npos)
-                    first_nul = column;
-            }
-            tool_work().bytes_compared += text.size();
-            report_marks(number, crs, FindingKind::LONE_CR, "a CR not followed by LF", "CRs not followed by LF",
-                         "shown as text");
-            report_marks(number, end_marks, FindingKind::INNER_END_MARK, "a 0x1A byte", "0x1A bytes",
-                         "shown as text: only a 0x1A that is the file's last byte ends the file");
-            // The first NUL of a line tells what it loses.
-            if (first_nul != std::string_view::npos) check_nul({number, first_nul});
+    void check_raw_marks(const LineVisit& line) {
+        const int number = line.number;
+        const std::string_view text = line.text;
+        tool_work().bytes_compared += text.size();
+        if (!has_control_byte(text)) return;
+        ShownMarks crs, end_marks;
+        crs.pieces = end_marks.pieces = line.viewport;
+        std::size_t first_nul = std::string_view::npos;
+        for (std::size_t column = 0; column < text.size(); ++column) {
+            const char byte = text[column];
+            if (byte == '\r')
+                crs.add(column);
+            else if (byte == '\x1a')
+                end_marks.add(column);
+            else if (byte == '\0' && first_nul == std::string_view::npos)
+                first_nul = column;
         }
-        const RawFacts& raw = analysis_.raw;
-        if (raw.last_line_unended && raw.line_count > 0) check_unended_last_line(raw.line_count);
+        report_marks(number, crs, FindingKind::LONE_CR, "a CR not followed by LF", "CRs not followed by LF",
+                     "shown as text");
+        report_marks(number, end_marks, FindingKind::INNER_END_MARK, "a 0x1A byte", "0x1A bytes",
+                     "shown as text: only a 0x1A that is the file's last byte ends the file");
+        // The first NUL of a line tells what it loses.
+        if (first_nul != std::string_view::npos) check_nul(line, first_nul);
     }
 
     // One finding per line, however many marks it holds.
@@ -440,8 +458,9 @@ private:
             kind == FindingKind::LONE_CR ? "remove the CR, or end the line with CR LF" : "remove the 0x1A byte";
     }
 
-    void check_nul(const ByteMark& nul) {
-        const Piece* piece = piece_holding(nul.line, nul.column);
+    void check_nul(const LineVisit& line, std::size_t column) {
+        const ByteMark nul{line.number, column};
+        const Piece* piece = piece_holding(line, nul.column);
         if (piece == nullptr) return;   // never read: nothing to tell
         const std::size_t offset = nul.column - piece->column;
         const std::size_t content = piece->content().size();
@@ -466,17 +485,15 @@ private:
             "remove the NUL byte";
     }
 
-    void check_unended_last_line(int number) {
-        const std::string_view text = line_at(number).text;
+    void check_unended_last_line(const LineVisit& line) {
+        const int number = line.number;
+        const std::string_view text = line.text;
         // What the read that meets the file's end stores is lost. When the
         // text holding the line stopped before that read (cut at the limit),
         // the line is told about as the search reads it.
-        const int owner = analysis_.text_owner[index_of(number)];
-        const bool read_to_end =
-            owner < 0 || analysis_.entries[static_cast<std::size_t>(owner)].text_end == TextEnd::END_OF_FILE;
+        const bool read_to_end = line.owner == nullptr || line.owner->text_end == TextEnd::END_OF_FILE;
         std::size_t lost = 0;
-        for (const Piece& piece :
-             read_to_end ? analysis_.viewport_pieces_of(number) : analysis_.search_pieces_of(number))
+        for (const Piece& piece : read_to_end ? line.viewport : line.search)
             if (piece.at_end) lost = piece.stored();
 
         const bool text_line =
@@ -494,18 +511,41 @@ private:
         }
     }
 
-    const FileAnalysis& analysis_;
-    std::unordered_map<int, const EntryInfo*> entry_lines_;   // entries by their entry line
+    const FileAnalysis* analysis_ = nullptr;
     std::unordered_map<int, const EntryInfo*> look_alike_swallows_;   // swallowed entries by their look-alike
     std::vector<Finding> findings_;
 };
 
 }   // namespace
 
-std::vector<Finding> check_error_file(const FileAnalysis& analysis, const FileEncoding* encoding) {
-    std::vector<Finding> findings = Checker(analysis).run();
-    if (encoding != nullptr) {
-        std::vector<Finding> more = check_encoding(analysis, *encoding);
+namespace {
+
+// Both checks of each line, as the analysis reads them.
+class LineChecks final : public LineVisitor {
+public:
+    LineChecks(Checker& checker, EncodingChecker* encoding) : checker_(checker), encoding_(encoding) {}
+    void visit_line(const FileAnalysis& analysis, const LineVisit& line) override {
+        checker_.visit_line(analysis, line);
+        if (encoding_ != nullptr) encoding_->visit_line(analysis, line);
+    }
+
+private:
+    Checker& checker_;
+    EncodingChecker* encoding_;
+};
+
+}   // namespace
+
+std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding* encoding,
+                                      const AnalysisOptions& options) {
+    Checker checker;
+    std::optional<EncodingChecker> encoding_checker;
+    if (encoding != nullptr) encoding_checker.emplace(*encoding);
+    LineChecks checks(checker, encoding_checker ? &*encoding_checker : nullptr);
+    const FileAnalysis analysis = analyse_error_file(bytes, options, &checks);
+    std::vector<Finding> findings = checker.finish(analysis);
+    if (encoding_checker) {
+        std::vector<Finding> more = encoding_checker->finish(analysis);
         findings.insert(findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
             return a.line != b.line ? a.line < b.line : a.kind < b.kind;

@@ -65,9 +65,12 @@ struct Finding {
 
 struct FileEncoding;
 
-// The findings of an analysed file, sorted by line and, on one line, by
-// kind; with an encoding, those about its text in that encoding too.
-std::vector<Finding> check_error_file(const FileAnalysis& analysis, const FileEncoding* encoding = nullptr);
+// The findings of an error text file, sorted by line and, on one line, by
+// kind; with an encoding, those about its text in that encoding too. The
+// lines are checked while the analysis reads them, so no record of them is
+// kept. The texts are not kept unless `options` say so.
+std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding* encoding = nullptr,
+                                      const AnalysisOptions& options = {.keep_texts = false});
 
 // A key as messages quote it: its bytes made printable, between
 // apostrophes; a key longer than 40 bytes is cut after 32 and its length

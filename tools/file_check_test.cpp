@@ -29,7 +29,7 @@ std::string messages(const std::string& file_name, const std::vector<Finding>& f
 }
 
 std::string checked(const std::string& file) {
-    return messages("F", check_error_file(analyse_error_file(file)));
+    return messages("F", check_error_file(file, nullptr, {}));
 }
 
 struct CheckCase {
@@ -199,7 +199,7 @@ TEST(FormatFindings, SummaryCountsEachSeverity) {
 TEST(CheckErrorFile, SortedByLineThenKind) {
     // Line 3 holds a shadowed key, a lone CR and a NUL; line 1 a 0x1A.
     const std::string file = "12 a\x1a\n---------\n1\r\0 b\n"s;
-    const std::vector<Finding> findings = check_error_file(analyse_error_file(file));
+    const std::vector<Finding> findings = check_error_file(file, nullptr, {});
     std::vector<std::pair<int, FindingKind>> order;
     for (const Finding& finding : findings) order.emplace_back(finding.line, finding.kind);
     const std::vector<std::pair<int, FindingKind>> expected = {

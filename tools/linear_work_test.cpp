@@ -67,8 +67,8 @@ const Shape SHAPES[] = {
 
 std::uint64_t work_for(const std::string& file) {
     tool_work() = ToolWork{};
-    const FileAnalysis analysis = analyse_error_file(file, {.keep_texts = false});
-    const std::vector<Finding> findings = check_error_file(analysis);
+    const std::vector<Finding> findings = check_error_file(file);
+    const FileAnalysis analysis = analyse_error_file(file, {.keep_texts = false, .done_before = {}});
     const std::string table = entry_table(analysis);
     EXPECT_FALSE(table.empty());
     return tool_work().total();

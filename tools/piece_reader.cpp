@@ -32,6 +32,15 @@ PieceReader::PieceReader(std::string_view file_bytes, std::size_t offset, int li
     zero_stream_->open_source(zero_source_, SHORT_WALK_BLOCK_SIZE);
 }
 
+void PieceReader::restart(std::size_t offset, int line, std::size_t column) {
+    zero_stream_->close();
+    zero_source_ = MemorySource(file_bytes_.substr(offset));
+    zero_stream_->open_source(zero_source_, SHORT_WALK_BLOCK_SIZE);
+    offset_ = offset;
+    line_ = line;
+    column_ = column;
+}
+
 // The read stored its bytes and a NUL into a buffer of zeros, so the bytes
 // before the first zero are stored ones. Any byte it stores at that zero's
 // place is the file's byte there (within a line the stream delivers the raw

@@ -68,6 +68,10 @@ public:
     // file's (see EntryLookup in entry_analysis.cpp).
     PieceReader(std::string_view file_bytes, std::size_t offset, int line);
 
+    // Walks on from `offset` instead, where a piece of line `line` begins
+    // at byte `column` of it (see the constructor above).
+    void restart(std::size_t offset, int line, std::size_t column);
+
     // Reads the next piece with `limit` (2 to LINE_BUFFER_SIZE) into `piece`.
     // Returns false when the read stored nothing: the file had nothing left
     // (piece.at_end is then set and piece.content() empty).

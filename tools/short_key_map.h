@@ -40,16 +40,18 @@ public:
             if (slot.used()) visit(slot.value);
     }
 
-private:
     // The key's bytes, zero-padded to 15, and its length in the last byte:
-    // two words that compare in two steps. Length 0 marks a free slot.
+    // two words that compare in two steps.
+    static void encode(std::string_view key, std::uint64_t (&words)[2]);
+    static std::size_t hash_of(const std::uint64_t (&words)[2]);
+
+private:
+    // A key's words (see encode); length 0 marks a free slot.
     struct Slot {
         std::uint64_t words[2] = {0, 0};
         std::size_t value = 0;
         bool used() const { return (words[1] >> 56) != 0; }
     };
-    static void encode(std::string_view key, std::uint64_t (&words)[2]);
-    static std::size_t hash_of(const std::uint64_t (&words)[2]);
     std::size_t slot_of(const std::uint64_t (&words)[2]) const;
     void grow_to(std::size_t slot_count);
 

@@ -16,23 +16,29 @@
 //     key and the next entry's, in a file whose keys ascend.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct FileLine;
 struct EntryInfo;
+class EntryKeyTable;
 
 struct SwallowedLine {
     int line = 0;             // the line that reads as an entry line
     int swallowed_by = 0;     // the entry line of the entry whose body holds it
     int look_alike_line = 0;  // the line before it that looks like a separator, or 0
+    int last_line = 0;        // the last line of the entry whose body holds it
+    std::string_view text;    // the line's text
 };
 
-// `lines[i]` is line i + 1; `entries` the file's entries in order (each
-// with line, last_line and key set). Returns the swallowed lines in order.
-std::vector<SwallowedLine> find_swallowed_entries(const std::vector<FileLine>& lines,
-                                                  const std::vector<EntryInfo>& entries);
+// `entries` are the file's entries in order (each with line, last_line, key
+// and indent set, views of `bytes`), `keys` their keys. Returns the
+// swallowed lines in order.
+// `done_before` is told how far each of its passes over the lines has read.
+std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const std::vector<EntryInfo>& entries,
+                                                  const EntryKeyTable& keys,
+                                                  const std::function<void(std::size_t)>& done_before = {});
 
 // The form of a key: digits as '9', upper-case letters as 'A', lower-case
 // as 'a', every other byte as itself.

@@ -6,6 +6,7 @@
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
 #include "tools/piece_reader.h"
+#include "tools/raw_lines.h"
 
 namespace {
 
@@ -32,9 +33,14 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
 
         std::vector<BodyPiece> body;
         std::vector<std::size_t> line_begin;   // index in body of line first_line + i
-        if (first_line <= static_cast<int>(analysis.lines.size())) {
-            const std::string_view text = analysis.lines[static_cast<std::size_t>(first_line - 1)].text;
-            PieceReader reader(bytes, static_cast<std::size_t>(text.data() - bytes.data()), first_line);
+        // The body begins at the line after the first of them, when there is one.
+        RawLines lines(bytes, static_cast<std::size_t>(analysis.entries[indices[next]].line_begin() - bytes.data()));
+        std::string_view text;
+        bool has_end = false;
+        lines.next(text, has_end);
+        const std::size_t body_offset = lines.offset();
+        if (lines.next(text, has_end)) {
+            PieceReader reader(bytes, body_offset, first_line);
             Piece piece;
             for (;;) {
                 const bool stored = reader.read(BODY_READ_LIMIT, piece);
@@ -64,10 +70,11 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
 
         for (std::size_t k = next; k < group_end; ++k) {
             EntryInfo& entry = analysis.entries[indices[k]];
-            const Piece& own = analysis.search_pieces[analysis.line_search_begin[static_cast<std::size_t>(entry.line - 1)]];
             const std::size_t line_index = static_cast<std::size_t>(entry.line + 1 - first_line);
             const std::size_t start = line_index < line_begin.size() ? line_begin[line_index] : body.size() - 1;
-            const std::uint64_t entry_length = own.length;
+            // What the entry line's piece adds: its bytes before a NUL, and
+            // its line end when no NUL comes first.
+            const std::uint64_t entry_length = entry.own_length + (entry.own_holds_nul ? 0u : 1u);
             const std::size_t stop = next_stop[start];
             // The first piece read while the text is beyond the fill limit.
             std::size_t size_stop = stop + 1;
@@ -82,7 +89,7 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
             }
             const std::size_t end = std::min(stop, size_stop);
             entry.lookup_found = true;
-            entry.shown_length = static_cast<std::size_t>(entry_length + sums[end] - sums[start]);
+            entry.shown_length = static_cast<std::uint16_t>(entry_length + sums[end] - sums[start]);
             if (size_stop < stop)
                 entry.text_end = TextEnd::SIZE_LIMIT;
             else if (body[stop].at_end)

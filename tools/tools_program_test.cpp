@@ -403,10 +403,10 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             EXPECT_EQ(length, "null");
             continue;
         }
-        const ProgramRun shown = lookup_raw(file, std::string(entry.key));
-        EXPECT_EQ(shown.status, entry.lookup_found ? 0 : 1) << "key " << entry.key;
-        EXPECT_EQ(std::to_string(shown.out.size()), length) << "key " << entry.key;
-        EXPECT_EQ(shown.out, entry.shown_text) << "key " << entry.key;
+        const ProgramRun shown = lookup_raw(file, std::string(entry.key()));
+        EXPECT_EQ(shown.status, entry.lookup_found ? 0 : 1) << "key " << entry.key();
+        EXPECT_EQ(std::to_string(shown.out.size()), length) << "key " << entry.key();
+        EXPECT_EQ(shown.out, analysis.shown_text_of(entry)) << "key " << entry.key();
     }
     if (GetParam().claims >= 0) {
         EXPECT_EQ(claims, static_cast<std::size_t>(GetParam().claims));

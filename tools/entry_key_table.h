@@ -1,0 +1,66 @@
+// The keys of a file's entries, each to the first entry that has it, for
+// the search's test of every piece against every key at once.
+//
+// A file may hold millions of entries, so a slot holds only the entry's
+// index and a part of its key's hash: the key itself is the entry's, and is
+// compared only when the hashes agree.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct EntryInfo;
+
+class EntryKeyTable {
+public:
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+
+    // The keys of 1 to MAX_KEY_LENGTH bytes of `entries`, which must stay
+    // as they are while the table is used.
+    explicit EntryKeyTable(const std::vector<EntryInfo>& entries);
+
+    // The index of the first entry whose key is `key`, or NONE.
+    std::uint32_t find(std::string_view key) const;
+
+    // Asks the processor to bring `key`'s slot into its cache (see
+    // ShortKeyMap::prefetch). Changes nothing. Callers that go through the
+    // entries in order ask for the key LOOK_AHEAD entries on.
+    void prefetch(std::string_view key) const;
+    static constexpr std::size_t LOOK_AHEAD = 16;
+
+    // Whether some key has `length` bytes.
+    bool has_length(std::size_t length) const { return length < 16 && (lengths_ >> length & 1) != 0; }
+    // Whether some key may begin `text` (bytes a piece begins with): a key
+    // of one byte that is its first, or a longer one that shares its first
+    // two. Most pieces begin with bytes no key begins with (blanks,
+    // hyphens) and are passed over at once.
+    bool may_begin_a_key(std::string_view text) const {
+        if (text.empty()) return false;
+        if (starts_[static_cast<unsigned char>(text[0])]) return true;
+        return text.size() >= 2 && starts_[start_of(text.substr(0, 2))];
+    }
+
+private:
+    struct Slot {
+        std::uint32_t entry_plus_one = 0;   // 0 marks a free slot
+        std::uint32_t tag = 0;              // the hash's upper half
+    };
+    static std::size_t start_of(std::string_view key) {
+        const auto first = static_cast<unsigned char>(key[0]);
+        return key.size() < 2 ? first : 256 + (first << 8 | static_cast<unsigned char>(key[1]));
+    }
+
+    struct Free {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    const std::vector<EntryInfo>& entries_;
+    // A power of two of them, at most three quarters used, in huge pages
+    // where the system offers them: look-ups land anywhere in the table.
+    std::unique_ptr<Slot[], Free> slots_;
+    std::size_t mask_ = 0;
+    std::uint32_t lengths_ = 0;
+    std::vector<bool> starts_ = std::vector<bool>(256 + 65536, false);
+};
