@@ -1,5 +1,7 @@
 #include "tools/entry_analysis.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -62,6 +64,21 @@ void split_entry_line(std::string_view text, EntryInfo& entry) {
     entry.title_size = static_cast<std::uint32_t>(std::min(end - at, MOST - entry.title_offset));
 }
 
+// Millions of entries fill hundreds of MiB: in huge pages, where the
+// system offers them, they cost a fault for each 2 MiB instead of each
+// 4 KiB. Only advice; the storage is the vector's own.
+void advise_huge_pages(void* storage, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(storage) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(storage) + size) & ~(HUGE_PAGE - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)storage;
+    (void)size;
+#endif
+}
+
 // The entries to expect: those of a sample of the file's start, scaled up
 // with room to spare, and never more than a file can hold (each entry but
 // the first follows a separator line of at least ten bytes). Room reserved
@@ -86,6 +103,7 @@ void read_entries(std::string_view bytes, FileAnalysis& analysis, const Analysis
     raw.byte_order_mark = bytes.substr(0, 3) == UTF8_BYTE_ORDER_MARK;
     std::vector<EntryInfo>& entries = analysis.entries;
     entries.reserve(expected_entries(bytes));
+    advise_huge_pages(entries.data(), entries.capacity() * sizeof(EntryInfo));
     PassProgress progress(options.done_before);
     RawLines lines(bytes);
     std::string_view text;
@@ -325,7 +343,9 @@ public:
           search_(bytes),
           text_reader_(bytes),
           lookup_(bytes),
-          progress_(options.done_before) {}
+          progress_(options.done_before) {
+        for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length) unfound_[length] = keys.count_of_length(length);
+    }
 
     bool first_piece_searched() const { return first_piece_searched_; }
 
@@ -369,27 +389,24 @@ private:
         const std::string_view text(first.data, static_cast<std::size_t>(last.data + last.size - first.data));
         progress_.at(static_cast<std::size_t>(first.data - bytes_.data()));
         if (number == 1) first_piece_searched_ = !first.at_end;
-        first_piece_hits_.fill(EntryKeyTable::NONE);
-        for (const Piece& piece : line_pieces_) probe(piece);
-
         std::vector<EntryInfo>& entries = analysis_.entries;
-        if (next_entry_ < entries.size() && entries[next_entry_].line == number) {
+        const bool entry_line = next_entry_ < entries.size() && entries[next_entry_].line == number;
+        // A line that begins with its entry's key finds that key's holder
+        // with no look-up.
+        const EntryInfo* own = entry_line && !entries[next_entry_].indented ? &entries[next_entry_] : nullptr;
+        for (const Piece& piece : line_pieces_) {
+            probe(piece, own);
+            own = nullptr;
+        }
+
+        if (entry_line) {
             const std::size_t e = next_entry_++;
-            if (e + EntryKeyTable::LOOK_AHEAD < entries.size())
-                keys_.prefetch(entries[e + EntryKeyTable::LOOK_AHEAD].key());
             EntryInfo& entry = entries[e];
             if (entry.line_begin() != first.data) throw std::logic_error("the stream's lines are not the file's");
             entry.own_length = static_cast<std::uint8_t>(std::min<std::size_t>(first.length, first.size));
             entry.own_ends_line = first.ends_line();
             entry.own_at_end = first.at_end;
             entry.own_holds_nul = first.length < first.stored();
-            const std::size_t key_size = entry.key().size();
-            if (entry.key_too_long || key_size == 0)
-                entry.holder = static_cast<std::uint32_t>(e);
-            else if (!entry.indented && first_piece_hits_[key_size] != EntryKeyTable::NONE)
-                entry.holder = first_piece_hits_[key_size];   // the line begins with the key
-            else
-                entry.holder = keys_.find(entry.key());
             if (entry.swallowed_by == 0 && !entry.key_too_long && shows_own_line(entry)) start_walk(e);
         }
 
@@ -425,19 +442,21 @@ private:
     // begin with it). The first entry of a key holds what the key finds.
     // The search stops at the read that sets the end-of-file indicator and
     // looks at nothing it stored.
-    void probe(const Piece& piece) {
+    // `own`: the entry whose line the piece begins, with its key.
+    void probe(const Piece& piece, const EntryInfo* own) {
         if (piece.at_end) return;
         const std::string_view text = piece.content().substr(0, piece.length);
         if (!keys_.may_begin_a_key(text)) return;
         const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
+        const std::size_t own_length = own != nullptr && !own->key_too_long ? own->key().size() : 0;
         for (std::size_t length = 1; length <= longest; ++length) {
             if (is_blank(text[length - 1])) break;   // no key holds a blank
-            if (!keys_.has_length(length)) continue;
-            const std::uint32_t first = keys_.find(text.substr(0, length));
+            if (unfound_[length] == 0) continue;   // every key of this length is found
+            const std::uint32_t first = length == own_length ? own->holder : keys_.find(text.substr(0, length));
             if (first == EntryKeyTable::NONE) continue;
-            if (piece.column == 0) first_piece_hits_[length] = first;
             EntryInfo& holder = analysis_.entries[first];
             if (holder.found_line != 0) continue;
+            --unfound_[length];
             holder.found_line = piece.line;
             holder.found_column = piece.column;
             holder.found_in_character =
@@ -560,9 +579,9 @@ private:
     std::optional<TextWalk> walk_;
     bool walk_starting_ = false;
     bool first_piece_searched_ = false;
-    // The first entry of each key, by its length, that the line's first
-    // piece begins with.
-    std::array<std::uint32_t, MAX_KEY_LENGTH + 1> first_piece_hits_{};
+    // The keys of each length that no piece has begun with yet: once all of
+    // a length are found, pieces are no longer tested for them.
+    std::array<std::uint32_t, MAX_KEY_LENGTH + 1> unfound_{};
 };
 
 // Where the search first meets each of a set of keys that are no entry's

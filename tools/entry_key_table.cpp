@@ -43,7 +43,7 @@ std::uint64_t hash_of_key(std::string_view key) {
 
 }   // namespace
 
-EntryKeyTable::EntryKeyTable(const std::vector<EntryInfo>& entries) : entries_(entries) {
+EntryKeyTable::EntryKeyTable(std::vector<EntryInfo>& entries) : entries_(entries) {
     std::size_t slot_count = 16;
     while (entries.size() * 4 > slot_count * 3) slot_count *= 2;
     constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -61,6 +61,7 @@ EntryKeyTable::EntryKeyTable(const std::vector<EntryInfo>& entries) : entries_(e
     for (std::size_t e = 0; e < entries.size(); ++e) {
         if (e + LOOK_AHEAD < entries.size()) prefetch(entries[e + LOOK_AHEAD].key());
         const std::string_view key = entries[e].key();
+        entries[e].holder = static_cast<std::uint32_t>(e);
         if (key.empty() || key.size() > MAX_KEY_LENGTH) continue;
         const std::uint64_t hash = hash_of_key(key);
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
@@ -68,11 +69,14 @@ EntryKeyTable::EntryKeyTable(const std::vector<EntryInfo>& entries) : entries_(e
             Slot& slot = slots_[at];
             if (slot.entry_plus_one == 0) {
                 slot = {static_cast<std::uint32_t>(e + 1), tag};
-                lengths_ |= std::uint32_t{1} << key.size();
+                ++counts_[key.size()];
                 starts_[start_of(key)] = true;
                 break;
             }
-            if (slot.tag == tag && entries[slot.entry_plus_one - 1].key() == key) break;   // a later entry of the key
+            if (slot.tag == tag && entries[slot.entry_plus_one - 1].key() == key) {
+                entries[e].holder = slot.entry_plus_one - 1;   // a later entry of the key
+                break;
+            }
         }
     }
 }

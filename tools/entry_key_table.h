@@ -19,8 +19,10 @@ public:
     static constexpr std::uint32_t NONE = UINT32_MAX;
 
     // The keys of 1 to MAX_KEY_LENGTH bytes of `entries`, which must stay
-    // as they are while the table is used.
-    explicit EntryKeyTable(const std::vector<EntryInfo>& entries);
+    // as they are while the table is used. Sets each entry's holder: the
+    // first entry with its key (the entry itself for a key too long or
+    // empty).
+    explicit EntryKeyTable(std::vector<EntryInfo>& entries);
 
     // The index of the first entry whose key is `key`, or NONE.
     std::uint32_t find(std::string_view key) const;
@@ -31,8 +33,8 @@ public:
     void prefetch(std::string_view key) const;
     static constexpr std::size_t LOOK_AHEAD = 16;
 
-    // Whether some key has `length` bytes.
-    bool has_length(std::size_t length) const { return length < 16 && (lengths_ >> length & 1) != 0; }
+    // How many keys have `length` bytes (1 to MAX_KEY_LENGTH).
+    std::uint32_t count_of_length(std::size_t length) const { return counts_[length]; }
     // Whether some key may begin `text` (bytes a piece begins with): a key
     // of one byte that is its first, or a longer one that shares its first
     // two. Most pieces begin with bytes no key begins with (blanks,
@@ -61,6 +63,6 @@ private:
     // where the system offers them: look-ups land anywhere in the table.
     std::unique_ptr<Slot[], Free> slots_;
     std::size_t mask_ = 0;
-    std::uint32_t lengths_ = 0;
+    std::uint32_t counts_[16] = {};
     std::vector<bool> starts_ = std::vector<bool>(256 + 65536, false);
 };

@@ -1,6 +1,8 @@
 #include "tools/entry_listing.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstddef>
 #include <string_view>
 
@@ -22,19 +24,6 @@ struct Row {
     std::string line, key, length, marks, title;
 };
 
-std::string joined(const std::vector<std::string>& words, const char* separator) {
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty()) out += separator;
-        out += word;
-    }
-    return out;
-}
-
-std::string padded_left(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
 // Whether every byte is printable ASCII other than the backslash: bytes
 // that no escape changes, that UTF-8 and CP437 read as themselves, and that
 // take one cell each. Most keys and titles are such, and skip the decoding.
@@ -46,12 +35,6 @@ bool plain_ascii(std::string_view bytes) {
 
 // The cells a text takes on a display.
 std::size_t cells_of(std::string_view text) { return plain_ascii(text) ? text.size() : display_width(text); }
-
-// Padded to `width` cells, counted as a display shows the text.
-std::string padded_right(const std::string& text, std::size_t width) {
-    const std::size_t cells = cells_of(text);
-    return text + std::string(width > cells ? width - cells : 0, ' ');
-}
 
 // A key in the table: cut when it is longer than a column should be, with
 // its length, so that one long key does not widen every row.
@@ -79,18 +62,28 @@ void put_decoded(nlohmann::ordered_json& object, const std::string& name, std::s
 
 }   // namespace
 
+namespace {
+
+// Calls mark(name) for each mark of the entry, in order.
+template <typename Mark>
+void for_each_mark(const EntryInfo& entry, Mark mark) {
+    if (entry.swallowed_by != 0) mark("swallowed");
+    if (entry.shown && (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
+        mark("cut");
+    if (entry.key_too_long)
+        mark("too-long");
+    else if (entry.found_line == 0)
+        mark("not-found");
+    else if (!entry.shown)
+        mark("shadowed");
+    if (!entry.reachable) mark("unreachable");
+}
+
+}   // namespace
+
 std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
-    if (entry.swallowed_by != 0) marks.push_back("swallowed");
-    if (entry.shown && (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
-        marks.push_back("cut");
-    if (entry.key_too_long)
-        marks.push_back("too-long");
-    else if (entry.found_line == 0)
-        marks.push_back("not-found");
-    else if (!entry.shown)
-        marks.push_back("shadowed");
-    if (!entry.reachable) marks.push_back("unreachable");
+    for_each_mark(entry, [&marks](const char* mark) { marks.emplace_back(mark); });
     return marks;
 }
 
@@ -101,11 +94,31 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
         if (ascii_as_is && plain_ascii(bytes)) return std::string(bytes);
         return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
     };
-    const auto row_of = [&shown](const EntryInfo& entry) {
-        const std::vector<std::string> marks = entry_marks(entry);
-        return Row{std::to_string(entry.line), table_key(entry.key(), shown),
-                   entry.key_too_long ? "-" : std::to_string(entry.shown_length),
-                   marks.empty() ? "-" : joined(marks, ","), {}};
+    // One row, its strings filled again for each entry, so that a table of
+    // millions of rows makes no strings of its own for most of them.
+    Row row;
+    const auto number = [](std::string& text, std::size_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text.assign(digits, static_cast<std::size_t>(end - digits));
+    };
+    const auto fill = [&](const EntryInfo& entry) {
+        number(row.line, static_cast<std::size_t>(entry.line));
+        const std::string_view key = entry.key();
+        if (ascii_as_is && key.size() <= LONGEST_TABLE_KEY && plain_ascii(key))
+            row.key.assign(key);
+        else
+            row.key = table_key(key, shown);
+        if (entry.key_too_long)
+            row.length.assign("-");
+        else
+            number(row.length, entry.shown_length);
+        row.marks.clear();
+        for_each_mark(entry, [&row](const char* mark) {
+            if (!row.marks.empty()) row.marks += ',';
+            row.marks += mark;
+        });
+        if (row.marks.empty()) row.marks.assign("-");
     };
     const auto read_up_to = [&output](const EntryInfo& entry) {
         if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
@@ -115,34 +128,55 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
     const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
     std::size_t line_width = head.line.size(), key_width = display_width(head.key),
                 length_width = head.length.size(), marks_width = head.marks.size();
+    const auto digits = [](std::size_t value) {
+        std::size_t count = 1;
+        for (; value >= 10; value /= 10) ++count;
+        return count;
+    };
     for (const EntryInfo& entry : analysis.entries) {
-        const Row row = row_of(entry);
-        line_width = std::max(line_width, row.line.size());
-        key_width = std::max(key_width, cells_of(row.key));
-        length_width = std::max(length_width, row.length.size());
-        marks_width = std::max(marks_width, row.marks.size());
+        line_width = std::max(line_width, digits(static_cast<std::size_t>(entry.line)));
+        const std::string_view key = entry.key();
+        key_width = std::max(key_width, ascii_as_is && key.size() <= LONGEST_TABLE_KEY && plain_ascii(key)
+                                            ? key.size()
+                                            : cells_of(table_key(key, shown)));
+        length_width = std::max(length_width, entry.key_too_long ? 1 : digits(entry.shown_length));
+        std::size_t marks = 0;
+        for_each_mark(entry, [&marks](const char* mark) { marks += (marks > 0 ? 1 : 0) + std::strlen(mark); });
+        marks_width = std::max(marks_width, std::max<std::size_t>(marks, 1));
         read_up_to(entry);
     }
     if (encoding != nullptr) output.write("encoding: " + encoding->resolved.name() + "\n");
     std::string text;
-    const auto put = [&](const Row& row) {
-        text = padded_left(row.line, line_width);
+    const auto pad = [&text](std::size_t cells, std::size_t width) {
+        if (width > cells) text.append(width - cells, ' ');
+    };
+    const auto put = [&](const Row& line) {
+        text.clear();
+        pad(line.line.size(), line_width);
+        text += line.line;
         text += "  ";
-        text += padded_right(row.key, key_width);
+        text += line.key;
+        pad(cells_of(line.key), key_width);
         text += "  ";
-        text += padded_left(row.length, length_width);
+        pad(line.length.size(), length_width);
+        text += line.length;
         text += "  ";
-        text += padded_right(row.marks, marks_width);
+        text += line.marks;
+        pad(cells_of(line.marks), marks_width);
         text += "  ";
-        text += row.title;
+        text += line.title;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += '\n';
         output.write(text);
     };
     put(head);
     for (const EntryInfo& entry : analysis.entries) {
-        Row row = row_of(entry);
-        row.title = table_title(entry.title(), shown);
+        fill(entry);
+        const std::string_view title = entry.title();
+        if (ascii_as_is && title.size() <= LONGEST_TABLE_TITLE && plain_ascii(title))
+            row.title.assign(title);
+        else
+            row.title = table_title(title, shown);
         put(row);
         read_up_to(entry);
     }

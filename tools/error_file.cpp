@@ -126,7 +126,7 @@ int FileBytes::load(const std::string& path, unsigned long long limit, FileOrigi
 
 void FileBytes::release_before(std::size_t offset) {
     if (mapped_ == nullptr) return;
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t end = std::min(offset, mapped_size_) / page * page;
     if (end < released_) released_ = 0;   // a new pass from the file's start
     if (end < released_ + RELEASE_STEP) return;

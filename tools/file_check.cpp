@@ -186,6 +186,8 @@ private:
             check_swallowed(entry);
             return;
         }
+        // Most entries have no finding: their key is quoted only for one.
+        if (!entry.key_too_long && entry.found_line != 0 && entry.shown && entry.stop == EntryInfo::NO_STOP) return;
         const std::string key = quoted(entry.key());
         if (entry.key_too_long) {
             Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,

@@ -64,6 +64,9 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
     std::memset(zeros, 0, limit);
     zero_stream_->read_piece(zeros, limit);
     std::size_t stored = stored_of(zeros, limit);
+    // Without a NUL among them, the bytes before the first zero are all the
+    // stored ones; else the NUL ends what the lookup takes.
+    std::size_t before_nul = stored;
     if (stored == SIZE_MAX) {
         // A piece may hold NUL bytes, so the NUL that a read stores behind
         // its bytes does not show where they end. The same read into a
@@ -89,6 +92,7 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
             static_cast<std::size_t>(std::mismatch(zeros, zeros + limit, marks).first - zeros);
         // `written` counts the stored bytes and their NUL; 0 means nothing stored.
         stored = written == 0 ? 0 : written - 1;
+        before_nul = strnlen(zeros, stored);
         tool_work().bytes_compared += written;
     } else {
         tool_work().bytes_compared += stored + 1;
@@ -107,7 +111,7 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
     piece.line = line_;
     piece.column = column_;
     piece.has_line_end = line_end;
-    piece.length = static_cast<std::uint16_t>(strnlen(zeros, stored));
+    piece.length = static_cast<std::uint16_t>(before_nul);
     piece.at_end = zero_stream_->at_end();
 
     offset_ += content;
