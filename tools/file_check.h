@@ -70,7 +70,7 @@ struct FileEncoding;
 // lines are checked while the analysis reads them, so no record of them is
 // kept. The texts are not kept unless `options` say so.
 std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding* encoding = nullptr,
-                                      const AnalysisOptions& options = {.keep_texts = false});
+                                      const AnalysisOptions& options = {.keep_texts = false, .done_before = {}});
 
 // A key as messages quote it: its bytes made printable, between
 // apostrophes; a key longer than 40 bytes is cut after 32 and its length
