@@ -23,10 +23,9 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
-#include "cli/file_size_limit.h"
+#include "cli/file_reading.h"
 #include "cli/program_message.h"
 #include "tools/diagnostic_report.h"
-#include "text/encoding_option.h"
 #include "text/text_codec.h"
 #include "tools/encoding_check.h"
 #include "tools/entry_analysis.h"
@@ -68,17 +67,13 @@ int run_check(CheckOptions options) {
             return EXIT_USAGE_OR_FAILURE;
         }
     }
-    unsigned long long limit = 0;
-    std::string encoding_name;
-    if (!text::choose_encoding(options.encoding, encoding_name, reason)) {
+    FileReading reading;
+    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading, reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
-    const std::optional<text::TextCodec> codec = text::TextCodec::open(encoding_name);
-    if (!resolve_max_file_size(options.max_size_given, options.max_size, limit, reason)) {
-        print_message(reason);
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    const unsigned long long limit = reading.limit;
+    const text::TextCodec& codec = *reading.codec;
     // Files named on the command line may be pipes; the one the search finds
     // is read only as a regular file.
     const FileOrigin origin = options.files.empty() ? FileOrigin::FOUND : FileOrigin::NAMED;
@@ -104,7 +99,7 @@ int run_check(CheckOptions options) {
             if (error == 0) {
                 // Each pass over a large file keeps only a few of its pages.
                 const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
-                const FileEncoding encoding = encoding_for(*codec, bytes.view(), release);
+                const FileEncoding encoding = encoding_for(codec, bytes.view(), release);
                 findings = apply_warning_options(
                     check_error_file(bytes.view(), &encoding, {.keep_texts = false, .done_before = release}),
                     warnings);

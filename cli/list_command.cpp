@@ -18,9 +18,8 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
-#include "cli/file_size_limit.h"
+#include "cli/file_reading.h"
 #include "cli/program_message.h"
-#include "text/encoding_option.h"
 #include "text/text_codec.h"
 #include "tools/encoding_check.h"
 #include "tools/entry_analysis.h"
@@ -40,17 +39,13 @@ struct ListOptions {
 
 int run_list(const ListOptions& options) {
     std::string reason;
-    unsigned long long limit = 0;
-    std::string encoding_name;
-    if (!text::choose_encoding(options.encoding, encoding_name, reason)) {
+    FileReading reading;
+    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading, reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
-    const std::optional<text::TextCodec> codec = text::TextCodec::open(encoding_name);
-    if (!resolve_max_file_size(options.max_size_given, options.max_size, limit, reason)) {
-        print_message(reason);
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    const unsigned long long limit = reading.limit;
+    const text::TextCodec& codec = *reading.codec;
     std::string path = options.file;
     if (!options.file_given) {
         if (!locate_error_file(path, reason)) {
@@ -66,7 +61,7 @@ int run_list(const ListOptions& options) {
         if (error == 0) {
             // Each pass over a large file keeps only a few of its pages.
             const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
-            const FileEncoding encoding = encoding_for(*codec, bytes.view(), release);
+            const FileEncoding encoding = encoding_for(codec, bytes.view(), release);
             const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = release});
             const ListingOutput output{
                 [&written](std::string_view text) {

@@ -1,0 +1,29 @@
+#include "cli/file_reading.h"
+
+#include <cstdlib>
+
+#include "text/encoding_option.h"
+#include "tools/error_file.h"
+
+namespace {
+
+bool resolve_max_file_size(bool given, const std::string& option, unsigned long long& limit, std::string& reason) {
+    if (given) {
+        if (max_file_size_from(option.c_str(), limit, reason)) return true;
+        reason = "--max-size: " + reason;
+        return false;
+    }
+    if (max_file_size_from(std::getenv("ERRTXT_MAX_FILE_SIZE"), limit, reason)) return true;
+    reason = "ERRTXT_MAX_FILE_SIZE: " + reason;
+    return false;
+}
+
+}   // namespace
+
+bool resolve_file_reading(const std::string& encoding, bool max_size_given, const std::string& max_size,
+                          FileReading& reading, std::string& reason) {
+    std::string encoding_name;
+    if (!text::choose_encoding(encoding, encoding_name, reason)) return false;
+    reading.codec = text::TextCodec::open(encoding_name);
+    return resolve_max_file_size(max_size_given, max_size, reading.limit, reason);
+}
