@@ -78,16 +78,10 @@ public:
     bool read(std::size_t limit, Piece& piece);
 
 private:
-    // How many bytes the read into `zeros` stored, when its bytes alone
-    // tell it; SIZE_MAX when only a second read can (see read()).
-    std::size_t stored_of(const char* zeros, std::size_t limit) const;
-
-    MemorySource zero_source_;
-    // The stream the pieces are read from, and one for a second read of a
-    // piece from where it begins (see read()). Each holds a 64 KiB block,
-    // hence the heap; the second is made when first needed.
-    std::unique_ptr<TextStream> zero_stream_;
-    std::unique_ptr<TextStream> mark_stream_;
+    MemorySource source_;
+    // The stream the pieces are read from. It holds a 64 KiB block, hence
+    // the heap.
+    std::unique_ptr<TextStream> stream_;
     std::string_view file_bytes_;
     std::size_t offset_ = 0;   // where the next piece begins in the file
     std::int32_t line_ = 1;
