@@ -15,5 +15,7 @@ struct ToolWork {
     std::uint64_t total() const { return pieces_read + pieces_visited + bytes_compared + bytes_read + keys_probed; }
 };
 
-// The counters of this process (the tools run on one thread).
-ToolWork& tool_work();
+// The counters of this process (the tools run on one thread). Inline, as
+// every read piece counts: a call for each would cost more than the count.
+inline ToolWork process_tool_work;
+inline ToolWork& tool_work() { return process_tool_work; }
