@@ -114,14 +114,8 @@ int FileBytes::load(const std::string& path, unsigned long long limit, FileOrigi
     // counted a stretch at a time, each stretch's pages released behind it.
     const std::string_view bytes = view();
     if (bytes.size() <= MAX_FILE_LINES) return 0;
-    std::size_t lines = bytes.back() != '\n' ? 1 : 0;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = std::min(bytes.size(), at + RELEASE_STEP);
-        lines += static_cast<std::size_t>(std::count(bytes.data() + at, bytes.data() + end, '\n'));
-        release_before(end);
-        at = end;
-    }
-    return lines > MAX_FILE_LINES ? ETOO_MANY_LINES : 0;
+    const auto release = [this](std::size_t offset) { release_before(offset); };
+    return exceeds_line_limit(bytes, MAX_FILE_LINES, release) ? ETOO_MANY_LINES : 0;
 }
 
 void FileBytes::release_before(std::size_t offset) {
@@ -180,14 +174,15 @@ int read_file_bytes(const std::string& path, std::string& bytes) {
     return 0;
 }
 
-bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines) {
-    std::size_t lines = 0;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        if (++lines > max_lines) return true;
-        const void* found = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin);
-        if (found == nullptr) break;
-        begin = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + 1;
+bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines,
+                        const std::function<void(std::size_t)>& done_before) {
+    std::size_t lines = !bytes.empty() && bytes.back() != '\n' ? 1 : 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = std::min(bytes.size(), at + FileBytes::RELEASE_STEP);
+        lines += static_cast<std::size_t>(std::count(bytes.data() + at, bytes.data() + end, '\n'));
+        if (lines > max_lines) return true;
+        if (done_before) done_before(end);
+        at = end;
     }
     return false;
 }

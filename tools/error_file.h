@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,8 +79,10 @@ inline constexpr int ETOO_MANY_LINES = -2;
 inline constexpr std::size_t MAX_FILE_LINES = 2147483647;
 
 // Whether `bytes` hold more than `max_lines` lines (a last line without a
-// line end counted). Stops counting as soon as they do.
-bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines = MAX_FILE_LINES);
+// line end counted). Counts a stretch at a time, telling `done_before` of
+// each stretch counted, and stops as soon as they do.
+bool exceeds_line_limit(std::string_view bytes, std::size_t max_lines = MAX_FILE_LINES,
+                        const std::function<void(std::size_t)>& done_before = {});
 
 // Reads all bytes of the file at `path` into `bytes`, opened as the module
 // opens it (TextStream::open: read only, with the shared lock held while the
