@@ -96,5 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(first_control(machine.sarif()).empty(), "check's SARIF is safe for a terminal");
     fuzz_check(first_control(entry_table(analysis)).empty(), "list's table is safe for a terminal");
     fuzz_check(first_control(entry_json(analysis)).empty(), "list's JSON is safe for a terminal");
+
+    // The commands analyse without the texts and the record of lines, and
+    // are told how far each pass has read: the same findings and rows.
+    const AnalysisOptions commands_way{.keep_texts = false, .done_before = [size](std::size_t offset) {
+                                           fuzz_check(offset <= size, "a pass tells of bytes of the file");
+                                       }};
+    const std::vector<Reported> lean = apply_warning_options(check_error_file(file, nullptr, commands_way), {});
+    fuzz_check(format_text("ERROR.TXT", lean, false) == format_text("ERROR.TXT", findings, false),
+               "check finds the same without the texts");
+    const FileAnalysis lean_analysis = analyse_error_file(file, commands_way);
+    fuzz_check(entry_table(lean_analysis) == entry_table(analysis), "list's table is the same without the texts");
+    fuzz_check(entry_json(lean_analysis) == entry_json(analysis), "list's JSON is the same without the texts");
     return 0;
 }

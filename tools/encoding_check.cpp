@@ -117,12 +117,14 @@ FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes,
 EncodingChecker::EncodingChecker(const FileEncoding& encoding)
     : encoding_(encoding),
       utf8_(encoding.resolved.name() == "UTF-8"),
+      ascii_compatible_(utf8_ || encoding.resolved.name() == "CP437"),
       mixed_check_(encoding.codec.is_auto() && !utf8_) {}
 
 void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& line) {
     const std::string_view text = line.text;
     const int number = line.number;
     if (mixed_check_) {
+        if (line.plain) return;
         if (!has_non_ascii(text)) return;
         if (is_valid_utf8(text)) {
             ++utf8_lines_;
@@ -132,7 +134,8 @@ void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& 
         return;
     }
     // Lines not valid in the encoding.
-    if (!(utf8_ && !has_non_ascii(text)) && !encoding_.resolved.is_valid(text)) {
+    const bool ascii = line.plain ? true : utf8_ && !has_non_ascii(text);
+    if (!(ascii && ascii_compatible_) && !encoding_.resolved.is_valid(text)) {
         std::size_t column = 1;
         for (const text::DecodedChar& c : encoding_.resolved.decode_characters(text))
             if (c.replaced) {

@@ -34,6 +34,7 @@ public:
 private:
     const FileEncoding& encoding_;
     bool utf8_ = false;
+    bool ascii_compatible_ = false;   // ASCII is valid and reads as itself (UTF-8, CP437)
     // Chosen by auto, CP437 reads every byte; the lines that are not
     // UTF-8 are told about only once the file is known to hold UTF-8 lines
     // too.

@@ -424,6 +424,7 @@ private:
             visit.search = search;
             visit.viewport = viewport;
             visit.owner = owner;
+            visit.plain = is_plain_ascii(text);
             visitor_->visit_line(analysis_, visit);
         }
     }
@@ -666,6 +667,26 @@ void find_reaching_key(std::string_view bytes, const FirstPieces& firsts, bool f
 }   // namespace
 
 bool is_separator_line(std::string_view text) { return begins_with_separator(text); }
+
+bool is_plain_ascii(std::string_view text) {
+    // A byte is below 0x20 when subtracting 0x20 borrows into its high
+    // bit, and 0x7F or above when adding 0x01 carries into it or it is set.
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if ((((word - ONES * 0x20) | (word + ONES)) | word) & HIGHS) {
+            // A borrow or carry may spill into the next byte only from a
+            // byte that fails itself, so a clean word is exact; a failing
+            // one is judged byte by byte.
+            for (std::size_t i = at; i < at + 8; ++i)
+                if (text[i] < 0x20 || text[i] > 0x7E) return false;
+        }
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] < 0x20 || text[at] > 0x7E) return false;
+    return true;
+}
 
 const TextStop& FileAnalysis::stop_of(const EntryInfo& entry) const { return stops.at(entry.stop); }
 

@@ -53,7 +53,7 @@ class EntryKey {
 public:
     EntryKey() { raw_[HELD] = HELD_MARK; }
     explicit EntryKey(std::string_view key) {
-        if (key.size() < HELD) {
+        if (key.size() <= HELD) {
             std::memcpy(raw_, key.data(), key.size());
             raw_[HELD] = static_cast<unsigned char>(HELD_MARK | key.size());
             return;
@@ -165,7 +165,13 @@ struct LineVisit {
     // holds, none for a line lost whole), else the search's.
     std::span<const Piece> viewport;
     const struct EntryInfo* owner = nullptr;
+    // Every byte of the text is printable ASCII (0x20 to 0x7E): no control
+    // byte, none beyond ASCII. Most lines are such; checks pass over them.
+    bool plain = false;
 };
+
+// Whether every byte is printable ASCII, eight bytes at a time.
+bool is_plain_ascii(std::string_view text);
 
 struct FileAnalysis;
 

@@ -425,7 +425,7 @@ private:
         const int number = line.number;
         const std::string_view text = line.text;
         tool_work().bytes_compared += text.size();
-        if (!has_control_byte(text)) return;
+        if (line.plain || !has_control_byte(text)) return;
         ShownMarks crs, end_marks;
         crs.pieces = end_marks.pieces = line.viewport;
         std::size_t first_nul = std::string_view::npos;
