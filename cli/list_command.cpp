@@ -37,6 +37,8 @@ struct ListOptions {
     std::string encoding;
 };
 
+constexpr std::size_t OUTPUT_BLOCK_SIZE = 64 * 1024;
+
 int run_list(const ListOptions& options) {
     std::string reason;
     FileReading reading;
@@ -63,15 +65,24 @@ int run_list(const ListOptions& options) {
             const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
             const FileEncoding encoding = encoding_for(codec, bytes.view(), release);
             const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = release});
+            // Rows are gathered into blocks: a write for each of millions
+            // of rows would cost more than making them.
+            std::string block;
+            const auto flush = [&written, &block] {
+                written = written && std::fwrite(block.data(), 1, block.size(), stdout) == block.size();
+                block.clear();
+            };
             const ListingOutput output{
-                [&written](std::string_view text) {
-                    written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+                [&block, &flush](std::string_view text) {
+                    block += text;
+                    if (block.size() >= OUTPUT_BLOCK_SIZE) flush();
                 },
                 [&bytes](const char* at) { bytes.release_before(static_cast<std::size_t>(at - bytes.view().data())); }};
             if (options.json)
                 write_entry_json(analysis, &encoding, output);
             else
                 write_entry_table(analysis, &encoding, output);
+            flush();
         }
     } catch (const std::bad_alloc&) {
         error = ENOMEM;

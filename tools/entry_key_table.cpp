@@ -70,7 +70,7 @@ EntryKeyTable::EntryKeyTable(std::vector<EntryInfo>& entries) : entries_(entries
             if (slot.entry_plus_one == 0) {
                 slot = {static_cast<std::uint32_t>(e + 1), tag};
                 ++counts_[key.size()];
-                starts_[start_of(key)] = true;
+                starts_[start_of(key) / 64] |= std::uint64_t{1} << (start_of(key) % 64);
                 break;
             }
             if (slot.tag == tag && entries[slot.entry_plus_one - 1].key() == key) {

@@ -41,8 +41,8 @@ public:
     // hyphens) and are passed over at once.
     bool may_begin_a_key(std::string_view text) const {
         if (text.empty()) return false;
-        if (starts_[static_cast<unsigned char>(text[0])]) return true;
-        return text.size() >= 2 && starts_[start_of(text.substr(0, 2))];
+        if (marked(static_cast<unsigned char>(text[0]))) return true;
+        return text.size() >= 2 && marked(start_of(text.substr(0, 2)));
     }
 
 private:
@@ -50,6 +50,7 @@ private:
         std::uint32_t entry_plus_one = 0;   // 0 marks a free slot
         std::uint32_t tag = 0;              // the hash's upper half
     };
+    bool marked(std::size_t start) const { return (starts_[start / 64] >> (start % 64) & 1) != 0; }
     static std::size_t start_of(std::string_view key) {
         const auto first = static_cast<unsigned char>(key[0]);
         return key.size() < 2 ? first : 256 + (first << 8 | static_cast<unsigned char>(key[1]));
@@ -64,5 +65,7 @@ private:
     std::unique_ptr<Slot[], Free> slots_;
     std::size_t mask_ = 0;
     std::uint32_t counts_[16] = {};
-    std::vector<bool> starts_ = std::vector<bool>(256 + 65536, false);
+    // A bit for each key's start (see start_of): the bytes of a key of one
+    // byte, the first two of a longer one.
+    std::uint64_t starts_[(256 + 65536) / 64] = {};
 };

@@ -4,21 +4,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class PassProgress {
 public:
     static constexpr std::size_t STEP = std::size_t{8} << 20;
 
-    explicit PassProgress(const std::function<void(std::size_t)>& done_before) : done_before_(done_before) {}
+    explicit PassProgress(const std::function<void(std::size_t)>& done_before)
+        : done_before_(done_before), next_(done_before ? STEP : SIZE_MAX) {}
 
+    // Called for every line, so it is one comparison until the next step.
     void at(std::size_t offset) {
-        if (!done_before_ || offset < told_ + STEP) return;
-        told_ = offset;
+        if (offset < next_) return;
+        next_ = offset + STEP;
         done_before_(offset);
     }
 
 private:
     const std::function<void(std::size_t)>& done_before_;
-    std::size_t told_ = 0;
+    std::size_t next_;   // the offset at which to tell next
 };
