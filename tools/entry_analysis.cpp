@@ -24,8 +24,11 @@
 
 namespace {
 
+// Asked of every line and body piece: most begin with something else than
+// a hyphen, and are told at their first byte.
 bool begins_with_separator(std::string_view bytes) {
-    return bytes.substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
+    return bytes.size() >= ENTRY_SEPARATOR_LENGTH && bytes[0] == '-' &&
+           std::memcmp(bytes.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
 }
 
 // What one body piece adds to the text: its bytes before the NUL, or CR LF
