@@ -121,10 +121,12 @@ EncodingChecker::EncodingChecker(const FileEncoding& encoding)
       mixed_check_(encoding.codec.is_auto() && !utf8_) {}
 
 void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& line) {
+    // Printable ASCII is valid and whole in UTF-8 and CP437, and is never
+    // cut inside a character.
+    if (line.plain && (mixed_check_ || ascii_compatible_)) return;
     const std::string_view text = line.text;
     const int number = line.number;
     if (mixed_check_) {
-        if (line.plain) return;
         if (!has_non_ascii(text)) return;
         if (is_valid_utf8(text)) {
             ++utf8_lines_;

@@ -111,9 +111,21 @@ public:
                 if (entry.swallowed_by != 0 && entry.look_alike_line != 0)
                     look_alike_swallows_.emplace(entry.look_alike_line, &entry);
         }
+        const bool unended_last = line.number == analysis.raw.line_count && analysis.raw.last_line_unended;
+        if (!unended_last && may_pass_over(line)) return;
         check_line(line);
         check_raw_marks(line);
-        if (line.number == analysis.raw.line_count && analysis.raw.last_line_unended) check_unended_last_line(line);
+        if (unended_last) check_unended_last_line(line);
+    }
+
+    // Most lines hold printable ASCII alone, and are read in one piece: of
+    // the line checks, only a look-alike separator can be found in such a
+    // line, and it begins, after its blanks, with a hyphen.
+    static bool may_pass_over(const LineVisit& line) {
+        if (!line.plain || line.viewport.size() > 1) return false;
+        std::size_t at = 0;
+        while (at < line.text.size() && (line.text[at] == ' ' || line.text[at] == '\t')) ++at;
+        return at == line.text.size() || line.text[at] != '-';
     }
 
     std::vector<Finding> finish(const FileAnalysis& analysis) {
