@@ -345,6 +345,7 @@ public:
           keys_(keys),
           search_(bytes),
           text_reader_(bytes),
+          check_reader_(bytes),
           lookup_(bytes),
           progress_(options.done_before) {
         for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length) unfound_[length] = keys.count_of_length(length);
@@ -353,25 +354,31 @@ public:
     bool first_piece_searched() const { return first_piece_searched_; }
 
     void run() {
+        // A line that one read takes whole is that piece, as the stream's
+        // rules make it; a longer one is read through the stream from its
+        // start. With the texts kept (in tests), every such piece is read
+        // through the stream as well, and must be the same.
+        RawLines lines(bytes_);
+        std::string_view text;
+        bool has_end = false;
         int number = 0;
-        bool file_done = false;
-        while (!file_done) {
+        while (lines.next(text, has_end)) {
+            ++number;
             line_pieces_.clear();
-            Piece piece;
-            for (;;) {
-                if (!search_.read(SEARCH_READ_LIMIT, piece)) {
-                    file_done = true;
-                    break;
+            const auto offset = static_cast<std::size_t>(text.data() - bytes_.data());
+            if (read_whole(text.size(), SEARCH_READ_LIMIT)) {
+                line_pieces_.push_back(whole_line_piece(text, has_end, number, SEARCH_READ_LIMIT));
+                if (options_.keep_texts) check_read_alike(line_pieces_.back(), offset);
+            } else {
+                search_.restart(offset, number, 0);
+                Piece piece;
+                while (search_.read(SEARCH_READ_LIMIT, piece)) {
+                    line_pieces_.push_back(piece);
+                    if (piece.at_end || piece.ends_line()) break;
                 }
-                line_pieces_.push_back(piece);
-                if (piece.at_end) {
-                    file_done = true;
-                    break;
-                }
-                if (piece.ends_line()) break;
+                if (line_pieces_.empty()) throw std::logic_error("the stream's lines are not the file's");
             }
-            if (line_pieces_.empty()) break;
-            take_line(++number);
+            take_line(number);
         }
         if (number != analysis_.raw.line_count || next_entry_ != analysis_.entries.size())
             throw std::logic_error("the stream's lines are not the file's");
@@ -498,9 +505,7 @@ private:
     // not meet the file's end as the search's does). Each read starts at
     // the line's first byte and stops at the same LF or the same end.
     bool read_alike_by_body() const {
-        if (line_pieces_.size() != 1) return false;
-        const Piece& piece = line_pieces_.front();
-        return piece.stored() <= (piece.ends_line() ? BODY_READ_LIMIT - 1 : BODY_READ_LIMIT - 2);
+        return line_pieces_.size() == 1 && read_whole(line_pieces_.front().size, BODY_READ_LIMIT);
     }
 
     // Takes one piece of the walk; whether the line is the text's.
@@ -543,15 +548,15 @@ private:
         return owned;
     }
 
-    // With the texts kept (in tests), a piece taken as the body's is read
-    // by the body as well, and must be the same.
+    // With the texts kept (in tests), a piece taken whole from a line is
+    // read through the stream as well, and must be the same.
     void check_read_alike(const Piece& piece, std::size_t offset) {
-        text_reader_.restart(offset, piece.line, 0);
+        check_reader_.restart(offset, piece.line, 0);
         Piece read;
-        const bool stored = text_reader_.read(BODY_READ_LIMIT, read);
+        const bool stored = check_reader_.read(piece.limit, read);
         if (!stored || read.data != piece.data || read.size != piece.size || read.length != piece.length ||
             read.has_line_end != piece.has_line_end || read.at_end != piece.at_end)
-            throw std::logic_error("the body reads a short line unlike the search");
+            throw std::logic_error("the stream reads a short line unlike its whole piece");
     }
 
     void record_line(std::string_view text, bool owned) {
@@ -573,8 +578,9 @@ private:
     const AnalysisOptions& options_;
     LineVisitor* visitor_;
     const EntryKeyTable& keys_;
-    PieceReader search_;
-    PieceReader text_reader_;
+    PieceReader search_;        // for long lines
+    PieceReader text_reader_;   // for the long lines of a walk
+    PieceReader check_reader_;  // with the texts kept
     EntryLookup lookup_;
     PassProgress progress_;
     std::vector<Piece> line_pieces_;

@@ -32,6 +32,21 @@ PieceReader::PieceReader(std::string_view file_bytes, std::size_t offset, int li
     stream_->open_source(source_, SHORT_WALK_BLOCK_SIZE);
 }
 
+Piece whole_line_piece(std::string_view text, bool has_end, int line, std::size_t limit) {
+    Piece piece;
+    piece.data = text.data();
+    piece.size = static_cast<std::uint16_t>(text.size());
+    piece.limit = static_cast<std::uint16_t>(limit);
+    piece.line = line;
+    piece.column = 0;
+    piece.has_line_end = has_end;
+    piece.at_end = !has_end;
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    piece.length = static_cast<std::uint16_t>(nul == nullptr ? piece.stored()
+                                                             : static_cast<const char*>(nul) - text.data());
+    return piece;
+}
+
 void PieceReader::restart(std::size_t offset, int line, std::size_t column) {
     stream_->close();
     source_ = MemorySource(file_bytes_.substr(offset));

@@ -59,6 +59,19 @@ struct Piece {
     std::string bytes() const { return has_line_end ? std::string(content()) + '\n' : std::string(content()); }
 };
 
+// Whether one read with `limit` from the start of a line takes it whole:
+// the line's `size` bytes and its line end, when there is one, fit below the
+// limit, and a last line without one ends before the limit, so the read
+// meets the file's end. (A read stops at an LF, and it looks one byte past
+// the last that fits, so a CR LF there still ends it.)
+inline bool read_whole(std::size_t size, std::size_t limit) { return size + 2 <= limit; }
+
+// The piece such a read stores, for line `line` whose bytes, without the
+// line end, are `text`, a view of the file's bytes: those bytes and an LF
+// for its line end (LF or CR LF), or, for a last line without one, its
+// bytes with the end-of-file indicator set.
+Piece whole_line_piece(std::string_view text, bool has_end, int line, std::size_t limit);
+
 // Walks a file's pieces from its start. The bytes must outlive the reader.
 class PieceReader {
 public:
