@@ -90,96 +90,102 @@ std::vector<std::string> entry_marks(const EntryInfo& entry) {
 void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output) {
     const bool ascii_as_is =
         encoding == nullptr || encoding->resolved.name() == "UTF-8" || encoding->resolved.name() == "CP437";
-    const auto shown = [encoding, ascii_as_is](std::string_view bytes) {
-        if (ascii_as_is && plain_ascii(bytes)) return std::string(bytes);
+    const auto shown = [encoding](std::string_view bytes) {
         return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
     };
-    // One row, its strings filled again for each entry, so that a table of
-    // millions of rows makes no strings of its own for most of them.
-    Row row;
-    const auto number = [](std::string& text, std::size_t value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        text.assign(digits, static_cast<std::size_t>(end - digits));
+    // A key or title as the table shows it: most are printable ASCII of a
+    // width the table takes as it is, shown as their own bytes.
+    std::string made;
+    const auto key_text = [&](std::string_view key) -> std::string_view {
+        if (ascii_as_is && key.size() <= LONGEST_TABLE_KEY && plain_ascii(key)) return key;
+        return made = table_key(key, shown);
     };
-    const auto fill = [&](const EntryInfo& entry) {
-        number(row.line, static_cast<std::size_t>(entry.line));
-        const std::string_view key = entry.key();
-        if (ascii_as_is && key.size() <= LONGEST_TABLE_KEY && plain_ascii(key))
-            row.key.assign(key);
-        else
-            row.key = table_key(key, shown);
-        if (entry.key_too_long)
-            row.length.assign("-");
-        else
-            number(row.length, entry.shown_length);
-        row.marks.clear();
-        for_each_mark(entry, [&row](const char* mark) {
-            if (!row.marks.empty()) row.marks += ',';
-            row.marks += mark;
-        });
-        if (row.marks.empty()) row.marks.assign("-");
+    const auto title_text = [&](std::string_view title) -> std::string_view {
+        if (ascii_as_is && title.size() <= LONGEST_TABLE_TITLE && plain_ascii(title)) return title;
+        return made = table_title(title, shown);
     };
-    const auto read_up_to = [&output](const EntryInfo& entry) {
-        if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
-    };
-    // The columns' widths first, then the rows, each made again: a row
-    // lives only while it is written, so the table's memory is one row.
-    const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
-    std::size_t line_width = head.line.size(), key_width = display_width(head.key),
-                length_width = head.length.size(), marks_width = head.marks.size();
     const auto digits = [](std::size_t value) {
         std::size_t count = 1;
         for (; value >= 10; value /= 10) ++count;
         return count;
     };
+    const auto marks_size = [](const EntryInfo& entry) {
+        std::size_t size = 0;
+        for_each_mark(entry, [&size](const char* mark) { size += (size > 0 ? 1 : 0) + std::strlen(mark); });
+        return std::max<std::size_t>(size, 1);   // "-" for none
+    };
+    const auto read_up_to = [&output](const EntryInfo& entry) {
+        if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
+    };
+
+    // The columns' widths first, then the rows, written into one block of
+    // text that goes out whenever it is full: the table's memory is a block.
+    const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
+    std::size_t line_width = head.line.size(), key_width = display_width(head.key),
+                length_width = head.length.size(), marks_width = head.marks.size();
     for (const EntryInfo& entry : analysis.entries) {
         line_width = std::max(line_width, digits(static_cast<std::size_t>(entry.line)));
-        const std::string_view key = entry.key();
-        key_width = std::max(key_width, ascii_as_is && key.size() <= LONGEST_TABLE_KEY && plain_ascii(key)
-                                            ? key.size()
-                                            : cells_of(table_key(key, shown)));
+        key_width = std::max(key_width, cells_of(key_text(entry.key())));
         length_width = std::max(length_width, entry.key_too_long ? 1 : digits(entry.shown_length));
-        std::size_t marks = 0;
-        for_each_mark(entry, [&marks](const char* mark) { marks += (marks > 0 ? 1 : 0) + std::strlen(mark); });
-        marks_width = std::max(marks_width, std::max<std::size_t>(marks, 1));
+        marks_width = std::max(marks_width, marks_size(entry));
         read_up_to(entry);
     }
-    if (encoding != nullptr) output.write("encoding: " + encoding->resolved.name() + "\n");
-    std::string text;
-    const auto pad = [&text](std::size_t cells, std::size_t width) {
-        if (width > cells) text.append(width - cells, ' ');
+    constexpr std::size_t BLOCK = 64 * 1024;
+    std::string block;
+    if (encoding != nullptr) block += "encoding: " + encoding->resolved.name() + "\n";
+    const auto pad = [&block](std::size_t cells, std::size_t width) {
+        if (width > cells) block.append(width - cells, ' ');
     };
-    const auto put = [&](const Row& line) {
-        text.clear();
-        pad(line.line.size(), line_width);
-        text += line.line;
-        text += "  ";
-        text += line.key;
-        pad(cells_of(line.key), key_width);
-        text += "  ";
-        pad(line.length.size(), length_width);
-        text += line.length;
-        text += "  ";
-        text += line.marks;
-        pad(cells_of(line.marks), marks_width);
-        text += "  ";
-        text += line.title;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        text += '\n';
-        output.write(text);
+    const auto number = [&block, &pad](std::size_t value, std::size_t width) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        pad(static_cast<std::size_t>(end - text), width);
+        block.append(text, end);
     };
-    put(head);
+    const auto end_row = [&block, &output] {
+        while (!block.empty() && block.back() == ' ') block.pop_back();
+        block += '\n';
+        if (block.size() >= BLOCK) {
+            output.write(block);
+            block.clear();
+        }
+    };
+    pad(head.line.size(), line_width);
+    block += head.line + "  " + head.key;
+    pad(display_width(head.key), key_width);
+    block += "  ";
+    pad(head.length.size(), length_width);
+    block += head.length + "  " + head.marks;
+    pad(head.marks.size(), marks_width);
+    block += "  " + head.title;
+    end_row();
     for (const EntryInfo& entry : analysis.entries) {
-        fill(entry);
-        const std::string_view title = entry.title();
-        if (ascii_as_is && title.size() <= LONGEST_TABLE_TITLE && plain_ascii(title))
-            row.title.assign(title);
-        else
-            row.title = table_title(title, shown);
-        put(row);
+        number(static_cast<std::size_t>(entry.line), line_width);
+        block += "  ";
+        const std::string_view key = key_text(entry.key());
+        block += key;
+        pad(cells_of(key), key_width);
+        block += "  ";
+        if (entry.key_too_long) {
+            pad(1, length_width);
+            block += '-';
+        } else {
+            number(entry.shown_length, length_width);
+        }
+        block += "  ";
+        const std::size_t marks_begin = block.size();
+        for_each_mark(entry, [&block, marks_begin](const char* mark) {
+            if (block.size() > marks_begin) block += ',';
+            block += mark;
+        });
+        if (block.size() == marks_begin) block += '-';
+        pad(block.size() - marks_begin, marks_width);
+        block += "  ";
+        block += title_text(entry.title());
+        end_row();
         read_up_to(entry);
     }
+    if (!block.empty()) output.write(block);
 }
 
 std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding) {
