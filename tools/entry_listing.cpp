@@ -118,8 +118,10 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
         if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
     };
 
-    // The columns' widths first, then the rows, written into one block of
-    // text that goes out whenever it is full: the table's memory is a block.
+    // The columns' widths first (from the entries' own records, apart from
+    // long keys), then the rows, written into
+    // one block of text that goes out whenever it is full: the table's
+    // memory is a block.
     const Row head{"LINE", "KEY", "LENGTH", "MARKS", "TITLE"};
     std::size_t line_width = head.line.size(), key_width = display_width(head.key),
                 length_width = head.length.size(), marks_width = head.marks.size();
@@ -128,7 +130,7 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
         key_width = std::max(key_width, cells_of(key_text(entry.key())));
         length_width = std::max(length_width, entry.key_too_long ? 1 : digits(entry.shown_length));
         marks_width = std::max(marks_width, marks_size(entry));
-        read_up_to(entry);
+        if (entry.key_too_long) read_up_to(entry);   // a long key is read from the file
     }
     constexpr std::size_t BLOCK = 64 * 1024;
     std::string block;
