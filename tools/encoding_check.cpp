@@ -42,17 +42,18 @@ bool has_non_ascii(std::string_view bytes) {
     return false;
 }
 
-// is_valid_utf8 for a text of lines, most of them ASCII: words of ASCII
-// bytes are passed over eight at a time, and only a line's stretch from
+// is_valid_utf8 for a text of lines, most of them ASCII: ASCII bytes are
+// passed over 32 at a time, and only a line's stretch from
 // its first other byte to its LF is validated (an LF is never part of a
 // sequence, and the ASCII bytes before are whole characters).
 bool is_valid_utf8_text(std::string_view bytes) {
     const std::size_t size = bytes.size();
     for (std::size_t at = 0; at < size;) {
-        if (std::uint64_t word; at + 8 <= size) {
-            std::memcpy(&word, bytes.data() + at, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                at += 8;
+        if (at + 32 <= size) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + at, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                at += 32;
                 continue;
             }
         }
