@@ -73,49 +73,71 @@ std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const 
         for (int line = entry.line + 1; line <= entry.last_line && lines.next(text, has_end); ++line) visit(line, text);
     };
 
-    // How the file indents its bodies, from the body lines that are not
-    // candidates themselves.
+    // One pass over the body lines: how the file indents its bodies (from
+    // the lines that are not candidates themselves), and the lines that the
+    // judgement below looks at, in order: look-alike separators, the line
+    // after each, and lines that read as entry lines. Any other line only
+    // ends a look-alike's reach, and a line after a look-alike is kept.
+    struct Candidate {
+        std::string_view text;
+        int line = 0;
+        std::uint32_t entry = 0;
+        bool look_alike = false;     // it looks like a separator
+        bool entry_like = false;     // it reads as an entry line (key_like)
+        bool blank_before = false;   // the line before is a blank body line
+    };
+    std::vector<Candidate> candidates;
     std::size_t body_lines = 0, indented = 0;
-    PassProgress first_pass(done_before);
-    for (const EntryInfo& entry : entries)
-        for_each_body_line(first_pass, entry, [&](int, std::string_view text) {
-            if (is_blank_line(text) || looks_like_separator(text) || key_like(text)) return;
-            ++body_lines;
-            if (is_blank(text[0])) ++indented;
-        });
-    const bool indented_bodies = indented >= 2 && indented * 5 >= body_lines * 4;
-
-    std::vector<SwallowedLine> found;
-    PassProgress second_pass(done_before);
+    PassProgress progress(done_before);
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        const EntryInfo& entry = entries[e];
-        int look_alike = 0;
-        std::string_view previous_key = entry.key();
-        bool after_blank = false;   // the line before is a blank body line
-        for_each_body_line(second_pass, entry, [&](int line, std::string_view text) {
+        bool after_blank = false, after_look_alike = false;
+        for_each_body_line(progress, entries[e], [&](int line, std::string_view text) {
             const bool blank = is_blank_line(text);
             const bool blank_before = after_blank;
             after_blank = blank;
             if (blank) return;
-            if (looks_like_separator(text)) {
-                look_alike = line;
-                return;
-            }
-            bool meant = false;
-            if (look_alike > 0) {
-                meant = !is_blank(text[0]);
-            } else if (key_like(text)) {
-                const std::string_view key = first_word(text);
-                const bool in_order = ascending && previous_key < key &&
-                                      (e + 1 == entries.size() || key < entries[e + 1].key());
-                meant = indented_bodies || (blank_before && in_order);
-            }
-            if (meant) {
-                found.push_back({line, entry.line, look_alike, entry.last_line, text});
-                previous_key = first_word(text);
-            }
-            look_alike = 0;
+            const bool look_alike = looks_like_separator(text);
+            const bool entry_like = !look_alike && key_like(text);
+            if (look_alike || entry_like || after_look_alike)
+                candidates.push_back({text, line, static_cast<std::uint32_t>(e), look_alike, entry_like, blank_before});
+            after_look_alike = look_alike;
+            if (look_alike || entry_like) return;
+            ++body_lines;
+            if (is_blank(text[0])) ++indented;
         });
+    }
+    const bool indented_bodies = indented >= 2 && indented * 5 >= body_lines * 4;
+
+    std::vector<SwallowedLine> found;
+    std::size_t owner = SIZE_MAX;
+    int look_alike = 0;
+    std::string_view previous_key;
+    for (const Candidate& candidate : candidates) {
+        const EntryInfo& entry = entries[candidate.entry];
+        if (candidate.entry != owner) {
+            owner = candidate.entry;
+            look_alike = 0;
+            previous_key = entry.key();
+        }
+        if (candidate.look_alike) {
+            look_alike = candidate.line;
+            continue;
+        }
+        const std::string_view text = candidate.text;
+        bool meant = false;
+        if (look_alike > 0) {
+            meant = !is_blank(text[0]);
+        } else if (candidate.entry_like) {
+            const std::string_view key = first_word(text);
+            const bool in_order = ascending && previous_key < key &&
+                                  (owner + 1 == entries.size() || key < entries[owner + 1].key());
+            meant = indented_bodies || (candidate.blank_before && in_order);
+        }
+        if (meant) {
+            found.push_back({candidate.line, entry.line, look_alike, entry.last_line, text});
+            previous_key = first_word(text);
+        }
+        look_alike = 0;
     }
     return found;
 }
