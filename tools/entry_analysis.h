@@ -187,7 +187,7 @@ protected:
 };
 
 struct FileAnalysis {
-    RawFacts raw;   // the summary: no marks, no line starts
+    RawFacts raw;
     // When the file begins with a UTF-8 byte order mark and its first line
     // is an entry line: that entry's key without the mark, as an author
     // sees it, and the line that key finds (0 for none).

@@ -133,7 +133,7 @@ void FileBytes::release_before(std::size_t offset) {
 int FileBytes::load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin) {
     // Opened as the module opens it, with its shared lock held as long as
     // the bytes are; the raw bytes come from the stream's own descriptor,
-    // as the stream itself hides some of them (see raw_scan.h) and the
+    // as the stream itself hides some of them (see raw_lines.h) and the
     // analysis runs its own streams over this snapshot.
     stream_ = std::make_unique<TextStream>();
     const int error = stream_->open(path.c_str());

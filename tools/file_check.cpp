@@ -473,12 +473,11 @@ private:
     }
 
     void check_nul(const LineVisit& line, std::size_t column) {
-        const ByteMark nul{line.number, column};
-        const Piece* piece = piece_holding(line, nul.column);
+        const Piece* piece = piece_holding(line, column);
         if (piece == nullptr) return;   // never read: nothing to tell
-        const std::size_t offset = nul.column - piece->column;
+        const std::size_t offset = column - piece->column;
         const std::size_t content = piece->content().size();
-        const std::string at = text_of({"a NUL byte at ", byte_number(nul.column)});
+        const std::string at = text_of({"a NUL byte at ", byte_number(column)});
         std::string text;
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
             // The piece is shorter than two bytes before its NUL: the body
@@ -495,7 +494,7 @@ private:
             text = text_of({at, " cuts this line's piece short: the ", bytes_count(content - offset - 1),
                             " after it, to ", byte_number(piece->column + content - 1), ", are lost"});
         }
-        add(nul.line, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text), nul.column + 1).fix =
+        add(line.number, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text), column + 1).fix =
             "remove the NUL byte";
     }
 
