@@ -72,8 +72,6 @@ int run_check(CheckOptions options) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
-    const unsigned long long limit = reading.limit;
-    const text::TextCodec& codec = *reading.codec;
     // Files named on the command line may be pipes; the one the search finds
     // is read only as a regular file.
     const FileOrigin origin = options.files.empty() ? FileOrigin::FOUND : FileOrigin::NAMED;
@@ -95,21 +93,18 @@ int run_check(CheckOptions options) {
         int error = 0;
         try {
             FileBytes bytes;
-            error = bytes.load(file, limit, origin);
+            std::optional<FileEncoding> encoding;
+            error = load_error_file(file, origin, reading, bytes, encoding);
             if (error == 0) {
-                // Each pass over a large file keeps only a few of its pages.
-                const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
-                const FileEncoding encoding = encoding_for(codec, bytes.view(), release);
-                findings = apply_warning_options(
-                    check_error_file(bytes.view(), &encoding, {.keep_texts = false, .done_before = release}),
-                    warnings);
+                const AnalysisOptions lean{.keep_texts = false, .done_before = releasing_pages_of(bytes)};
+                findings = apply_warning_options(check_error_file(bytes.view(), &*encoding, lean), warnings);
             }
         } catch (const std::bad_alloc&) {
             error = ENOMEM;
         }
         if (error != 0) {
             std::fflush(stdout);
-            print_message(file + ": " + read_failure_reason(error, limit));
+            print_message(file + ": " + read_failure_reason(error, reading.limit));
             unreadable = true;
             continue;
         }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "text/encoding_option.h"
-#include "tools/error_file.h"
 
 namespace {
 
@@ -26,4 +25,15 @@ bool resolve_file_reading(const std::string& encoding, bool max_size_given, cons
     if (!text::choose_encoding(encoding, encoding_name, reason)) return false;
     reading.codec = text::TextCodec::open(encoding_name);
     return resolve_max_file_size(max_size_given, max_size, reading.limit, reason);
+}
+
+std::function<void(std::size_t)> releasing_pages_of(FileBytes& bytes) {
+    return [&bytes](std::size_t offset) { bytes.release_before(offset); };
+}
+
+int load_error_file(const std::string& path, FileOrigin origin, const FileReading& reading, FileBytes& bytes,
+                    std::optional<FileEncoding>& encoding) {
+    if (const int error = bytes.load(path, reading.limit, origin); error != 0) return error;
+    encoding.emplace(encoding_for(*reading.codec, bytes.view(), releasing_pages_of(bytes)));
+    return 0;
 }

@@ -46,8 +46,6 @@ int run_list(const ListOptions& options) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
-    const unsigned long long limit = reading.limit;
-    const text::TextCodec& codec = *reading.codec;
     std::string path = options.file;
     if (!options.file_given) {
         if (!locate_error_file(path, reason)) {
@@ -59,37 +57,40 @@ int run_list(const ListOptions& options) {
     bool written = true;
     try {
         FileBytes bytes;
-        error = bytes.load(path, limit, options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND);
+        std::optional<FileEncoding> encoding;
+        const FileOrigin origin = options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND;
+        error = load_error_file(path, origin, reading, bytes, encoding);
         if (error == 0) {
-            // Each pass over a large file keeps only a few of its pages.
-            const auto release = [&bytes](std::size_t offset) { bytes.release_before(offset); };
-            const FileEncoding encoding = encoding_for(codec, bytes.view(), release);
-            const FileAnalysis analysis = analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = release});
-            // Rows are gathered into blocks: a write for each of millions
-            // of rows would cost more than making them.
+            const FileAnalysis analysis =
+                analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = releasing_pages_of(bytes)});
+            // Small parts (the JSON's) are gathered into blocks: a write for
+            // each of millions of rows would cost more than making them.
             std::string block;
-            const auto flush = [&written, &block] {
-                written = written && std::fwrite(block.data(), 1, block.size(), stdout) == block.size();
-                block.clear();
+            const auto put = [&written](std::string_view text) {
+                written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
             };
             const ListingOutput output{
-                [&block, &flush](std::string_view text) {
+                [&block, &put](std::string_view text) {
+                    if (block.empty() && text.size() >= OUTPUT_BLOCK_SIZE) return put(text);
                     block += text;
-                    if (block.size() >= OUTPUT_BLOCK_SIZE) flush();
+                    if (block.size() >= OUTPUT_BLOCK_SIZE) {
+                        put(block);
+                        block.clear();
+                    }
                 },
                 [&bytes](const char* at) { bytes.release_before(static_cast<std::size_t>(at - bytes.view().data())); }};
             if (options.json)
-                write_entry_json(analysis, &encoding, output);
+                write_entry_json(analysis, &*encoding, output);
             else
-                write_entry_table(analysis, &encoding, output);
-            flush();
+                write_entry_table(analysis, &*encoding, output);
+            put(block);
         }
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
     if (error != 0) {
         std::fflush(stdout);
-        print_message(path + ": " + read_failure_reason(error, limit));
+        print_message(path + ": " + read_failure_reason(error, reading.limit));
         return EXIT_USAGE_OR_FAILURE;
     }
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -1,7 +1,5 @@
 #include "tools/entry_analysis.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "lookup/entry_lookup.h"
 #include "tools/entry_key_table.h"
 #include "tools/error_file.h"
+#include "tools/huge_pages.h"
 #include "tools/line_blanks.h"
 #include "tools/pass_progress.h"
 #include "tools/raw_lines.h"
@@ -65,21 +64,6 @@ void split_entry_line(std::string_view text, EntryInfo& entry) {
     constexpr std::size_t MOST = UINT32_MAX;
     entry.title_offset = static_cast<std::uint32_t>(std::min(at, MOST));
     entry.title_size = static_cast<std::uint32_t>(std::min(end - at, MOST - entry.title_offset));
-}
-
-// Millions of entries fill hundreds of MiB: in huge pages, where the
-// system offers them, they cost a fault for each 2 MiB instead of each
-// 4 KiB. Only advice; the storage is the vector's own.
-void advise_huge_pages(void* storage, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(storage) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(storage) + size) & ~(HUGE_PAGE - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)storage;
-    (void)size;
-#endif
 }
 
 // The entries to expect: those of a sample of the file's start, scaled up
@@ -330,7 +314,7 @@ void walk_alone(std::string_view bytes, FileAnalysis& analysis, std::size_t e, s
     }
 }
 
-// The file read through the text stream once: each line with the pieces the
+// The file read once, a line at a time: each line with the pieces the
 // search reads it in, each piece tested against every key at once, and the
 // text of each entry that its key shows walked in step, so that each line
 // is handed to the visitor with the pieces a viewport reads it in.
@@ -380,8 +364,7 @@ public:
             }
             take_line(number);
         }
-        if (number != analysis_.raw.line_count || next_entry_ != analysis_.entries.size())
-            throw std::logic_error("the stream's lines are not the file's");
+        if (next_entry_ != analysis_.entries.size()) throw std::logic_error("an entry line was not met");
         // A walk still open meets the file's end with its next read.
         if (walk_ && !walk_->done()) text_reader_.restart(bytes_.size(), number + 1, 0);
         while (walk_ && !walk_->done()) {
@@ -412,7 +395,6 @@ private:
         if (entry_line) {
             const std::size_t e = next_entry_++;
             EntryInfo& entry = entries[e];
-            if (entry.line_begin() != first.data) throw std::logic_error("the stream's lines are not the file's");
             entry.own_length = static_cast<std::uint8_t>(std::min<std::size_t>(first.length, first.size));
             entry.own_ends_line = first.ends_line();
             entry.own_at_end = first.at_end;

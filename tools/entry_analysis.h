@@ -226,8 +226,9 @@ struct FileAnalysis {
 };
 
 // The file is read in order a few times: its lines and entries from the
-// raw bytes, then through the text stream once with the search's pieces and
-// the shown entries' texts in step, then lookup_entry runs once for each key
+// raw bytes, then once more a line at a time with the search's pieces (read
+// through the text stream for a line longer than one read) and the shown
+// entries' texts in step, while lookup_entry runs once for each key
 // that finds a piece other than its own entry line (from that piece, so it
 // reads only the text it collects). Only when some entry is not shown by its
 // key is the file searched once more, for the shortest key that shows it.

@@ -1,9 +1,6 @@
 #include "tools/entry_key_table.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
-#include <new>
 
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
@@ -46,14 +43,8 @@ std::uint64_t hash_of_key(std::string_view key) {
 EntryKeyTable::EntryKeyTable(std::vector<EntryInfo>& entries) : entries_(entries) {
     std::size_t slot_count = 16;
     while (entries.size() * 4 > slot_count * 3) slot_count *= 2;
-    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
     const std::size_t size = slot_count * sizeof(Slot);
-    const std::size_t alignment = size >= HUGE_PAGE ? HUGE_PAGE : alignof(Slot);
-    void* const at = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (at == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (alignment == HUGE_PAGE) ::madvise(at, size, MADV_HUGEPAGE);   // only advice
-#endif
+    void* const at = allocate_huge(size);
     std::memset(at, 0, size);
     slots_.reset(static_cast<Slot*>(at));
     mask_ = slot_count - 1;

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "tools/huge_pages.h"
 
 struct EntryInfo;
 
@@ -27,8 +28,9 @@ public:
     // The index of the first entry whose key is `key`, or NONE.
     std::uint32_t find(std::string_view key) const;
 
-    // Asks the processor to bring `key`'s slot into its cache (see
-    // ShortKeyMap::prefetch). Changes nothing. Callers that go through the
+    // Asks the processor to bring `key`'s slot into its cache, so that a
+    // caller that knows the keys it asks for next does not wait for memory
+    // at each look-up. Changes nothing. Callers that go through the
     // entries in order ask for the key LOOK_AHEAD entries on.
     void prefetch(std::string_view key) const;
     static constexpr std::size_t LOOK_AHEAD = 16;
@@ -57,11 +59,11 @@ private:
     }
 
     struct Free {
-        void operator()(Slot* slots) const { std::free(slots); }
+        void operator()(Slot* slots) const { release_huge(slots); }
     };
     const std::vector<EntryInfo>& entries_;
     // A power of two of them, at most three quarters used, in huge pages
-    // where the system offers them: look-ups land anywhere in the table.
+    // (huge_pages.h): look-ups land anywhere in the table.
     std::unique_ptr<Slot[], Free> slots_;
     std::size_t mask_ = 0;
     std::uint32_t counts_[16] = {};

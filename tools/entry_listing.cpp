@@ -28,9 +28,7 @@ struct Row {
 // that no escape changes, that UTF-8 and CP437 read as themselves, and that
 // take one cell each. Most keys and titles are such, and skip the decoding.
 bool plain_ascii(std::string_view bytes) {
-    for (char byte : bytes)
-        if (byte < 0x20 || byte > 0x7E || byte == '\\') return false;
-    return true;
+    return is_plain_ascii(bytes) && bytes.find('\\') == std::string_view::npos;
 }
 
 // The cells a text takes on a display.

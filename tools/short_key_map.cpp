@@ -1,10 +1,6 @@
 #include "tools/short_key_map.h"
 
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 void ShortKeyMap::encode(std::string_view key, std::uint64_t (&words)[2]) {
     unsigned char bytes[16] = {};
@@ -35,13 +31,6 @@ std::size_t ShortKeyMap::slot_of(const std::uint64_t (&words)[2]) const {
     }
 }
 
-void ShortKeyMap::prefetch(std::string_view key) const {
-    if (key.empty() || key.size() > MAX_LENGTH || slots_.empty()) return;
-    std::uint64_t words[2];
-    encode(key, words);
-    __builtin_prefetch(&slots_[hash_of(words) & (slots_.size() - 1)]);
-}
-
 const std::size_t* ShortKeyMap::find(std::string_view key) const {
     if (key.empty() || key.size() > MAX_LENGTH || slots_.empty()) return nullptr;
     std::uint64_t words[2];
@@ -68,30 +57,9 @@ bool ShortKeyMap::insert(std::string_view key, std::size_t value) {
     return true;
 }
 
-void ShortKeyMap::reserve(std::size_t count) {
-    std::size_t slot_count = slots_.empty() ? 16 : slots_.size();
-    while (count * 4 > slot_count * 3) slot_count *= 2;
-    if (slot_count > slots_.size()) grow_to(slot_count);
-}
-
 void ShortKeyMap::grow_to(std::size_t slot_count) {
-    std::vector<Slot, HugePageAllocator<Slot>> old(slot_count);
+    std::vector<Slot> old(slot_count);
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.used()) slots_[slot_of(slot.words)] = slot;
 }
-
-void* ShortKeyMap::allocate_bytes(std::size_t size) {
-    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-    const std::size_t alignment = size >= HUGE_PAGE ? HUGE_PAGE : alignof(std::max_align_t);
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    void* const at = std::aligned_alloc(alignment, rounded);
-    if (at == nullptr) throw std::bad_alloc();
-    // Only advice: without huge pages the table works the same.
-#ifdef MADV_HUGEPAGE
-    if (alignment == HUGE_PAGE) ::madvise(at, rounded, MADV_HUGEPAGE);
-#endif
-    return at;
-}
-
-void ShortKeyMap::release_bytes(void* at) { std::free(at); }

@@ -45,13 +45,6 @@ TEST(ShortKeyMap, AgreesWithAnOrderedMapThroughGrowth) {
         EXPECT_EQ(*map.find(key), value);
         EXPECT_EQ(map.find(key + "x"), nullptr);
     }
-    std::size_t visited = 0;
-    map.for_each_value([&visited](std::size_t& value) {
-        ++visited;
-        value = 0;
-    });
-    EXPECT_EQ(visited, expected.size());
-    EXPECT_EQ(*map.find(expected.begin()->first), 0u);
 }
 
 }   // namespace
