@@ -4,10 +4,11 @@
 
 namespace {
 
-const char* const WORDS[] = {
-    "device", "medium", "the", "file", "not", "found", "retry", "operation", "drive", "system",
-    "memory", "printer", "session", "cannot", "be", "opened", "check", "cable", "and", "a",
-    "setting", "folder", "program", "error", "while", "data", "was", "written", "to", "port"};
+const char* const WORDS[] = {"device",  "medium",    "the",     "file",    "not",     "found",
+                             "retry",   "operation", "drive",   "system",  "memory",  "printer",
+                             "session", "cannot",    "be",      "opened",  "check",   "cable",
+                             "and",     "a",         "setting", "folder",  "program", "error",
+                             "while",   "data",      "was",     "written", "to",      "port"};
 constexpr std::size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
 
 // xorshift32: small, and the same sequence everywhere.
@@ -43,7 +44,8 @@ std::string error_file_key(std::size_t number) {
     return key;
 }
 
-bool write_error_file(const std::string& path, const ErrorFileShape& shape, GeneratedErrorFile& file) {
+bool write_error_file(const std::string& path, const ErrorFileShape& shape,
+                      GeneratedErrorFile& file) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
     Random random(shape.seed);
@@ -55,7 +57,8 @@ bool write_error_file(const std::string& path, const ErrorFileShape& shape, Gene
         entry = key + " ";
         append_words(entry, entry.size() + random.between(12, 40), random);
         entry += "\r\n";
-        for (std::size_t lines = random.between(shape.body_lines_min, shape.body_lines_max); lines > 0; --lines) {
+        for (std::size_t lines = random.between(shape.body_lines_min, shape.body_lines_max);
+             lines > 0; --lines) {
             if (random.below(shape.empty_line_one_in) == 0) {
                 entry += "\r\n";
                 continue;

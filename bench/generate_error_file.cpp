@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     unsigned long long size = std::strtoull(argv[1], &end, 10);
     switch (*end) {
-    case 'G': size <<= 10; [[fallthrough]];
-    case 'M': size <<= 10; [[fallthrough]];
-    case 'K': size <<= 10; ++end; break;
-    default: break;
+        case 'G': size <<= 10; [[fallthrough]];
+        case 'M': size <<= 10; [[fallthrough]];
+        case 'K':
+            size <<= 10;
+            ++end;
+            break;
+        default: break;
     }
     if (end == argv[1] || *end != '\0' || size == 0) {
         std::fprintf(stderr, "generate_error_file: %s: not a size\n", argv[1]);

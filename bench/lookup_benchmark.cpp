@@ -30,7 +30,8 @@ class BenchFile {
 public:
     explicit BenchFile(const ErrorFileShape& shape) {
         const char* base = std::getenv("TMPDIR");
-        directory_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/errtxt-bench-XXXXXX";
+        directory_ =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/errtxt-bench-XXXXXX";
         if (mkdtemp(directory_.data()) == nullptr) std::abort();
         path_ = directory_ + "/ERROR.TXT";
         if (!write_error_file(path_, shape, file_)) std::abort();
@@ -49,33 +50,33 @@ private:
 };
 
 enum Shape {
-    PLAIN,                 // CR LF lines of about 62 bytes
-    LONG_LINES,            // body lines of 200 to 2000 bytes
-    SHORT_LINES,           // many body lines of 0 to 6 bytes
-    KEY_BYTE_STARTS_LINES, // every body line starts with the key's first byte
-    KEY_AFTER_BLANKS,      // every body line is blanks and then the entry's key
-    CR_AT_BLOCK_ENDS,      // a CR ends every block of the stream, its LF starts the next
+    PLAIN,                  // CR LF lines of about 62 bytes
+    LONG_LINES,             // body lines of 200 to 2000 bytes
+    SHORT_LINES,            // many body lines of 0 to 6 bytes
+    KEY_BYTE_STARTS_LINES,  // every body line starts with the key's first byte
+    KEY_AFTER_BLANKS,       // every body line is blanks and then the entry's key
+    CR_AT_BLOCK_ENDS,       // a CR ends every block of the stream, its LF starts the next
 };
 
 ErrorFileShape shape_of(Shape shape) {
     ErrorFileShape result;
     result.size = FILE_SIZE;
     switch (shape) {
-    case PLAIN: break;
-    case LONG_LINES:
-        result.body_width_min = 200;
-        result.body_width_max = 2000;
-        break;
-    case SHORT_LINES:
-        result.body_width_min = 0;
-        result.body_width_max = 6;
-        result.body_lines_min = 20;
-        result.body_lines_max = 60;
-        result.body_indent = "";
-        break;
-    case KEY_BYTE_STARTS_LINES: result.body_indent = "E"; break;
-    case KEY_AFTER_BLANKS: result.body_starts_with_key = true; break;
-    case CR_AT_BLOCK_ENDS: result.block_size = TEXT_STREAM_BLOCK_SIZE; break;
+        case PLAIN: break;
+        case LONG_LINES:
+            result.body_width_min = 200;
+            result.body_width_max = 2000;
+            break;
+        case SHORT_LINES:
+            result.body_width_min = 0;
+            result.body_width_max = 6;
+            result.body_lines_min = 20;
+            result.body_lines_max = 60;
+            result.body_indent = "";
+            break;
+        case KEY_BYTE_STARTS_LINES: result.body_indent = "E"; break;
+        case KEY_AFTER_BLANKS: result.body_starts_with_key = true; break;
+        case CR_AT_BLOCK_ENDS: result.block_size = TEXT_STREAM_BLOCK_SIZE; break;
     }
     return result;
 }
@@ -149,7 +150,8 @@ void BM_LookupNotFound(benchmark::State& state) {
 BENCHMARK(BM_LookupNotFound)->Unit(benchmark::kMillisecond);
 
 void run_last_entry(benchmark::State& state, Shape shape) {
-    run_lookup(state, shape, bench_file(shape).file().last_key, true, TEXT_STREAM_BLOCK_SIZE, widest_path());
+    run_lookup(state, shape, bench_file(shape).file().last_key, true, TEXT_STREAM_BLOCK_SIZE,
+               widest_path());
 }
 
 void BM_LookupLongLines(benchmark::State& state) { run_last_entry(state, LONG_LINES); }
@@ -158,10 +160,14 @@ BENCHMARK(BM_LookupLongLines)->Unit(benchmark::kMillisecond);
 void BM_LookupShortLines(benchmark::State& state) { run_last_entry(state, SHORT_LINES); }
 BENCHMARK(BM_LookupShortLines)->Unit(benchmark::kMillisecond);
 
-void BM_LookupKeyByteStartsMostLines(benchmark::State& state) { run_last_entry(state, KEY_BYTE_STARTS_LINES); }
+void BM_LookupKeyByteStartsMostLines(benchmark::State& state) {
+    run_last_entry(state, KEY_BYTE_STARTS_LINES);
+}
 BENCHMARK(BM_LookupKeyByteStartsMostLines)->Unit(benchmark::kMillisecond);
 
-void BM_LookupKeyStartsBodyLinesAfterBlanks(benchmark::State& state) { run_last_entry(state, KEY_AFTER_BLANKS); }
+void BM_LookupKeyStartsBodyLinesAfterBlanks(benchmark::State& state) {
+    run_last_entry(state, KEY_AFTER_BLANKS);
+}
 BENCHMARK(BM_LookupKeyStartsBodyLinesAfterBlanks)->Unit(benchmark::kMillisecond);
 
 void BM_LookupCrAtBlockEnds(benchmark::State& state) { run_last_entry(state, CR_AT_BLOCK_ENDS); }

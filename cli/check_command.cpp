@@ -25,8 +25,8 @@
 #include "cli/exit_status.h"
 #include "cli/file_reading.h"
 #include "cli/program_message.h"
-#include "tools/diagnostic_report.h"
 #include "text/text_codec.h"
+#include "tools/diagnostic_report.h"
 #include "tools/encoding_check.h"
 #include "tools/entry_analysis.h"
 #include "tools/error_file.h"
@@ -56,7 +56,9 @@ bool use_colour(const std::string& choice) {
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-bool write_out(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+bool write_out(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
 
 int run_check(CheckOptions options) {
     WarningOptions warnings;
@@ -68,7 +70,8 @@ int run_check(CheckOptions options) {
         }
     }
     FileReading reading;
-    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading, reason)) {
+    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading,
+                              reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
@@ -96,8 +99,10 @@ int run_check(CheckOptions options) {
             std::optional<FileEncoding> encoding;
             error = load_error_file(file, origin, reading, bytes, encoding);
             if (error == 0) {
-                const AnalysisOptions lean{.keep_texts = false, .done_before = releasing_pages_of(bytes)};
-                findings = apply_warning_options(check_error_file(bytes.view(), &*encoding, lean), warnings);
+                const AnalysisOptions lean{.keep_texts = false,
+                                           .done_before = releasing_pages_of(bytes)};
+                findings = apply_warning_options(check_error_file(bytes.view(), &*encoding, lean),
+                                                 warnings);
             }
         } catch (const std::bad_alloc&) {
             error = ENOMEM;
@@ -129,17 +134,23 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
     CLI::App* command = app.add_subcommand(
         "check", "Report what a viewport would show wrongly or cut short in error text files");
     auto options = std::make_shared<CheckOptions>();
-    command->add_option("FILE", options->files,
-                        "Error text files to check (default: the ERROR.TXT found in the current "
-                        "directory, then in DPATH); a pipe named here, such as /dev/stdin, is read too");
-    command->add_option("--format", options->format, "Output: text (as compilers write), json or sarif")
+    command->add_option(
+        "FILE", options->files,
+        "Error text files to check (default: the ERROR.TXT found in the current "
+        "directory, then in DPATH); a pipe named here, such as /dev/stdin, is read too");
+    command
+        ->add_option("--format", options->format,
+                     "Output: text (as compilers write), json or sarif")
         ->check(CLI::IsMember({"text", "json", "sarif"}));
-    command->add_option("--color,--colour", options->colour,
-                        "Colour the text output: auto (on a terminal, unless NO_COLOR is set), always, never")
+    command
+        ->add_option(
+            "--color,--colour", options->colour,
+            "Colour the text output: auto (on a terminal, unless NO_COLOR is set), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
-    command->add_option("-W", options->warning_options,
-                        "-Wno-NAME silences a kind of warning, -Werror makes every warning an error, "
-                        "-Werror=NAME one kind")
+    command
+        ->add_option("-W", options->warning_options,
+                     "-Wno-NAME silences a kind of warning, -Werror makes every warning an error, "
+                     "-Werror=NAME one kind")
         ->allow_extra_args(false);
     command->add_option(
         "--encoding", options->encoding,
@@ -167,4 +178,4 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
 
 const CommandRegistration registration{40, "check", add_check_command};
 
-}   // namespace
+}  // namespace

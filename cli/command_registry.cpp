@@ -37,8 +37,7 @@ std::vector<std::string> registered_command_names() {
     return names;
 }
 
-void add_registered_commands(CLI::App& app, CommandRunner& run,
-                             const CommandSelection& selection) {
+void add_registered_commands(CLI::App& app, CommandRunner& run, const CommandSelection& selection) {
     for (const Registered& command : in_order())
         if (selection.includes(command.name)) command.adder(app, run);
 }

@@ -28,7 +28,9 @@ class CommandSelection {
 public:
     static CommandSelection every() { return CommandSelection(true, ""); }
     static CommandSelection none() { return CommandSelection(false, ""); }
-    static CommandSelection only(std::string name) { return CommandSelection(false, std::move(name)); }
+    static CommandSelection only(std::string name) {
+        return CommandSelection(false, std::move(name));
+    }
 
     bool includes(const std::string& name) const { return every_ || name == only_; }
 

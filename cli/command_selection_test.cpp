@@ -31,8 +31,8 @@ std::vector<std::string> built_for(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return built(commands_for(static_cast<int>(words.size()), argv.data(),
-                              registered_command_names()));
+    return built(
+        commands_for(static_cast<int>(words.size()), argv.data(), registered_command_names()));
 }
 
 TEST(CommandSelection, TheRegistryNamesItsCommandsInOrder) {
@@ -56,7 +56,7 @@ TEST(CommandSelection, BuildsWhatTheCommandLineNeeds) {
         {{"--version", "alpha"}, every},
         {{"--help"}, every},
         {{}, every},
-        {{"gamma"}, every},               // not a command: the message names them all
+        {{"gamma"}, every},  // not a command: the message names them all
         {{"-x", "alpha"}, every},
     };
     for (const auto& c : cases) {

@@ -6,7 +6,8 @@
 
 namespace {
 
-bool resolve_max_file_size(bool given, const std::string& option, unsigned long long& limit, std::string& reason) {
+bool resolve_max_file_size(bool given, const std::string& option, unsigned long long& limit,
+                           std::string& reason) {
     if (given) {
         if (max_file_size_from(option.c_str(), limit, reason)) return true;
         reason = "--max-size: " + reason;
@@ -17,10 +18,10 @@ bool resolve_max_file_size(bool given, const std::string& option, unsigned long 
     return false;
 }
 
-}   // namespace
+}  // namespace
 
-bool resolve_file_reading(const std::string& encoding, bool max_size_given, const std::string& max_size,
-                          FileReading& reading, std::string& reason) {
+bool resolve_file_reading(const std::string& encoding, bool max_size_given,
+                          const std::string& max_size, FileReading& reading, std::string& reason) {
     std::string encoding_name;
     if (!text::choose_encoding(encoding, encoding_name, reason)) return false;
     reading.codec = text::TextCodec::open(encoding_name);
@@ -31,8 +32,8 @@ std::function<void(std::size_t)> releasing_pages_of(FileBytes& bytes) {
     return [&bytes](std::size_t offset) { bytes.release_before(offset); };
 }
 
-int load_error_file(const std::string& path, FileOrigin origin, const FileReading& reading, FileBytes& bytes,
-                    std::optional<FileEncoding>& encoding) {
+int load_error_file(const std::string& path, FileOrigin origin, const FileReading& reading,
+                    FileBytes& bytes, std::optional<FileEncoding>& encoding) {
     if (const int error = bytes.load(path, reading.limit, origin); error != 0) return error;
     encoding.emplace(encoding_for(*reading.codec, bytes.view(), releasing_pages_of(bytes)));
     return 0;

@@ -19,13 +19,13 @@ struct FileReading {
 };
 
 // False, with `reason` naming the option or variable, for a bad value.
-bool resolve_file_reading(const std::string& encoding, bool max_size_given, const std::string& max_size,
-                          FileReading& reading, std::string& reason);
+bool resolve_file_reading(const std::string& encoding, bool max_size_given,
+                          const std::string& max_size, FileReading& reading, std::string& reason);
 
 // Loads the file at `path` as FileBytes::load does, within the limit, and
 // resolves the encoding for its bytes. Returns 0 or the errno value.
-int load_error_file(const std::string& path, FileOrigin origin, const FileReading& reading, FileBytes& bytes,
-                    std::optional<FileEncoding>& encoding);
+int load_error_file(const std::string& path, FileOrigin origin, const FileReading& reading,
+                    FileBytes& bytes, std::optional<FileEncoding>& encoding);
 
 // What a pass over the bytes tells how far it has read: the pages of a
 // mapped file behind it are released, so a large file never stays whole in

@@ -30,7 +30,7 @@ namespace {
 
 struct ListOptions {
     bool json = false;
-    bool file_given = false;   // an empty FILE is a file name too, not a request to search
+    bool file_given = false;  // an empty FILE is a file name too, not a request to search
     std::string file;
     std::string max_size;
     bool max_size_given = false;
@@ -42,7 +42,8 @@ constexpr std::size_t OUTPUT_BLOCK_SIZE = 64 * 1024;
 int run_list(const ListOptions& options) {
     std::string reason;
     FileReading reading;
-    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading, reason)) {
+    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading,
+                              reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
@@ -61,13 +62,14 @@ int run_list(const ListOptions& options) {
         const FileOrigin origin = options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND;
         error = load_error_file(path, origin, reading, bytes, encoding);
         if (error == 0) {
-            const FileAnalysis analysis =
-                analyse_error_file(bytes.view(), {.keep_texts = false, .done_before = releasing_pages_of(bytes)});
+            const FileAnalysis analysis = analyse_error_file(
+                bytes.view(), {.keep_texts = false, .done_before = releasing_pages_of(bytes)});
             // Small parts (the JSON's) are gathered into blocks: a write for
             // each of millions of rows would cost more than making them.
             std::string block;
             const auto put = [&written](std::string_view text) {
-                written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+                written =
+                    written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
             };
             const ListingOutput output{
                 [&block, &put](std::string_view text) {
@@ -78,7 +80,9 @@ int run_list(const ListOptions& options) {
                         block.clear();
                     }
                 },
-                [&bytes](const char* at) { bytes.release_before(static_cast<std::size_t>(at - bytes.view().data())); }};
+                [&bytes](const char* at) {
+                    bytes.release_before(static_cast<std::size_t>(at - bytes.view().data()));
+                }};
             if (options.json)
                 write_entry_json(analysis, &*encoding, output);
             else
@@ -137,4 +141,4 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
 
 const CommandRegistration registration{50, "list", add_list_command};
 
-}   // namespace
+}  // namespace

@@ -48,7 +48,8 @@ bool write_lines(const char* text, std::size_t length) {
     std::size_t start = 0;
     while (start < length) {
         const void* lf = std::memchr(text + start, '\n', length - start);
-        std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : length;
+        std::size_t end =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : length;
         std::size_t line_end = end;
         if (lf != nullptr && line_end > start && text[line_end - 1] == '\r') --line_end;
         if (!write_bytes(text + start, line_end - start) || !write_bytes("\n", 1)) return false;
@@ -78,7 +79,7 @@ int run_lookup(const LookupOptions& options) {
     std::int32_t textLength = 0;
     const bool found = lookup_entry(entryKey, errorFile, lineBuffer, textBuffer, textLength);
     const bool read_failed = errorFile.failed();
-    const int read_error = errno;   // set by the read that failed
+    const int read_error = errno;  // set by the read that failed
     errorFile.close();
     if (read_failed) {
         // What was collected before the failure is not the whole entry.
@@ -103,9 +104,10 @@ void add_lookup_command(CLI::App& app, CommandRunner& run) {
     lookup->add_flag("--raw", options->raw,
                      "Print the entry text's bytes exactly, line ends as collected");
     lookup->add_option("FILE", options->file, "The error text file")->required();
-    lookup->add_option("KEY", options->key,
-                       "The key: the entry is the first line that begins with it (at most 15 bytes; "
-                       "empty finds the first line)")
+    lookup
+        ->add_option("KEY", options->key,
+                     "The key: the entry is the first line that begins with it (at most 15 bytes; "
+                     "empty finds the first line)")
         ->required();
     lookup->callback([options, &run] { run = [options] { return run_lookup(*options); }; });
 }

@@ -46,7 +46,8 @@ protected:
         std::string path = directory_ + "/" + name;
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         EXPECT_GE(fd, 0);
-        EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+        EXPECT_EQ(write(fd, contents.data(), contents.size()),
+                  static_cast<ssize_t>(contents.size()));
         ::close(fd);
         files_.push_back(path);
         return path;
@@ -82,19 +83,42 @@ void check(const CommandCase& c, const ProgramRun& result) {
 
 TEST_F(LookupCommandTest, SampleFile) {
     const std::vector<CommandCase> cases = {
-        {"Found", {"lookup", SAMPLE, "101"},
-         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n", "", 0},
-        {"Raw", {"lookup", "--raw", SAMPLE, "101"},
-         "101 Disk not ready\n   The drive holds no medium.\n\r\n   Insert a medium and try again.\n", "", 0},
-        {"RawAfterFile", {"lookup", SAMPLE, "100", "--raw"},
-         "100 Printer out of paper\n   Load paper into the printer.\n", "", 0},
-        {"PrefixKey", {"lookup", SAMPLE, "10"}, "100 Printer out of paper\n   Load paper into the printer.\n", "", 0},
-        {"EmptyKey", {"lookup", SAMPLE, ""}, "100 Printer out of paper\n   Load paper into the printer.\n", "", 0},
+        {"Found",
+         {"lookup", SAMPLE, "101"},
+         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
+         "",
+         0},
+        {"Raw",
+         {"lookup", "--raw", SAMPLE, "101"},
+         "101 Disk not ready\n   The drive holds no medium.\n\r\n   Insert a medium and try again.\n",
+         "",
+         0},
+        {"RawAfterFile",
+         {"lookup", SAMPLE, "100", "--raw"},
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "",
+         0},
+        {"PrefixKey",
+         {"lookup", SAMPLE, "10"},
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "",
+         0},
+        {"EmptyKey",
+         {"lookup", SAMPLE, ""},
+         "100 Printer out of paper\n   Load paper into the printer.\n",
+         "",
+         0},
         {"NotFound", {"lookup", SAMPLE, "999"}, "", "", 1},
-        {"KeyAfterDoubleDash", {"lookup", SAMPLE, "--", "101"},
-         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n", "", 0},
-        {"TooLongKey", {"lookup", SAMPLE, "1234567890123456"}, "",
-         "errtxt: the key \"1234567890123456\" has 16 bytes; a key has at most 15\n", 2},
+        {"KeyAfterDoubleDash",
+         {"lookup", SAMPLE, "--", "101"},
+         "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n",
+         "",
+         0},
+        {"TooLongKey",
+         {"lookup", SAMPLE, "1234567890123456"},
+         "",
+         "errtxt: the key \"1234567890123456\" has 16 bytes; a key has at most 15\n",
+         2},
     };
     for (const auto& c : cases) check(c, run(c.args));
 }
@@ -121,14 +145,30 @@ TEST_F(LookupCommandTest, FilesThatCannotBeRead) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     files_.push_back(fifo);
     const std::vector<CommandCase> cases = {
-        {"MissingFile", {"lookup", missing, "101"}, "", "errtxt: " + missing + ": No such file or directory\n", 2},
-        {"Directory", {"lookup", directory_, "101"}, "", "errtxt: " + directory_ + ": Is a directory\n", 2},
+        {"MissingFile",
+         {"lookup", missing, "101"},
+         "",
+         "errtxt: " + missing + ": No such file or directory\n",
+         2},
+        {"Directory",
+         {"lookup", directory_, "101"},
+         "",
+         "errtxt: " + directory_ + ": Is a directory\n",
+         2},
         {"Fifo", {"lookup", fifo, "101"}, "", "errtxt: " + fifo + ": not a regular file\n", 2},
-        {"Device", {"lookup", "/dev/zero", "101"}, "", "errtxt: /dev/zero: not a regular file\n", 2},
+        {"Device",
+         {"lookup", "/dev/zero", "101"},
+         "",
+         "errtxt: /dev/zero: not a regular file\n",
+         2},
         {"EmptyFile", {"lookup", empty, ""}, "", "", 1},
         // Opens and locks, but its first bytes (address 0 of the process)
         // cannot be read: a read failure is not a "not found".
-        {"ReadFailure", {"lookup", "/proc/self/mem", "1"}, "", "errtxt: /proc/self/mem: Input/output error\n", 2},
+        {"ReadFailure",
+         {"lookup", "/proc/self/mem", "1"},
+         "",
+         "errtxt: /proc/self/mem: Input/output error\n",
+         2},
     };
     for (const auto& c : cases) check(c, run(c.args));
 }
@@ -141,8 +181,11 @@ TEST_F(LookupCommandTest, FileLockedForWriting) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &lock), 0);
-    check({"Locked", {"lookup", file, "1"}, "",
-           "errtxt: " + file + ": the file is locked for writing by another process\n", 2},
+    check({"Locked",
+           {"lookup", file, "1"},
+           "",
+           "errtxt: " + file + ": the file is locked for writing by another process\n",
+           2},
           run({"lookup", file, "1"}));
     ::close(writer);
     check({"Unlocked", {"lookup", file, "1"}, "1 a\n", "", 0}, run({"lookup", file, "1"}));
@@ -196,7 +239,8 @@ TEST_F(LookupCommandTest, WriteErrorIsAFailure) {
         int full = ::open("/dev/full", O_WRONLY);
         int null = ::open("/dev/null", O_WRONLY);
         if (full < 0 || null < 0 || dup2(full, 1) < 0 || dup2(null, 2) < 0) _exit(127);
-        execl(PROGRAM.c_str(), PROGRAM.c_str(), "lookup", SAMPLE.c_str(), "130", static_cast<char*>(nullptr));
+        execl(PROGRAM.c_str(), PROGRAM.c_str(), "lookup", SAMPLE.c_str(), "130",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int wstatus = 0;

@@ -26,7 +26,7 @@ int write_help(const CLI::App& app, const CLI::Error& request) {
     errno = 0;
     const int status = app.exit(request);
     std::cout.flush();
-    int error = errno;   // the reason of the first write that failed
+    int error = errno;  // the reason of the first write that failed
     if (std::fflush(stdout) != 0 && error == 0) error = errno;
     if (std::ferror(stdout) || !std::cout) {
         print_message(std::string("standard output: ") + std::strerror(error != 0 ? error : EIO));

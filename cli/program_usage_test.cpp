@@ -36,12 +36,14 @@ TEST_P(ProgramUsage, StatusAndMessages) {
     if (c.out_holds.empty()) {
         EXPECT_EQ(run.out, "") << "errtxt" << command;
     } else {
-        EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << "errtxt" << command << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << "errtxt" << command << "\n"
+                                                                << run.out;
     }
     if (c.err_holds.empty()) {
         EXPECT_EQ(run.err, "") << "errtxt" << command;
     } else {
-        EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << "errtxt" << command << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << "errtxt" << command << "\n"
+                                                                << run.err;
     }
 }
 

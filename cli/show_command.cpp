@@ -147,25 +147,25 @@ int run_show(const ShowOptions& options) {
     for (const std::string& key : options.keys) {
         const ViewportResult result = host.open_viewport(key);
         switch (result.outcome) {
-        case ViewportOutcome::SHOWN:
-            if (headers && !out.write(std::string(written ? "\n" : "") + "==> " +
-                                      printable_text(key) + " <==\n"))
-                return out.report();
-            if (!write_viewport(host, options, out)) return out.report();
-            written = true;
-            break;
-        case ViewportOutcome::NOT_FOUND:
-            if (!out.flush()) return out.report();
-            print_message(not_found_sentence(key, host));
-            worst = std::max(worst, EXIT_NOT_FOUND);
-            break;
-        case ViewportOutcome::REFUSED:
-            // What was shown before comes before the message.
-            if (!out.flush()) return out.report();
-            print_message(key + ": ZORMain answered " + std::to_string(result.status) + ": " +
-                          describe_zor_main_status(result.status));
-            worst = std::max(worst, EXIT_USAGE_OR_FAILURE);
-            break;
+            case ViewportOutcome::SHOWN:
+                if (headers && !out.write(std::string(written ? "\n" : "") + "==> " +
+                                          printable_text(key) + " <==\n"))
+                    return out.report();
+                if (!write_viewport(host, options, out)) return out.report();
+                written = true;
+                break;
+            case ViewportOutcome::NOT_FOUND:
+                if (!out.flush()) return out.report();
+                print_message(not_found_sentence(key, host));
+                worst = std::max(worst, EXIT_NOT_FOUND);
+                break;
+            case ViewportOutcome::REFUSED:
+                // What was shown before comes before the message.
+                if (!out.flush()) return out.report();
+                print_message(key + ": ZORMain answered " + std::to_string(result.status) + ": " +
+                              describe_zor_main_status(result.status));
+                worst = std::max(worst, EXIT_USAGE_OR_FAILURE);
+                break;
         }
         host.close_viewport();
         if (trace) trace->look_at_files(0);
@@ -193,8 +193,7 @@ void add_show_command(CLI::App& app, CommandRunner& run) {
                    "Write every message and platform call of the module, and the file's open "
                    "and close, to standard error");
     add_entry_source_options(*show, options->source);
-    show->add_option("KEY", options->keys, "Keys of the entries, one viewport each")
-        ->required();
+    show->add_option("KEY", options->keys, "Keys of the entries, one viewport each")->required();
     show->callback([options, &run] { run = [options] { return run_show(*options); }; });
 }
 

@@ -162,7 +162,7 @@ TEST(ShowCommand, UsageErrors) {
     TempDirectory dir;
     dir.write("ERROR.TXT", SAMPLE);
     const std::vector<std::vector<std::string>> cases = {
-        {},                         // no key
+        {},                            // no key
         {"--raw", "--screen", "101"},  // one picture or the other
         {"--size", "9x16", "101"},
         {"--size", "76x201", "101"},
@@ -216,8 +216,7 @@ TEST(ShowCommand, OutputThatCannotBeWritten) {
         {"999", ">&-", "errtxt: no entry for key '999' in ./ERROR.TXT\n", 1},
     };
     for (const UnwritableCase& c : cases) {
-        const std::string command =
-            std::string("exec \"$0\" show ") + c.args + " " + c.redirection;
+        const std::string command = std::string("exec \"$0\" show ") + c.args + " " + c.redirection;
         const ProgramRun run =
             run_program("/bin/sh", {"-c", command, ERRTXT_PROGRAM}, options_in(dir.str()));
         EXPECT_EQ(run.err, c.err) << command;
@@ -251,10 +250,9 @@ TEST(ShowCommand, FindsErrorTxtAsTheModuleSearches) {
         {"DPATH's first directory", empty, one + ":" + two, "101 from one\n", "", 0},
         {"DPATH in its own order", empty, two + ":" + one, "101 from two\n", "", 0},
         {"empty elements of DPATH skipped", empty, "::" + two + ":", "101 from two\n", "", 0},
-        {"a directory without the file skipped", empty, empty + ":" + one, "101 from one\n", "",
-         0},
-        {"nowhere", empty, empty,
-         "", "errtxt: 101: ZORMain answered 2: ERROR.TXT not found in the current directory or DPATH\n",
+        {"a directory without the file skipped", empty, empty + ":" + one, "101 from one\n", "", 0},
+        {"nowhere", empty, empty, "",
+         "errtxt: 101: ZORMain answered 2: ERROR.TXT not found in the current directory or DPATH\n",
          2},
         {"no DPATH", empty, std::nullopt, "",
          "errtxt: 101: ZORMain answered 3: ERROR.TXT not found in the current directory, and "
@@ -367,9 +365,13 @@ TEST(ShowCommand, ScreenPictures) {
 // code page 437 file's box drawing and accents, a wide character that does
 // not fit at the right edge as a blank. The pictures are UTF-8.
 const std::string UTF8_FILE = crlf({
-    "300 Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1",
-    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c" "berpr\xc3\xbc" "fen; \xf0\x9f\x98\x80 ok",
-    "   \ttab\x01" "ctl",
+    "300 Gr\xc3\xb6\xc3\x9f"
+    "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1",
+    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c"
+    "berpr\xc3\xbc"
+    "fen; \xf0\x9f\x98\x80 ok",
+    "   \ttab\x01"
+    "ctl",
     "---------",
     "301 cut",
     "abcdefghijklmnop\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
@@ -378,9 +380,13 @@ const std::string UTF8_FILE = crlf({
 
 // Entry 300 as the edit control holds it: the stream ends its lines with LF.
 const std::string UTF8_ENTRY_300_BYTES =
-    "300 Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1\n"
-    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c" "berpr\xc3\xbc" "fen; \xf0\x9f\x98\x80 ok\n"
-    "   \ttab\x01" "ctl\n";
+    "300 Gr\xc3\xb6\xc3\x9f"
+    "e \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xef\xbc\xa1\n"
+    "   Cafe\xcc\x81 \xe2\x80\x93 \xc3\x9c"
+    "berpr\xc3\xbc"
+    "fen; \xf0\x9f\x98\x80 ok\n"
+    "   \ttab\x01"
+    "ctl\n";
 
 const std::string INVALID_FILE = crlf({
     "400 Broken: \xe6\x97|\xff|\xf0\x9f\x98|\xc0\xaf|\xed\xa0\x80| end",
@@ -390,7 +396,8 @@ const std::string INVALID_FILE = crlf({
 // Code page 437: a box of double lines round "Gr\x94\xe1" "e caf\x82".
 const std::string CP437_FILE = crlf({
     "500 \xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
-    "    \xba Gr\x94\xe1" "e caf\x82 \xba",
+    "    \xba Gr\x94\xe1"
+    "e caf\x82 \xba",
     "    \xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc \xb0\xb1\xb2",
     "---------",
 });
@@ -403,7 +410,8 @@ TEST(ShowCommand, ScreenPicturesOfText) {
     };
     const std::vector<TextCase> cases = {
         {"screen_text_utf8.txt", &UTF8_FILE, {"--screen", "--size", "40x5", "300"}},
-        {"screen_text_invalid.txt", &INVALID_FILE,
+        {"screen_text_invalid.txt",
+         &INVALID_FILE,
          {"--screen", "--encoding", "UTF-8", "--size", "50x3", "400"}},
         {"screen_text_cp437.txt", &CP437_FILE, {"--screen", "--size", "30x5", "500"}},
         {"screen_text_wide_cut.txt", &UTF8_FILE, {"--screen", "--size", "20x3", "301"}},
@@ -439,13 +447,28 @@ TEST(ShowCommand, EncodingFromTheOptionOrTheEnvironment) {
         std::string row;       // expected in the picture
     };
     const std::vector<EncodingCase> cases = {
-        {"auto on valid UTF-8", {}, nullptr, "300 Gr\xc3\xb6\xc3\x9f" "e"},
+        {"auto on valid UTF-8",
+         {},
+         nullptr,
+         "300 Gr\xc3\xb6\xc3\x9f"
+         "e"},
         {"the variable", {}, "CP437", "300 Gr\xe2\x94\x9c\xe2\x95\xa2"},
-        {"an empty variable is auto", {}, "", "300 Gr\xc3\xb6\xc3\x9f" "e"},
-        {"the option wins", {"--encoding", "utf8"}, "CP437", "300 Gr\xc3\xb6\xc3\x9f" "e"},
+        {"an empty variable is auto",
+         {},
+         "",
+         "300 Gr\xc3\xb6\xc3\x9f"
+         "e"},
+        {"the option wins",
+         {"--encoding", "utf8"},
+         "CP437",
+         "300 Gr\xc3\xb6\xc3\x9f"
+         "e"},
         // Latin-1 reads 0x9F as a C1 control: drawn as U+FFFD, never sent out.
-        {"any iconv name", {"--encoding", "ISO-8859-1"}, nullptr,
-         "300 Gr\xc3\x83\xc2\xb6\xc3\x83\xef\xbf\xbd" "e"},
+        {"any iconv name",
+         {"--encoding", "ISO-8859-1"},
+         nullptr,
+         "300 Gr\xc3\x83\xc2\xb6\xc3\x83\xef\xbf\xbd"
+         "e"},
     };
     for (const EncodingCase& c : cases) {
         ProgramOptions options = options_in(dir.str());
@@ -473,9 +496,11 @@ TEST(ShowCommand, UnknownEncodingIsAUsageError) {
         ProgramOptions options;
         std::string err;
     } cases[] = {
-        {{"--encoding", "no-such-code", "300"}, options_in(dir.str()),
+        {{"--encoding", "no-such-code", "300"},
+         options_in(dir.str()),
          "errtxt: unknown encoding 'no-such-code' (auto, UTF-8, CP437 or any name iconv knows)\n"},
-        {{"300"}, from_variable,
+        {{"300"},
+         from_variable,
          "errtxt: unknown encoding 'KLINGON' (auto, UTF-8, CP437 or any name iconv knows)\n"},
     };
     for (const auto& c : cases) {
@@ -504,7 +529,8 @@ TEST(ShowCommand, TraceNamesTheEncoding) {
         const ProgramRun run = show(c.args, options_in(dir.str()));
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(("\n" + run.err).find(std::string("\n") + c.note + "\n"), std::string::npos)
-            << c.note << "\n" << run.err;
+            << c.note << "\n"
+            << run.err;
     }
 }
 
@@ -587,8 +613,9 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
     dir.write("ERROR.TXT", SAMPLE);
     const ProgramRun run = show({"--trace", "101"}, options_in(dir.str()));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n");
+    EXPECT_EQ(
+        run.out,
+        "101 Disk not ready\n   The drive holds no medium.\n\n   Insert a medium and try again.\n");
 
     std::vector<std::string> notes;
     std::vector<std::string> calls;
@@ -598,9 +625,15 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
                                                "ZORMain -> 0"}));
 
     // The messages that make up a viewport's life, in the order they began.
-    const std::vector<std::string> key_messages = {
-        "HV_SET_OBJECT_COMM_WINDOW", "HV_QUERY", "HV_UPDATE_OBJECT_COMM_CHAIN", "WN_LOAD_ENTRY",
-        "ED_SET_TRANSFER_BUFFER", "ED_IMPORT", "ED_SET_CHANGED", "WN_CLOSE", "WN_DESTROY"};
+    const std::vector<std::string> key_messages = {"HV_SET_OBJECT_COMM_WINDOW",
+                                                   "HV_QUERY",
+                                                   "HV_UPDATE_OBJECT_COMM_CHAIN",
+                                                   "WN_LOAD_ENTRY",
+                                                   "ED_SET_TRANSFER_BUFFER",
+                                                   "ED_IMPORT",
+                                                   "ED_SET_CHANGED",
+                                                   "WN_CLOSE",
+                                                   "WN_DESTROY"};
     std::vector<TracedMessage> seen;
     for (const auto& m : messages)
         if (std::find(key_messages.begin(), key_messages.end(), m.message) != key_messages.end())

@@ -16,7 +16,7 @@ struct SizeCase {
 
 const SizeCase SIZE_CASES[] = {
     {"76x16", true, 76, 16},
-    {"10x3", true, 10, 3},      // the smallest
+    {"10x3", true, 10, 3},        // the smallest
     {"500x200", true, 500, 200},  // the largest
     {"9x16", false, 0, 0},
     {"76x2", false, 0, 0},

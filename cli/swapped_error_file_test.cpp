@@ -1,8 +1,8 @@
 // ERROR.TXT swapped, between the path search and the open, for a FIFO or a
 // link to a device: whoever can write the current directory or a DPATH
 // folder can do it. A real race, run many times: no run of a command that
-// reads the file it found may block or read forever. Each run has a watchdog alarm (it outlives the exec), so a
-// run that hangs fails the test instead of hanging it.
+// reads the file it found may block or read forever. Each run has a watchdog alarm (it outlives the
+// exec), so a run that hangs fails the test instead of hanging it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,9 +71,9 @@ TEST_P(SwappedErrorFile, NoRunBlocksOrReadsForever) {
             std::error_code ignored;
             std::filesystem::remove(aside, ignored);
             switch (turn % 3) {
-            case 0: dir.write("aside", ENTRY); break;
-            case 1: mkfifo(aside.c_str(), 0600); break;
-            default: std::filesystem::create_symlink("/dev/zero", aside, ignored); break;
+                case 0: dir.write("aside", ENTRY); break;
+                case 1: mkfifo(aside.c_str(), 0600); break;
+                default: std::filesystem::create_symlink("/dev/zero", aside, ignored); break;
             }
             std::rename(aside.c_str(), target.c_str());
             // The regular file stays a little, so that searches find it

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "test_support/program_runner.h"
-#include "test_support/terminal_safety.h"
 #include "test_support/temp_directory.h"
+#include "test_support/terminal_safety.h"
 #include "text/escape.h"
 
 namespace {
@@ -41,8 +41,8 @@ TEST(TerminalSafety, TheCheckerFindsEveryKindOfControl) {
 
 struct HostileCase {
     std::string name;
-    std::vector<std::string> args;   // "@" stands for the hostile folder's path
-    std::string shows;               // what the output holds, escaped
+    std::vector<std::string> args;  // "@" stands for the hostile folder's path
+    std::string shows;              // what the output holds, escaped
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -71,7 +71,8 @@ TEST_P(HostileBytes, ReachTheTerminalEscaped) {
     EXPECT_EQ(first_control(run.out), "") << "standard output";
     EXPECT_EQ(first_control(run.err), "") << "standard error";
     EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos)
-        << printable_text(run.out) << "\n" << printable_text(run.err);
+        << printable_text(run.out) << "\n"
+        << printable_text(run.err);
 }
 
 const std::string SHOWN_KEY = printable_text(HOSTILE_KEY);
@@ -123,8 +124,9 @@ ChildRun run_view_in_terminal(const std::string& directory, const std::string& k
         unsetenv("ERRTXT_MODULE_PATH");
         setenv("TERM", term.c_str(), 1);
         setenv("LSAN_OPTIONS", leak_options.c_str(), 1);
-        alarm(20);   // a view that waits for keys fails the test instead of hanging it
-        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(), static_cast<char*>(nullptr));
+        alarm(20);  // a view that waits for keys fails the test instead of hanging it
+        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err_pipe[1]);
@@ -163,7 +165,8 @@ TEST(TerminalSafety, ViewMessagesReachTheTerminalEscaped) {
         const ChildRun run = run_view_in_terminal(dir.str(), c.key, c.term);
         EXPECT_EQ(run.status, 2) << c.what << ": " << printable_text(run.err);
         EXPECT_EQ(first_control(run.err), "") << c.what;
-        EXPECT_NE(run.err.find(c.shows), std::string::npos) << c.what << ": " << printable_text(run.err);
+        EXPECT_NE(run.err.find(c.shows), std::string::npos)
+            << c.what << ": " << printable_text(run.err);
     }
 }
 

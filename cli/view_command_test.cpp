@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,16 +62,19 @@ std::string plain_screen(const std::string& captured) {
             continue;
         }
         switch (c) {
-        case 'l': case 'k': case 'm': case 'j': text += '+'; break;
-        case 'q': text += '-'; break;
-        case 'x': text += '|'; break;
-        case '-': text += '^'; break;
-        case '.': text += 'v'; break;
-        case ',': text += '<'; break;
-        case '+': text += '>'; break;
-        case 'a': text += ':'; break;
-        case '0': text += '#'; break;
-        default: text += '?'; break;
+            case 'l':
+            case 'k':
+            case 'm':
+            case 'j': text += '+'; break;
+            case 'q': text += '-'; break;
+            case 'x': text += '|'; break;
+            case '-': text += '^'; break;
+            case '.': text += 'v'; break;
+            case ',': text += '<'; break;
+            case '+': text += '>'; break;
+            case 'a': text += ':'; break;
+            case '0': text += '#'; break;
+            default: text += '?'; break;
         }
     }
     std::istringstream lines(text);
@@ -99,7 +102,8 @@ std::string trimmed_golden(const std::string& name) {
 class TmuxServer {
 public:
     TmuxServer(std::string tmux, const TempDirectory& directory)
-        : tmux_(std::move(tmux)), directory_(directory),
+        : tmux_(std::move(tmux)),
+          directory_(directory),
           socket_(directory.str() + "/tmux.socket") {}
     ~TmuxServer() { run({"kill-server"}); }
 
@@ -222,8 +226,8 @@ std::string view_command(const TempDirectory& directory, const std::string& key,
                          const std::string& environment = "", const std::string& input = "") {
     return (input.empty() ? "" : input + " | ") +
            "env -u DPATH -u NO_COLOR -u ERRTXT_MODULE_PATH -u ERRTXT_ENCODING LC_ALL=C "
-           "TERM=screen " + environment +
-           " '" + std::string(ERRTXT_PROGRAM) + "' view " + key + "; echo $? > '" +
+           "TERM=screen " +
+           environment + " '" + std::string(ERRTXT_PROGRAM) + "' view " + key + "; echo $? > '" +
            directory.str() + "/status'; exec sleep 600";
 }
 
@@ -313,7 +317,8 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
     const std::string screen = server.wait_for_text("Exiting");
     EXPECT_NE(screen.find("Error opening input file\nExiting"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Error Text Retrieval"), std::string::npos)
-        << "the full-screen display is gone:\n" << screen;
+        << "the full-screen display is gone:\n"
+        << screen;
     close(descriptor);
 }
 
@@ -323,18 +328,27 @@ TEST_F(ViewInTmux, OpenFailureLeavesTheModulesWordsReadable) {
 // and '?' for each cell of a character it cannot show.
 TEST_F(ViewInTmux, TextInTheTerminalsEncoding) {
     const std::string file =
-                     "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f" "e\r\n"
-                     "   \xc3\x9c" "berpr\xc3\xbc" "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n"
-                     "---------\r\n";
+        "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f"
+        "e\r\n"
+        "   \xc3\x9c"
+        "berpr\xc3\xbc"
+        "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n"
+        "---------\r\n";
     const struct {
         const char* locale;
         const char* golden;
         std::vector<std::string> rows;  // expected among the pane's rows
     } cases[] = {
-        {"C.UTF-8", "tmux_text_utf8_60x12.txt",
-         {"\xe2\x94\x82" "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f" "e",
-          "\xe2\x94\x82   \xc3\x9c" "berpr\xc3\xbc" "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}},
-        {"C", "tmux_text_ascii_60x12.txt",
+        {"C.UTF-8",
+         "tmux_text_utf8_60x12.txt",
+         {"\xe2\x94\x82"
+          "200 Datei nicht gefunden \xe2\x80\x93 Gr\xc3\xb6\xc3\x9f"
+          "e",
+          "\xe2\x94\x82   \xc3\x9c"
+          "berpr\xc3\xbc"
+          "fen Sie den Pfad. \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}},
+        {"C",
+         "tmux_text_ascii_60x12.txt",
          {"|200 Datei nicht gefunden ? Gr??e", "|   ?berpr?fen Sie den Pfad. ??????"}},
     };
     for (const auto& c : cases) {
@@ -364,9 +378,10 @@ TEST_F(ViewInTmux, UnknownTerminalType) {
     // leak, not the program's.
     const std::string suppressions = directory_.write("lsan.supp", "leak:libtinfo.so\n");
     TmuxServer server(tmux_, directory_);
-    ASSERT_TRUE(server.start(
-        78, 20,
-        view_command(directory_, "101", "TERM=nonesuch LSAN_OPTIONS=suppressions=" + suppressions)));
+    ASSERT_TRUE(
+        server.start(78, 20,
+                     view_command(directory_, "101",
+                                  "TERM=nonesuch LSAN_OPTIONS=suppressions=" + suppressions)));
     EXPECT_EQ(wait_for_file(directory_, "status"), "2\n");
     const std::string screen = server.wait_for_text("errtxt: ");
     EXPECT_NE(screen.find("errtxt: cannot use the terminal (TERM=nonesuch)\n"), std::string::npos)
@@ -602,7 +617,6 @@ TEST(ViewCommand, NeedsATerminalToReadKeysFrom) {
               "address\n");
 }
 
-
 // The libraries a run loaded, from the dynamic loader's own log
 // (LD_DEBUG=libs, written to `prefix`.PID files), each file name once.
 std::string loaded_libraries(const TempDirectory& directory, const std::string& prefix) {
@@ -672,8 +686,7 @@ TEST(CxxRuntime, NoCommandLoadsTheSharedOne) {
 
 TEST_F(ViewInTmux, ViewLoadsTheTerminalFrontEnd) {
     TmuxServer server(tmux_, directory_);
-    const std::string environment =
-        "LD_DEBUG=libs LD_DEBUG_OUTPUT='" + directory_.str() + "/libs'";
+    const std::string environment = "LD_DEBUG=libs LD_DEBUG_OUTPUT='" + directory_.str() + "/libs'";
     ASSERT_TRUE(server.start(100, 30, view_command(directory_, "200", environment)));
     expect_pane(server, "screen_long_100x30.txt");
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);

@@ -46,8 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ViewportSize viewport{};
         std::string message;
         if (parse_viewport_size(words[i], viewport, message)) {
-            fuzz_check(viewport.columns >= MIN_VIEWPORT_COLUMNS && viewport.columns <= MAX_VIEWPORT_COLUMNS, "columns within their range");
-            fuzz_check(viewport.rows >= MIN_VIEWPORT_ROWS && viewport.rows <= MAX_VIEWPORT_ROWS, "rows within their range");
+            fuzz_check(viewport.columns >= MIN_VIEWPORT_COLUMNS &&
+                           viewport.columns <= MAX_VIEWPORT_COLUMNS,
+                       "columns within their range");
+            fuzz_check(viewport.rows >= MIN_VIEWPORT_ROWS && viewport.rows <= MAX_VIEWPORT_ROWS,
+                       "rows within their range");
         } else {
             fuzz_check(!message.empty(), "a refused size says why");
         }

@@ -23,8 +23,8 @@
 namespace {
 
 // Block sizes around the limits of a piece and beyond.
-constexpr std::size_t BLOCK_SIZES[] = {1,   2,   3,   7,   64,   215,  216,  217,
-                                       218, 219, 220, 512, 4096, 4781, 4997, TEXT_STREAM_BLOCK_SIZE};
+constexpr std::size_t BLOCK_SIZES[] = {
+    1, 2, 3, 7, 64, 215, 216, 217, 218, 219, 220, 512, 4096, 4781, 4997, TEXT_STREAM_BLOCK_SIZE};
 // Read limits: the smallest, those of the lookup, and a few more.
 constexpr std::size_t LIMITS[] = {2, 3, 4, 5, 9, 10, 216, 217, 218, 219, 220};
 
@@ -44,7 +44,7 @@ Run read_run(FuzzInput& input) {
     const std::uint16_t fail_position = input.number16();
     run.seed = input.byte();
     run.key = input.bytes(key_byte % 16);
-    run.key = run.key.substr(0, run.key.find('\0'));   // a key is a C string
+    run.key = run.key.substr(0, run.key.find('\0'));  // a key is a C string
     run.file = input.rest();
     if (fails) run.fail_at = fail_position % (run.file.size() + 1);
     return run;
@@ -55,7 +55,8 @@ Run read_run(FuzzInput& input) {
 // indicators; no read writes beyond its limit (each buffer is exactly as
 // large as the limit).
 void check_stream(const Run& run) {
-    use_line_scan_path(LINE_SCAN_PATHS[run.seed % 3]);   // stays as it is where the processor lacks it
+    use_line_scan_path(
+        LINE_SCAN_PATHS[run.seed % 3]);  // stays as it is where the processor lacks it
     auto stream = std::make_unique<TextStream>();
     ChoppedSource source(run.file, run.fail_at, run.seed);
     stream->open_source(source, run.block_size);
@@ -69,22 +70,27 @@ void check_stream(const Run& run) {
             // Pieces passed over a block at a time: the stream stops at a
             // piece start, after pieces the model reads without the prefix.
             // (Not after the end: the model does not count a dropped 0x1A.)
-            const std::size_t prefix_length = 1 + choices.below(static_cast<std::uint32_t>(run.key.size()));
+            const std::size_t prefix_length =
+                1 + choices.below(static_cast<std::uint32_t>(run.key.size()));
             stream->skip_pieces_without_prefix(run.key.data(), prefix_length, limit);
             while (model.position() < stream->position()) {
                 std::vector<char> passed(limit, '\xA5');
                 model.read_piece(passed.data(), limit);
-                fuzz_check(!model.at_end() && !model.failed(), "a piece passed over was a whole piece");
-                fuzz_check(std::memcmp(passed.data(), run.key.data(), std::min(prefix_length, limit)) != 0,
-                           "a piece passed over does not begin with the prefix");
+                fuzz_check(!model.at_end() && !model.failed(),
+                           "a piece passed over was a whole piece");
+                fuzz_check(
+                    std::memcmp(passed.data(), run.key.data(), std::min(prefix_length, limit)) != 0,
+                    "a piece passed over does not begin with the prefix");
             }
-            fuzz_check(model.position() == stream->position(), "passing over pieces stops at a piece start");
+            fuzz_check(model.position() == stream->position(),
+                       "passing over pieces stops at a piece start");
             continue;
         }
         std::vector<char> expected(limit, '\xA5');
         model.read_piece(expected.data(), limit);
         if (choices.below(3) == 0 && !run.key.empty()) {
-            const std::size_t prefix_length = 1 + choices.below(static_cast<std::uint32_t>(run.key.size()));
+            const std::size_t prefix_length =
+                1 + choices.below(static_cast<std::uint32_t>(run.key.size()));
             if (stream->skip_piece_without_prefix(run.key.data(), prefix_length, limit)) {
                 fuzz_check(!model.at_end() && !model.failed(), "a skipped piece was a whole piece");
                 // The piece's NUL differs from every byte of a key, so a
@@ -130,7 +136,8 @@ void check_lookup(const Run& run) {
     fuzz_check(found == expected, "lookup_entry finds what the model finds");
     fuzz_check(text_length == model_length, "the text's length is the model's");
     fuzz_check(text_length >= 0 && text_length <= MAX_TEXT_LENGTH, "the text fits its limit");
-    fuzz_check(std::memcmp(text_buffer, model_text, sizeof text_buffer) == 0, "the text is the model's");
+    fuzz_check(std::memcmp(text_buffer, model_text, sizeof text_buffer) == 0,
+               "the text is the model's");
     fuzz_check(std::memcmp(line_buffer, model_line, sizeof line_buffer) == 0,
                "the line buffer is the model's");
     fuzz_check(stream->at_end() == model.at_end() && stream->failed() == model.failed(),

@@ -47,7 +47,8 @@ std::map<std::string, Shown> looked_up;
 
 const Shown& look_up(const std::string& file, std::string_view key) {
     auto found = looked_up.find(std::string(key));
-    if (found == looked_up.end()) found = looked_up.emplace(key, look_up_afresh(file, std::string(key))).first;
+    if (found == looked_up.end())
+        found = looked_up.emplace(key, look_up_afresh(file, std::string(key))).first;
     return found->second;
 }
 
@@ -59,11 +60,13 @@ void check_entry(const std::string& file, const FileAnalysis& analysis, const En
         fuzz_check(entry.key().find('\0') == std::string::npos, "a key ends at a NUL");
         const Shown& own = look_up(file, entry.key());
         fuzz_check(own.found == entry.lookup_found, "the key is found as the analysis says");
-        fuzz_check(own.text == analysis.shown_text_of(entry), "the key shows the text the analysis says");
+        fuzz_check(own.text == analysis.shown_text_of(entry),
+                   "the key shows the text the analysis says");
     }
     if (entry.shown) {
         fuzz_check(!entry.key_too_long && entry.lookup_found, "a shown entry is found by its key");
-        fuzz_check(analysis.walked_text_of(entry) == analysis.shown_text_of(entry), "the walked text is the shown text");
+        fuzz_check(analysis.walked_text_of(entry) == analysis.shown_text_of(entry),
+                   "the walked text is the shown text");
     }
     if (entry.reachable) {
         fuzz_check(entry.reaching_key().size() <= MAX_KEY_LENGTH, "a reaching key fits a key");
@@ -75,7 +78,9 @@ void check_entry(const std::string& file, const FileAnalysis& analysis, const En
         const std::string start = line.substr(0, std::min(line.find('\0'), SEARCH_READ_LIMIT - 1));
         fuzz_check(reached.text.compare(0, start.size(), start) == 0,
                    "the reaching key shows the entry line");
-        if (entry.shown) fuzz_check(reached.text == analysis.shown_text_of(entry), "the reaching key shows the entry");
+        if (entry.shown)
+            fuzz_check(reached.text == analysis.shown_text_of(entry),
+                       "the reaching key shows the entry");
     }
 }
 
@@ -87,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     looked_up.clear();
     for (const EntryInfo& entry : analysis.entries) check_entry(file, analysis, entry);
 
-    const std::vector<Reported> findings = apply_warning_options(check_error_file(file, nullptr, {}), {});
+    const std::vector<Reported> findings =
+        apply_warning_options(check_error_file(file, nullptr, {}), {});
     fuzz_check(first_control(format_text("ERROR.TXT", findings, false)).empty(),
                "check's report is safe for a terminal");
     MachineReport machine;
@@ -99,14 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The commands analyse without the texts and the record of lines, and
     // are told how far each pass has read: the same findings and rows.
-    const AnalysisOptions commands_way{.keep_texts = false, .done_before = [size](std::size_t offset) {
-                                           fuzz_check(offset <= size, "a pass tells of bytes of the file");
-                                       }};
-    const std::vector<Reported> lean = apply_warning_options(check_error_file(file, nullptr, commands_way), {});
+    const AnalysisOptions commands_way{
+        .keep_texts = false, .done_before = [size](std::size_t offset) {
+            fuzz_check(offset <= size, "a pass tells of bytes of the file");
+        }};
+    const std::vector<Reported> lean =
+        apply_warning_options(check_error_file(file, nullptr, commands_way), {});
     fuzz_check(format_text("ERROR.TXT", lean, false) == format_text("ERROR.TXT", findings, false),
                "check finds the same without the texts");
     const FileAnalysis lean_analysis = analyse_error_file(file, commands_way);
-    fuzz_check(entry_table(lean_analysis) == entry_table(analysis), "list's table is the same without the texts");
-    fuzz_check(entry_json(lean_analysis) == entry_json(analysis), "list's JSON is the same without the texts");
+    fuzz_check(entry_table(lean_analysis) == entry_table(analysis),
+               "list's table is the same without the texts");
+    fuzz_check(entry_json(lean_analysis) == entry_json(analysis),
+               "list's JSON is the same without the texts");
     return 0;
 }

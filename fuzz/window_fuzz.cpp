@@ -25,25 +25,25 @@ constexpr int OPERATIONS_PER_INPUT = 300;
 enum Action : std::uint32_t {
     NOTHING,
     DESTROY_SELF,
-    DESTROY_PARAM,         // p1 a window
-    SEND_ON,               // to p1: the action p2 % ACTION_COUNT, p2 / ACTION_COUNT passed on
-    POST_ON,               // the same, posted
+    DESTROY_PARAM,  // p1 a window
+    SEND_ON,        // to p1: the action p2 % ACTION_COUNT, p2 / ACTION_COUNT passed on
+    POST_ON,        // the same, posted
     CREATE_CHILD,
     DESTROY_PARENT,
-    RUN_LOOP,              // runs the message loop inside the message
+    RUN_LOOP,  // runs the message loop inside the message
     FOCUS_PARAM,
     ACTION_COUNT,
 };
 
 // What the run knows; the platform must agree with it.
 struct World {
-    std::vector<WindowHandle> issued;               // every handle a window ever had
-    std::map<WindowHandle, WindowHandle> parent_of; // as created
-    std::set<WindowHandle> dead;                    // seen destroyed: never alive again
-    std::set<WindowHandle> created;                 // its WN_CREATE answered 0
-    std::map<WindowHandle, int> destroy_messages;   // WN_DESTROY received
+    std::vector<WindowHandle> issued;                // every handle a window ever had
+    std::map<WindowHandle, WindowHandle> parent_of;  // as created
+    std::set<WindowHandle> dead;                     // seen destroyed: never alive again
+    std::set<WindowHandle> created;                  // its WN_CREATE answered 0
+    std::map<WindowHandle, int> destroy_messages;    // WN_DESTROY received
     bool refuse_next_create = false;
-    bool no_call_expected = false;                  // a message to a dead window is under way
+    bool no_call_expected = false;  // a message to a dead window is under way
 };
 
 World& world() {
@@ -65,48 +65,49 @@ MessageResult fuzz_procedure(WindowHandle window, uint32_t message, MessageParam
     fuzz_check(is_window(window) != 0, "a procedure runs only for a live window");
     fuzz_check(w.dead.count(window) == 0, "a dead handle is never delivered to");
     switch (message & 0xFFFFu) {
-    case WN_CREATE:
-        note_window(window);
-        if (w.refuse_next_create) {
-            w.refuse_next_create = false;
-            return 1;
+        case WN_CREATE:
+            note_window(window);
+            if (w.refuse_next_create) {
+                w.refuse_next_create = false;
+                return 1;
+            }
+            w.created.insert(window);
+            return 0;
+        case WN_DESTROY:
+            fuzz_check(++w.destroy_messages[window] == 1, "a window gets WN_DESTROY once");
+            return 0;
+        case WN_PAINT: {
+            WindowRectangle area{};
+            end_paint(begin_paint(window, 0, &area));
+            return 0;
         }
-        w.created.insert(window);
-        return 0;
-    case WN_DESTROY:
-        fuzz_check(++w.destroy_messages[window] == 1, "a window gets WN_DESTROY once");
-        return 0;
-    case WN_PAINT: {
-        WindowRectangle area{};
-        end_paint(begin_paint(window, 0, &area));
-        return 0;
+        default: break;
     }
-    default: break;
-    }
-    if ((message & 0xFFFFu) < WN_USER) return default_window_procedure(window, message, param1, param2);
+    if ((message & 0xFFFFu) < WN_USER)
+        return default_window_procedure(window, message, param1, param2);
     const auto target = static_cast<WindowHandle>(param1);
     const auto next = static_cast<std::uint32_t>(param2);
     switch ((message & 0xFFFFu) - WN_USER) {
-    case DESTROY_SELF: destroy_window(window); break;
-    case DESTROY_PARAM: destroy_window(target); break;
-    case SEND_ON:
-        send_message(target, WN_USER + next % ACTION_COUNT, window, next / ACTION_COUNT);
-        break;
-    case POST_ON:
-        post_message(target, WN_USER + next % ACTION_COUNT, window, next / ACTION_COUNT);
-        break;
-    case CREATE_CHILD:
-        note_window(create_child_window(window, FUZZ_CLASS, "child", WN_STYLE_VISIBLE, 0, 0, 4, 2,
-                                        WINDOW_NONE, WINDOW_TOP, 7, nullptr, nullptr));
-        break;
-    case DESTROY_PARENT: {
-        const WindowHandle parent = query_parent_window(window, 5);
-        if (parent != WINDOW_DESKTOP) destroy_window(parent);
-        break;
-    }
-    case RUN_LOOP: run_until_idle(); break;
-    case FOCUS_PARAM: set_focus(WINDOW_DESKTOP, target); break;
-    default: break;
+        case DESTROY_SELF: destroy_window(window); break;
+        case DESTROY_PARAM: destroy_window(target); break;
+        case SEND_ON:
+            send_message(target, WN_USER + next % ACTION_COUNT, window, next / ACTION_COUNT);
+            break;
+        case POST_ON:
+            post_message(target, WN_USER + next % ACTION_COUNT, window, next / ACTION_COUNT);
+            break;
+        case CREATE_CHILD:
+            note_window(create_child_window(window, FUZZ_CLASS, "child", WN_STYLE_VISIBLE, 0, 0, 4,
+                                            2, WINDOW_NONE, WINDOW_TOP, 7, nullptr, nullptr));
+            break;
+        case DESTROY_PARENT: {
+            const WindowHandle parent = query_parent_window(window, 5);
+            if (parent != WINDOW_DESKTOP) destroy_window(parent);
+            break;
+        }
+        case RUN_LOOP: run_until_idle(); break;
+        case FOCUS_PARAM: set_focus(WINDOW_DESKTOP, target); break;
+        default: break;
     }
     return 0;
 }
@@ -118,10 +119,10 @@ WindowHandle pick(FuzzInput& input) {
     const auto& issued = world().issued;
     if (choice < 200 && !issued.empty()) return issued[choice % issued.size()];
     switch (choice % 4) {
-    case 0: return WINDOW_DESKTOP;
-    case 1: return WINDOW_NONE;
-    case 2: return WINDOW_TOP;
-    default: return 0x00050000u | choice;
+        case 0: return WINDOW_DESKTOP;
+        case 1: return WINDOW_NONE;
+        case 2: return WINDOW_TOP;
+        default: return 0x00050000u | choice;
     }
 }
 
@@ -144,8 +145,10 @@ void check_world() {
                 fuzz_check(is_window(child) != 0, "a window in the tree is alive");
                 fuzz_check(query_parent_window(child, 5) == parent, "a child names its parent");
                 const auto known = w.parent_of.find(child);
-                fuzz_check(known != w.parent_of.end(), "every window in the tree was created by the run");
-                fuzz_check(known->second == parent, "a window stays under the parent it was created with");
+                fuzz_check(known != w.parent_of.end(),
+                           "every window in the tree was created by the run");
+                fuzz_check(known->second == parent,
+                           "a window stays under the parent it was created with");
                 to_visit.push_back(child);
             }
         }
@@ -158,7 +161,8 @@ void check_world() {
         } else {
             w.dead.insert(handle);
             if (w.created.count(handle) != 0)
-                fuzz_check(w.destroy_messages[handle] == 1, "a destroyed window had its WN_DESTROY");
+                fuzz_check(w.destroy_messages[handle] == 1,
+                           "a destroyed window had its WN_DESTROY");
         }
     }
 }
@@ -175,69 +179,69 @@ void send_to_dead(WindowHandle handle) {
 void run_operation(FuzzInput& input) {
     World& w = world();
     switch (input.byte() % 12) {
-    case 0: {
-        const WindowHandle parent = pick(input);
-        const WindowHandle window =
-            create_child_window(parent, FUZZ_CLASS, "w", WN_STYLE_VISIBLE, input.byte() % 20,
-                                input.byte() % 10, input.byte() % 30, input.byte() % 12,
-                                WINDOW_NONE, WINDOW_TOP, 1, nullptr, nullptr);
-        note_window(window);
-        if (window == WINDOW_NONE) w.refuse_next_create = false;
-        break;
-    }
-    case 1: {
-        const WindowHandle parent = pick(input);
-        uint32_t flags = 0;
-        WindowHandle client = WINDOW_NONE;
-        const WindowHandle frame = create_frame_window(parent, WN_STYLE_VISIBLE, &flags, FUZZ_CLASS,
-                                                       "frame", 0, 0, 0, &client);
-        note_window(frame);
-        note_window(client);
-        fuzz_check((frame == WINDOW_NONE) == (client == WINDOW_NONE), "a frame comes with its client");
-        if (frame == WINDOW_NONE) w.refuse_next_create = false;
-        break;
-    }
-    case 2: destroy_window(pick(input)); break;
-    case 3: {
-        const WindowHandle target = pick(input);
-        const std::uint32_t action = input.byte();
-        const WindowHandle other = pick(input);
-        if (w.dead.count(target) != 0) {
-            send_to_dead(target);
-        } else {
-            send_message(target, WN_USER + action % ACTION_COUNT, other, input.byte());
+        case 0: {
+            const WindowHandle parent = pick(input);
+            const WindowHandle window = create_child_window(
+                parent, FUZZ_CLASS, "w", WN_STYLE_VISIBLE, input.byte() % 20, input.byte() % 10,
+                input.byte() % 30, input.byte() % 12, WINDOW_NONE, WINDOW_TOP, 1, nullptr, nullptr);
+            note_window(window);
+            if (window == WINDOW_NONE) w.refuse_next_create = false;
+            break;
         }
-        break;
-    }
-    case 4: {
-        const WindowHandle target = pick(input);
-        const std::uint32_t action = input.byte();
-        const WindowHandle other = pick(input);
-        post_message(target, WN_USER + action % ACTION_COUNT, other, input.byte());
-        break;
-    }
-    case 5: {
-        QueuedMessage message{};
-        if (take_message(&message)) dispatch_message(&message);
-        break;
-    }
-    case 6: run_until_idle(); break;
-    case 7:
-        set_window_size(pick(input), WINDOW_TOP, input.byte() % 40, input.byte() % 20,
-                        input.byte() % 50, input.byte() % 20, input.byte() & 0x1F);
-        break;
-    case 8: set_focus(WINDOW_DESKTOP, pick(input)); break;
-    case 9: show_window(pick(input), input.byte() & 1); break;
-    case 10:
-        if (input.byte() & 1)
-            platform_fail_next(FAULT_CHILD_WINDOW_CREATION);
-        else
-            w.refuse_next_create = true;
-        break;
-    default:
-        invalidate_window(pick(input));
-        update_windows();
-        break;
+        case 1: {
+            const WindowHandle parent = pick(input);
+            uint32_t flags = 0;
+            WindowHandle client = WINDOW_NONE;
+            const WindowHandle frame = create_frame_window(parent, WN_STYLE_VISIBLE, &flags,
+                                                           FUZZ_CLASS, "frame", 0, 0, 0, &client);
+            note_window(frame);
+            note_window(client);
+            fuzz_check((frame == WINDOW_NONE) == (client == WINDOW_NONE),
+                       "a frame comes with its client");
+            if (frame == WINDOW_NONE) w.refuse_next_create = false;
+            break;
+        }
+        case 2: destroy_window(pick(input)); break;
+        case 3: {
+            const WindowHandle target = pick(input);
+            const std::uint32_t action = input.byte();
+            const WindowHandle other = pick(input);
+            if (w.dead.count(target) != 0) {
+                send_to_dead(target);
+            } else {
+                send_message(target, WN_USER + action % ACTION_COUNT, other, input.byte());
+            }
+            break;
+        }
+        case 4: {
+            const WindowHandle target = pick(input);
+            const std::uint32_t action = input.byte();
+            const WindowHandle other = pick(input);
+            post_message(target, WN_USER + action % ACTION_COUNT, other, input.byte());
+            break;
+        }
+        case 5: {
+            QueuedMessage message{};
+            if (take_message(&message)) dispatch_message(&message);
+            break;
+        }
+        case 6: run_until_idle(); break;
+        case 7:
+            set_window_size(pick(input), WINDOW_TOP, input.byte() % 40, input.byte() % 20,
+                            input.byte() % 50, input.byte() % 20, input.byte() & 0x1F);
+            break;
+        case 8: set_focus(WINDOW_DESKTOP, pick(input)); break;
+        case 9: show_window(pick(input), input.byte() & 1); break;
+        case 10:
+            if (input.byte() & 1)
+                platform_fail_next(FAULT_CHILD_WINDOW_CREATION);
+            else
+                w.refuse_next_create = true;
+            break;
+        default:
+            invalidate_window(pick(input));
+            update_windows();
+            break;
     }
 }
 

@@ -46,7 +46,8 @@ std::string resolve_encoding(const std::string& name) {
     for (;;) {
         const ssize_t got = read(fd, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || !validator.feed(std::string_view(block, static_cast<std::size_t>(got)))) break;
+        if (got <= 0 || !validator.feed(std::string_view(block, static_cast<std::size_t>(got))))
+            break;
     }
     close(fd);
     return text::TextCodec::auto_choice(validator.finish()).name();

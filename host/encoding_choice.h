@@ -5,9 +5,8 @@
 
 #include <string>
 
-// The encoding to draw with for `name` (a name choose_encoding gave): itself, unless it is auto; for auto
-// "UTF-8" when the error text file that the module will find (ERROR.TXT in
-// the current directory, then in DPATH) is valid UTF-8 throughout, "CP437"
-// when it is not, and "auto" (each text decides for itself) when there is no
-// such regular file to read.
+// The encoding to draw with for `name` (a name choose_encoding gave): itself, unless it is auto;
+// for auto "UTF-8" when the error text file that the module will find (ERROR.TXT in the current
+// directory, then in DPATH) is valid UTF-8 throughout, "CP437" when it is not, and "auto" (each
+// text decides for itself) when there is no such regular file to read.
 std::string resolve_encoding(const std::string& name);

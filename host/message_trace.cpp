@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "state/module_interface.h"
 #include "platform/help_viewer.h"
+#include "state/module_interface.h"
 #include "text/escape.h"
 
 namespace {
@@ -40,10 +40,10 @@ constexpr MessageNameEntry MESSAGE_NAMES[] = {
 
 const char* kind_name(std::uint32_t kind) {
     switch (kind) {
-    case TRACE_SENT: return "sent";
-    case TRACE_POSTED: return "posted";
-    case TRACE_DISPATCHED: return "dispatched";
-    default: return "message";
+        case TRACE_SENT: return "sent";
+        case TRACE_POSTED: return "posted";
+        case TRACE_DISPATCHED: return "dispatched";
+        default: return "message";
     }
 }
 

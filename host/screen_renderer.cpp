@@ -95,8 +95,7 @@ PicturedCell picture_cell(const SurfaceCell& cell) {
     return pictured;
 }
 
-ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns,
-                              std::uint32_t rows) {
+ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns, std::uint32_t rows) {
     ScreenPicture picture;
     if (cells == nullptr) return picture;
     picture.columns = columns;
@@ -111,9 +110,10 @@ ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns,
             PicturedCell& cell = line[column];
             const bool paired_left = cell.wide && column + 1 < columns &&
                                      line[column + 1].shape == CellShape::WIDE_RIGHT;
-            const bool paired_right = cell.shape == CellShape::WIDE_RIGHT && column > 0 &&
-                                      line[column - 1].wide;
-            if ((cell.wide && !paired_left) || (cell.shape == CellShape::WIDE_RIGHT && !paired_right)) {
+            const bool paired_right =
+                cell.shape == CellShape::WIDE_RIGHT && column > 0 && line[column - 1].wide;
+            if ((cell.wide && !paired_left) ||
+                (cell.shape == CellShape::WIDE_RIGHT && !paired_right)) {
                 set_plain(cell, CellShape::TEXT, ' ');
                 cell.wide = false;
             }

@@ -15,22 +15,22 @@
 enum class CellShape : std::uint8_t {
     TEXT,              // `glyphs` is the character to show, `text` its UTF-8
     UNPRINTABLE,       // a control character, a surrogate or an unknown code: '?'
-    WIDE_RIGHT,         // the right half of the wide character to its left: no text
-    ARROW_UP,           // '^'
-    ARROW_DOWN,         // 'v'
-    ARROW_LEFT,         // '<'
-    ARROW_RIGHT,        // '>'
-    TRACK_VERTICAL,     // ':'
-    TRACK_HORIZONTAL,   // ':'
-    THUMB_VERTICAL,     // '#'
-    THUMB_HORIZONTAL,   // '#'
-    BOX_HORIZONTAL,     // '-'
-    BOX_VERTICAL,       // '|'
-    BOX_TOP_LEFT,        // '+'
-    BOX_TOP_RIGHT,       // '+'
-    BOX_BOTTOM_LEFT,     // '+'
-    BOX_BOTTOM_RIGHT,    // '+'
-    SCROLL_CORNER,      // ' ': the cell where both scroll bars meet
+    WIDE_RIGHT,        // the right half of the wide character to its left: no text
+    ARROW_UP,          // '^'
+    ARROW_DOWN,        // 'v'
+    ARROW_LEFT,        // '<'
+    ARROW_RIGHT,       // '>'
+    TRACK_VERTICAL,    // ':'
+    TRACK_HORIZONTAL,  // ':'
+    THUMB_VERTICAL,    // '#'
+    THUMB_HORIZONTAL,  // '#'
+    BOX_HORIZONTAL,    // '-'
+    BOX_VERTICAL,      // '|'
+    BOX_TOP_LEFT,      // '+'
+    BOX_TOP_RIGHT,     // '+'
+    BOX_BOTTOM_LEFT,   // '+'
+    BOX_BOTTOM_RIGHT,  // '+'
+    SCROLL_CORNER,     // ' ': the cell where both scroll bars meet
 };
 
 struct PicturedCell {
@@ -40,8 +40,8 @@ struct PicturedCell {
     bool wide = false;             // a wide character: it covers the next cell too
     std::int32_t foreground = 0;   // colour index as painted
     std::int32_t background = 0;
-    bool reverse = false;          // CELL_REVERSE: drawn highlighted
-    bool cursor = false;           // CELL_CURSOR: the focus window's caret
+    bool reverse = false;  // CELL_REVERSE: drawn highlighted
+    bool cursor = false;   // CELL_CURSOR: the focus window's caret
 };
 
 // A whole surface, pictured: `rows` rows of `columns` cells, row 0 at the top.
@@ -66,8 +66,7 @@ PicturedCell picture_cell(const SurfaceCell& cell);
 // the SURFACE_GLYPH_WIDE_RIGHT cell after it make a pair; either half without
 // the other (drawn over, or cut by the last column) shows as a blank, so a
 // display never gets half a glyph.
-ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns,
-                              std::uint32_t rows);
+ScreenPicture picture_surface(const SurfaceCell* cells, std::uint32_t columns, std::uint32_t rows);
 
 // Pictures the window system's surface as it is now.
 ScreenPicture picture_current_surface();

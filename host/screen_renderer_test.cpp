@@ -31,7 +31,7 @@ const GlyphCase GLYPH_CASES[] = {
     {'A', CellShape::TEXT, "A"},
     {' ', CellShape::TEXT, " "},
     {'~', CellShape::TEXT, "~"},
-    {0x00, CellShape::TEXT, " "},  // nothing drawn there
+    {0x00, CellShape::TEXT, " "},         // nothing drawn there
     {0x0D, CellShape::UNPRINTABLE, "?"},  // a lone CR shown as text
     {0x09, CellShape::UNPRINTABLE, "?"},
     {0x1F, CellShape::UNPRINTABLE, "?"},
@@ -87,10 +87,14 @@ TEST(ScreenRenderer, KeepsColoursAndFlags) {
 // Row 0 is the top row; every row keeps its full width, trailing blanks too.
 TEST(ScreenRenderer, PictureRowsTopDown) {
     const std::vector<SurfaceCell> cells = {
-        cell_of(SURFACE_GLYPH_BOX_TOP_LEFT), cell_of(SURFACE_GLYPH_BOX_HORIZONTAL),
-        cell_of(SURFACE_GLYPH_BOX_TOP_RIGHT), cell_of('a'),
-        cell_of('b'), cell_of(0xE9),
-        cell_of(' '), cell_of(SURFACE_GLYPH_ARROW_DOWN),
+        cell_of(SURFACE_GLYPH_BOX_TOP_LEFT),
+        cell_of(SURFACE_GLYPH_BOX_HORIZONTAL),
+        cell_of(SURFACE_GLYPH_BOX_TOP_RIGHT),
+        cell_of('a'),
+        cell_of('b'),
+        cell_of(0xE9),
+        cell_of(' '),
+        cell_of(SURFACE_GLYPH_ARROW_DOWN),
     };
     const ScreenPicture picture = picture_surface(cells.data(), 4, 2);
     EXPECT_EQ(picture_text(picture), "+-+a\nb\u00e9 v\n");
@@ -101,11 +105,14 @@ TEST(ScreenRenderer, PictureRowsTopDown) {
 // and either half alone shows as a blank.
 TEST(ScreenRenderer, ClustersAndWideCharactersAsUtf8) {
     const std::vector<SurfaceCell> cells = {
-        cell_of('e', 0, {0x301}), cell_of(0x65E5, CELL_WIDE), cell_of(SURFACE_GLYPH_WIDE_RIGHT),
+        cell_of('e', 0, {0x301}),
+        cell_of(0x65E5, CELL_WIDE),
+        cell_of(SURFACE_GLYPH_WIDE_RIGHT),
         cell_of(0x65E5, CELL_WIDE),  // drawn over: its right half is gone
-        cell_of('x'), cell_of(SURFACE_GLYPH_WIDE_RIGHT),  // a right half alone
-        cell_of('a', 0, {0x1B}),  // a control among the marks
-        cell_of(0x672C, CELL_WIDE),  // cut by the last column
+        cell_of('x'),
+        cell_of(SURFACE_GLYPH_WIDE_RIGHT),  // a right half alone
+        cell_of('a', 0, {0x1B}),            // a control among the marks
+        cell_of(0x672C, CELL_WIDE),         // cut by the last column
     };
     const ScreenPicture picture = picture_surface(cells.data(), 8, 1);
     EXPECT_EQ(picture_text(picture), "e\u0301\u65e5 x ? \n");
@@ -141,7 +148,9 @@ TEST(GridDisplay, CutsWhatDoesNotFitAndBlanksTheRest) {
 
 TEST(GridDisplay, AWideCharacterCutByTheGridIsABlank) {
     const std::vector<SurfaceCell> cells = {
-        cell_of('a'), cell_of(0x65E5, CELL_WIDE), cell_of(SURFACE_GLYPH_WIDE_RIGHT),
+        cell_of('a'),
+        cell_of(0x65E5, CELL_WIDE),
+        cell_of(SURFACE_GLYPH_WIDE_RIGHT),
     };
     const ScreenPicture picture = picture_surface(cells.data(), 3, 1);
     GridDisplay narrow(2, 1);

@@ -25,9 +25,7 @@ bool has_class(WindowHandle window, const char* name) {
     return std::strcmp(window_class, name) == 0;
 }
 
-
 std::int32_t to_int(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-
 
 }  // namespace
 
@@ -40,22 +38,16 @@ std::string not_found_sentence(const std::string& key, const ViewportHost& host)
 
 std::string describe_zor_main_status(std::uint32_t status) {
     switch (status) {
-    case SEARCH_PATH_NOT_FOUND:
-        return "ERROR.TXT not found in the current directory or DPATH";
-    case SEARCH_PATH_NO_VARIABLE:
-        return "ERROR.TXT not found in the current directory, and DPATH is not set";
-    case SEARCH_PATH_BUFFER_TOO_SMALL:
-        return "the path of ERROR.TXT found is longer than 127 bytes";
-    case SEARCH_PATH_INVALID_ARGUMENT:
-        return "the path search refused its arguments";
-    case ZOR_STATUS_FAILED:
-        return "the viewport could not be set up (a message box said why)";
-    case ZOR_STATUS_KEY_TOO_LONG:
-        return "the key is longer than 15 bytes";
-    case ZOR_STATUS_NULL_ARGUMENT:
-        return "a null address was passed";
-    default:
-        return "an unknown failure";
+        case SEARCH_PATH_NOT_FOUND: return "ERROR.TXT not found in the current directory or DPATH";
+        case SEARCH_PATH_NO_VARIABLE:
+            return "ERROR.TXT not found in the current directory, and DPATH is not set";
+        case SEARCH_PATH_BUFFER_TOO_SMALL:
+            return "the path of ERROR.TXT found is longer than 127 bytes";
+        case SEARCH_PATH_INVALID_ARGUMENT: return "the path search refused its arguments";
+        case ZOR_STATUS_FAILED: return "the viewport could not be set up (a message box said why)";
+        case ZOR_STATUS_KEY_TOO_LONG: return "the key is longer than 15 bytes";
+        case ZOR_STATUS_NULL_ARGUMENT: return "a null address was passed";
+        default: return "an unknown failure";
     }
 }
 
@@ -112,8 +104,7 @@ bool ViewportHost::load(const std::string& name, std::string& message) {
         return false;
     }
     ModuleProcedure procedure = nullptr;
-    if (query_procedure_address(module, ZOR_MAIN_ORDINAL, nullptr, &procedure) !=
-            MODULE_LOADED ||
+    if (query_procedure_address(module, ZOR_MAIN_ORDINAL, nullptr, &procedure) != MODULE_LOADED ||
         procedure == nullptr) {
         message = "the module " + name + " exports no ZORMain (ordinal 1)";
         free_module(module);

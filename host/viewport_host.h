@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "host/display.h"
-#include "state/module_interface.h"
 #include "platform/help_viewer.h"
 #include "platform/module_loader.h"
 #include "platform/window_host.h"
+#include "state/module_interface.h"
 
 struct ViewportSize {
     std::uint32_t columns = 0;
@@ -42,9 +42,9 @@ inline constexpr char HOST_PAGE_TEXT_ABOVE[] = "The error text for this page:";
 inline constexpr char HOST_PAGE_TEXT_BELOW[] = "Arrows, PgUp/PgDn, Home/End scroll; q closes";
 
 enum class ViewportOutcome {
-    SHOWN,     // ZORMain answered 0 and the edit control got the entry
+    SHOWN,      // ZORMain answered 0 and the edit control got the entry
     NOT_FOUND,  // ZORMain answered 0, but the module imported nothing: no such key
-    REFUSED,   // ZORMain answered a non-zero status
+    REFUSED,    // ZORMain answered a non-zero status
 };
 
 struct ViewportResult {
@@ -172,8 +172,7 @@ private:
     static void trace_hook(void* context, const TraceEvent* event);
     static void call_hook(void* context, const CallEvent* event);
     void ensure_help_window(std::uint32_t width, std::uint32_t height);
-    void lay_out(std::uint32_t surface_columns, std::uint32_t surface_rows,
-                 ViewportSize viewport);
+    void lay_out(std::uint32_t surface_columns, std::uint32_t surface_rows, ViewportSize viewport);
     void place_frame();
     WindowHandle find_editor() const;
 
@@ -184,7 +183,7 @@ private:
     WindowHandle editor_ = WINDOW_NONE;
     std::uint32_t margin_columns_ = 0;  // help window width minus viewport width
     std::uint32_t margin_rows_ = 0;
-    WindowRectangle viewport_{};        // in the help window's coordinates
+    WindowRectangle viewport_{};  // in the help window's coordinates
     ViewportSize viewport_size_{};
     std::uint32_t imports_seen_ = 0;
     std::string encoding_ = "auto";

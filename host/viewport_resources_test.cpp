@@ -32,7 +32,7 @@ std::map<int, std::string> open_descriptors() {
     for (const auto& entry : std::filesystem::directory_iterator(listing)) {
         std::error_code error;
         const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-        if (error) continue;   // the listing's own descriptor, closed by now
+        if (error) continue;  // the listing's own descriptor, closed by now
         open[std::stoi(entry.path().filename().string())] = target;
     }
     return open;
@@ -87,7 +87,8 @@ TEST(ViewportResources, AThousandViewportsLeaveNothingBehind) {
         // A viewport's worth of memory lost each time would be a
         // thousand times what this allows.
         const std::size_t after = bytes_in_use();
-        EXPECT_LE(after, in_use + 16 * 1024) << "bytes in use grew from " << in_use << " to " << after;
+        EXPECT_LE(after, in_use + 16 * 1024)
+            << "bytes in use grew from " << in_use << " to " << after;
     }
     std::filesystem::current_path(previous);
 }

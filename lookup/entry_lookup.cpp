@@ -11,8 +11,9 @@ constexpr std::int32_t EMPTY_LINE_LENGTH = sizeof EMPTY_LINE_TEXT - 1;
 // SEARCH_READ_LIMIT - 1 bytes), so the NUL is always there.
 std::int32_t piece_length(const LineBuffer& lineBuffer) {
     const void* nul = std::memchr(lineBuffer, '\0', LINE_BUFFER_SIZE);
-    std::size_t length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - lineBuffer)
-                                        : LINE_BUFFER_SIZE - 1;
+    std::size_t length = nul != nullptr
+                             ? static_cast<std::size_t>(static_cast<const char*>(nul) - lineBuffer)
+                             : LINE_BUFFER_SIZE - 1;
     return static_cast<std::int32_t>(length);
 }
 

@@ -7,17 +7,19 @@
 
 #include "lookup/text_stream.h"
 
-inline constexpr std::size_t ENTRY_KEY_SIZE = 16;      // a key of at most 15 bytes and its NUL
+inline constexpr std::size_t ENTRY_KEY_SIZE = 16;  // a key of at most 15 bytes and its NUL
 inline constexpr std::size_t MAX_KEY_LENGTH = ENTRY_KEY_SIZE - 1;
 inline constexpr std::size_t LINE_BUFFER_SIZE = 219;
 inline constexpr std::size_t TEXT_BUFFER_SIZE = 5000;
 
-inline constexpr std::size_t SEARCH_READ_LIMIT = 219;  // pieces of at most 218 bytes while searching
-inline constexpr std::size_t BODY_READ_LIMIT = 217;    // pieces of at most 216 bytes in the body
-inline constexpr std::int32_t TEXT_FILL_LIMIT = 4781;  // a body piece is appended only up to this length
+inline constexpr std::size_t SEARCH_READ_LIMIT =
+    219;                                             // pieces of at most 218 bytes while searching
+inline constexpr std::size_t BODY_READ_LIMIT = 217;  // pieces of at most 216 bytes in the body
+inline constexpr std::int32_t TEXT_FILL_LIMIT =
+    4781;  // a body piece is appended only up to this length
 inline constexpr std::int32_t MAX_TEXT_LENGTH = 4997;  // TEXT_FILL_LIMIT + 216
 
-inline constexpr char ENTRY_SEPARATOR[] = "---------";   // nine hyphens open a separator line
+inline constexpr char ENTRY_SEPARATOR[] = "---------";  // nine hyphens open a separator line
 inline constexpr std::size_t ENTRY_SEPARATOR_LENGTH = sizeof ENTRY_SEPARATOR - 1;
 
 using LineBuffer = char[LINE_BUFFER_SIZE];

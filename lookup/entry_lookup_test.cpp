@@ -41,9 +41,9 @@ std::string line(const std::string& start, std::size_t length) {
 
 struct Lookup {
     bool found = false;
-    std::string text;              // the textLength bytes of textBuffer
+    std::string text;  // the textLength bytes of textBuffer
     std::int32_t textLength = -1;
-    bool zeros_behind = false;     // every byte from textLength on is zero
+    bool zeros_behind = false;  // every byte from textLength on is zero
 };
 
 // Runs lookup_entry over `contents` through an in-memory source, with
@@ -77,7 +77,7 @@ struct LookupCase {
     std::string contents;
     const char* key;
     bool found;
-    std::string text;   // the entry text when found
+    std::string text;  // the entry text when found
 };
 
 // On every scan path the processor has.
@@ -86,9 +86,10 @@ void check_case(const LookupCase& c, std::size_t block_size,
     const LineScanPath before = line_scan_path();
     for (LineScanPath path : LINE_SCAN_PATHS) {
         if (!use_line_scan_path(path)) continue;
-        SCOPED_TRACE(testing::Message() << c.name << " key \"" << c.key << "\" block size " << block_size
-                                        << " scan " << line_scan_path_name(path) << " file \""
-                                        << printable(c.contents.substr(0, 300)) << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " key \"" << c.key << "\" block size " << block_size << " scan "
+                     << line_scan_path_name(path) << " file \""
+                     << printable(c.contents.substr(0, 300)) << "\"");
         Lookup result = run_lookup(c.contents, c.key, block_size, fail_at);
         EXPECT_EQ(result.found, c.found);
         ASSERT_GE(result.textLength, 0);
@@ -106,7 +107,8 @@ TEST(EntryLookupTest, ExampleFile) {
         {"KeyPrefix10", EXAMPLE, "10", true, EXAMPLE_100},
         {"Key102Missing", EXAMPLE, "102", false, ""},
         {"EmptyKey", EXAMPLE, "", true, EXAMPLE_100},
-        {"SameFileWithLf", "100 a\n b\n---------\n101 c\n\n d\n---------\n", "101", true, "101 c\n\r\n d\n"},
+        {"SameFileWithLf", "100 a\n b\n---------\n101 c\n\n d\n---------\n", "101", true,
+         "101 c\n\r\n d\n"},
     };
     ASSERT_EQ(EXAMPLE_101.size(), 85u);
     for (const auto& c : cases)
@@ -115,7 +117,8 @@ TEST(EntryLookupTest, ExampleFile) {
 
 TEST(EntryLookupTest, KeyRule) {
     const std::vector<LookupCase> cases = {
-        {"PrefixOfLongerKey", "123 first\n---------\n12 second\n---------\n", "12", true, "123 first\n"},
+        {"PrefixOfLongerKey", "123 first\n---------\n12 second\n---------\n", "12", true,
+         "123 first\n"},
         {"LeadingBlankNeverMatches", " 12 indented\n---------\n", "12", false, ""},
         {"CaseMatters", "AB upper\n---------\nab lower\n", "ab", true, "ab lower\n"},
         {"CaseMattersNotFound", "AB upper\n---------\n", "ab", false, ""},
@@ -125,7 +128,8 @@ TEST(EntryLookupTest, KeyRule) {
          "123456789012345 long key\n body\n"},
         {"EmptyKeyEmptyFirstLine", "\nabc\n---------\n", "", true, "\nabc\n"},
         {"EmptyKeyFirstLineSeparator", "---------\nabc\n---------\n", "", true, "---------\nabc\n"},
-        {"EntryLineMayBeASeparatorLine", "---------x\nbody\n---------\n", "-", true, "---------x\nbody\n"},
+        {"EntryLineMayBeASeparatorLine", "---------x\nbody\n---------\n", "-", true,
+         "---------x\nbody\n"},
         {"EmptyFile", "", "", false, ""},
         {"EmptyFileWithKey", "", "1", false, ""},
         {"OnlySub", "\x1a", "", false, ""},
@@ -144,7 +148,8 @@ TEST(EntryLookupTest, EndOfTheEntry) {
         {"EntryLineDirectlyBeforeSeparator", "5 alone\n---------\n body\n", "5", true, "5 alone\n"},
         {"LastEntryWithoutSeparator", "5 e\n b\n c\n", "5", true, "5 e\n b\n c\n"},
         {"EightHyphensAreBody", "5 e\n--------\n x\n---------\n", "5", true, "5 e\n--------\n x\n"},
-        {"BlankBeforeNineHyphensIsBody", "5 e\n ---------\n---------\n", "5", true, "5 e\n ---------\n"},
+        {"BlankBeforeNineHyphensIsBody", "5 e\n ---------\n---------\n", "5", true,
+         "5 e\n ---------\n"},
         {"SeparatorWithText", "5 e\n b\n---------trailing text\n c\n", "5", true, "5 e\n b\n"},
         {"SeparatorWithCrLf", "5 e\r\n b\r\n---------\r\n c\r\n", "5", true, "5 e\n b\n"},
         // The separator test looks at the start of every piece, the second
@@ -160,11 +165,14 @@ TEST(EntryLookupTest, LastLineWithoutLineEnd) {
     const std::vector<LookupCase> cases = {
         {"ShortEntryLineNotFound", "1 a\n---------\n5 no line end", "5", false, ""},
         {"EntryLineOf217NotFound", "1 a\n" + line("5", 217).substr(0, 217), "5", false, ""},
-        {"EntryLineOf218Found", "1 a\n" + line("5", 218).substr(0, 218), "5", true, line("5", 218).substr(0, 218)},
-        {"LongEntryLineFirstPieceOnly", line("5", 300).substr(0, 300), "5", true, line("5", 300).substr(0, 218)},
+        {"EntryLineOf218Found", "1 a\n" + line("5", 218).substr(0, 218), "5", true,
+         line("5", 218).substr(0, 218)},
+        {"LongEntryLineFirstPieceOnly", line("5", 300).substr(0, 300), "5", true,
+         line("5", 300).substr(0, 218)},
         {"ShortBodyRestDropped", "5 e\n b\n tail", "5", true, "5 e\n b\n"},
         {"BodyOf216Kept", "5 e\n" + repeat('b', 216), "5", true, "5 e\n" + repeat('b', 216)},
-        {"LongBodyWholePiecesOnly", "5 e\n" + repeat('b', 300), "5", true, "5 e\n" + repeat('b', 216)},
+        {"LongBodyWholePiecesOnly", "5 e\n" + repeat('b', 300), "5", true,
+         "5 e\n" + repeat('b', 216)},
         {"BodyOf432Kept", "5 e\n" + repeat('b', 432), "5", true, "5 e\n" + repeat('b', 432)},
     };
     for (const auto& c : cases)
@@ -179,12 +187,16 @@ TEST(EntryLookupTest, PiecesOfLongLines) {
         {"EntryLineOf217", line("5", 217) + "---------\n", "5", true, line("5", 217)},
         {"BodyLineOf216GetsCrLf", "5\n" + line("b", 216) + "---------\n", "5", true,
          "5\n" + line("b", 216).substr(0, 216) + "\r\n"},
-        {"BodyLineOf217EndsWithLf", "5\n" + line("b", 217) + "---------\n", "5", true, "5\n" + line("b", 217)},
-        {"BodyLineOf215", "5\n" + line("b", 215) + "---------\n", "5", true, "5\n" + line("b", 215)},
+        {"BodyLineOf217EndsWithLf", "5\n" + line("b", 217) + "---------\n", "5", true,
+         "5\n" + line("b", 217)},
+        {"BodyLineOf215", "5\n" + line("b", 215) + "---------\n", "5", true,
+         "5\n" + line("b", 215)},
         {"BodyLineOf432GetsCrLf", "5\n" + line("b", 432) + "---------\n", "5", true,
          "5\n" + line("b", 432).substr(0, 432) + "\r\n"},
-        {"BodyLineOf500", "5\n" + line("b", 500) + "---------\n", "5", true, "5\n" + line("b", 500)},
-        {"EntryLineLfAloneIsKept", repeat('k', 218) + "\n\n---------\n", "k", true, repeat('k', 218) + "\r\n\r\n"},
+        {"BodyLineOf500", "5\n" + line("b", 500) + "---------\n", "5", true,
+         "5\n" + line("b", 500)},
+        {"EntryLineLfAloneIsKept", repeat('k', 218) + "\n\n---------\n", "k", true,
+         repeat('k', 218) + "\r\n\r\n"},
     };
     for (const auto& c : cases)
         for (std::size_t block_size : BLOCK_SIZES) check_case(c, block_size);
@@ -193,7 +205,12 @@ TEST(EntryLookupTest, PiecesOfLongLines) {
 TEST(EntryLookupTest, UnusualBytes) {
     const std::vector<LookupCase> cases = {
         {"SubAtEnd", "5 e\r\n b\r\n\x1a", "5", true, "5 e\n b\n"},
-        {"SubInsideBody", "5 e\n b\x1a" "c\n---------\n", "5", true, "5 e\n b\x1a" "c\n"},
+        {"SubInsideBody",
+         "5 e\n b\x1a"
+         "c\n---------\n",
+         "5", true,
+         "5 e\n b\x1a"
+         "c\n"},
         {"SubAloneOnBodyLine", "5 e\n\x1a\n", "5", true, "5 e\n\x1a\n"},
         {"CrCrLf", "5 e\r\r\n b\r\r\n---------\r\n", "5", true, "5 e\r\n b\r\n"},
         {"CrInTheMiddle", "5 e\n a\rb\n", "5", true, "5 e\n a\rb\n"},
@@ -204,7 +221,10 @@ TEST(EntryLookupTest, UnusualBytes) {
         {"NulLaterInBody", "5 e\nabcd\0ef\n d\n"s, "5", true, "5 e\nabcd d\n"},
         {"NulBehindKey", "12\0ab\n body\n"s, "12", true, "12 body\n"},
         {"NulAtEntryStartEmptyKey", "\0ab\n body\n"s, "", true, " body\n"},
-        {"NulInsideKeyPosition", "1\0" "2 x\n12 y\n"s, "12", true, "12 y\n"},
+        {"NulInsideKeyPosition",
+         "1\0"
+         "2 x\n12 y\n"s,
+         "12", true, "12 y\n"},
         {"NulBeforeSeparator", "5 e\n\0---------\n x\n"s, "5", true, "5 e\n\r\n x\n"},
     };
     for (const auto& c : cases)
@@ -216,7 +236,7 @@ TEST(EntryLookupTest, UnusualBytes) {
 std::string filled_file(std::size_t fill, std::string& text_at_fill) {
     std::string contents = line("9", 99);
     while (contents.size() + 100 <= fill) contents += line("b", 99);
-    std::size_t rest = fill - contents.size();   // 0..99
+    std::size_t rest = fill - contents.size();  // 0..99
     if (rest == 1) {
         // A piece of one byte would turn into CR LF; use two shorter lines.
         contents.resize(contents.size() - 100);
@@ -245,7 +265,8 @@ TEST(EntryLookupTest, FillLimit) {
         {"At4780", file_4780, "9", true, at_4780 + piece_216},
     };
     for (const auto& c : cases)
-        for (std::size_t block_size : {std::size_t{3}, TEXT_STREAM_BLOCK_SIZE}) check_case(c, block_size);
+        for (std::size_t block_size : {std::size_t{3}, TEXT_STREAM_BLOCK_SIZE})
+            check_case(c, block_size);
 
     Lookup longest = run_lookup(file_4781, "9", TEXT_STREAM_BLOCK_SIZE);
     EXPECT_EQ(longest.textLength, MAX_TEXT_LENGTH);

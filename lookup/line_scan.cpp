@@ -9,9 +9,9 @@ LineScanKernel kernel_in_use = scan_lines_portable;
 
 LineScanKernel kernel_of(LineScanPath path) {
     switch (path) {
-    case LineScanPath::SSE2: return scan_lines_sse2;
-    case LineScanPath::AVX2: return scan_lines_avx2;
-    case LineScanPath::PORTABLE: break;
+        case LineScanPath::SSE2: return scan_lines_sse2;
+        case LineScanPath::AVX2: return scan_lines_avx2;
+        case LineScanPath::PORTABLE: break;
     }
     return scan_lines_portable;
 }
@@ -36,18 +36,16 @@ void choose_widest() {
 
 bool line_scan_path_available(LineScanPath path) {
     switch (path) {
-    case LineScanPath::PORTABLE: return true;
+        case LineScanPath::PORTABLE: return true;
 #if defined(__x86_64__) || defined(__i386__)
-    case LineScanPath::SSE2:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sse2");
-    case LineScanPath::AVX2:
-        // Also false where the system does not save the wide registers.
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
+        case LineScanPath::SSE2: __builtin_cpu_init(); return __builtin_cpu_supports("sse2");
+        case LineScanPath::AVX2:
+            // Also false where the system does not save the wide registers.
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2");
 #else
-    case LineScanPath::SSE2:
-    case LineScanPath::AVX2: return false;
+        case LineScanPath::SSE2:
+        case LineScanPath::AVX2: return false;
 #endif
     }
     return false;
@@ -71,9 +69,9 @@ bool use_line_scan_path(LineScanPath path) {
 
 const char* line_scan_path_name(LineScanPath path) {
     switch (path) {
-    case LineScanPath::PORTABLE: return "portable";
-    case LineScanPath::SSE2: return "sse2";
-    case LineScanPath::AVX2: return "avx2";
+        case LineScanPath::PORTABLE: return "portable";
+        case LineScanPath::SSE2: return "sse2";
+        case LineScanPath::AVX2: return "avx2";
     }
     return "unknown";
 }

@@ -26,29 +26,30 @@ inline constexpr std::size_t LINE_SCAN_MAX_KEY_OFFSET = 3;
 // a piece start inside a line that runs into the unscanned rest of a block
 // (shorter than LINE_SCAN_STRETCH + LINE_SCAN_MAX_KEY_OFFSET bytes) lies
 // beyond the block.
-inline constexpr std::size_t LINE_SCAN_MIN_CAPACITY = 2 * LINE_SCAN_STRETCH + LINE_SCAN_MAX_KEY_OFFSET;
+inline constexpr std::size_t LINE_SCAN_MIN_CAPACITY =
+    2 * LINE_SCAN_STRETCH + LINE_SCAN_MAX_KEY_OFFSET;
 
 // What the scan looks for, in one block of raw bytes.
 struct LineScanRequest {
-    const char* stop;          // stretches end at or before this: end - key_offset at most
-    const char* end;           // the end of the block's bytes
-    const char* key;           // the prefix, key_length bytes (at least one), no LF among them
+    const char* stop;  // stretches end at or before this: end - key_offset at most
+    const char* end;   // the end of the block's bytes
+    const char* key;   // the prefix, key_length bytes (at least one), no LF among them
     std::size_t key_length;
-    std::size_t key_offset;    // which key byte the vectors compare, at most LINE_SCAN_MAX_KEY_OFFSET
-    std::size_t capacity;      // bytes of a full piece, at least LINE_SCAN_MIN_CAPACITY
+    std::size_t key_offset;  // which key byte the vectors compare, at most LINE_SCAN_MAX_KEY_OFFSET
+    std::size_t capacity;    // bytes of a full piece, at least LINE_SCAN_MIN_CAPACITY
 };
 
 enum class LineScanEvent {
-    KEY_LINE,    // `at` is a line start whose raw bytes begin with the key, or run past the end first
-    LONG_LINE,   // the window [at - 1, at + LINE_SCAN_STRETCH - 1) holds no LF, and the line through
-                 // it, which starts at `line`, may be long enough for a piece start inside it
-    LIMIT,       // no stretch starting at `at` fits before the stop
+    KEY_LINE,  // `at` is a line start whose raw bytes begin with the key, or run past the end first
+    LONG_LINE,  // the window [at - 1, at + LINE_SCAN_STRETCH - 1) holds no LF, and the line through
+                // it, which starts at `line`, may be long enough for a piece start inside it
+    LIMIT,      // no stretch starting at `at` fits before the stop
 };
 
 struct LineScanResult {
     LineScanEvent event;
     const char* at;
-    const char* line = nullptr;   // LONG_LINE: where the line starts
+    const char* line = nullptr;  // LONG_LINE: where the line starts
 };
 
 // Looks at the stretches [from + k * LINE_SCAN_STRETCH, from + (k + 1) *
@@ -62,9 +63,9 @@ struct LineScanResult {
 using LineScanKernel = LineScanResult (*)(const char* from, const LineScanRequest& request);
 
 enum class LineScanPath {
-    PORTABLE,   // plain C++ on 64-bit words, for every processor
-    SSE2,       // 16-byte vectors (x86)
-    AVX2,       // 32-byte vectors (x86 processors that have them)
+    PORTABLE,  // plain C++ on 64-bit words, for every processor
+    SSE2,      // 16-byte vectors (x86)
+    AVX2,      // 32-byte vectors (x86 processors that have them)
 };
 
 inline constexpr LineScanPath LINE_SCAN_PATHS[] = {LineScanPath::PORTABLE, LineScanPath::SSE2,

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <bit>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,7 +43,8 @@ inline const char* long_line_start(const char* at, const LineScanRequest& reques
     // later (one more with a CR before it).
     const std::ptrdiff_t reach = line + request.capacity + 2 - search;
     const std::ptrdiff_t available = request.end - search;
-    const void* feed = std::memchr(search, '\n', static_cast<std::size_t>(reach < available ? reach : available));
+    const void* feed =
+        std::memchr(search, '\n', static_cast<std::size_t>(reach < available ? reach : available));
     if (feed == nullptr) return line;
     const char* lf = static_cast<const char*>(feed);
     std::size_t text = static_cast<std::size_t>(lf - line);
@@ -56,7 +56,8 @@ inline const char* long_line_start(const char* at, const LineScanRequest& reques
 using StretchMarks = std::uint32_t[LINE_SCAN_STRETCH / 32];
 
 // The first candidate that `marks` hold where the scan stops, or nullptr.
-inline const char* first_key_line(const char* at, const StretchMarks& marks, const LineScanRequest& request) {
+inline const char* first_key_line(const char* at, const StretchMarks& marks,
+                                  const LineScanRequest& request) {
     for (std::size_t k = 0; k < LINE_SCAN_STRETCH / 32; ++k) {
         for (std::uint32_t word = marks[k]; word != 0; word &= word - 1) {
             const char* line = at + 32 * k + static_cast<std::size_t>(std::countr_zero(word));

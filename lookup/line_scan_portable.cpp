@@ -11,7 +11,8 @@ LineScanResult scan_lines_portable(const char* from, const LineScanRequest& requ
     const std::uint64_t keys = byte_word_of(key_byte);
     const std::size_t key_offset = request.key_offset;
     const char* at = from;
-    for (; request.stop - at >= static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH); at += LINE_SCAN_STRETCH) {
+    for (; request.stop - at >= static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH);
+         at += LINE_SCAN_STRETCH) {
         std::uint64_t any_feed = 0;
         std::uint64_t any_candidate = 0;
         for (std::size_t i = 0; i < LINE_SCAN_STRETCH; i += BYTE_WORD_SIZE) {
@@ -22,11 +23,14 @@ LineScanResult scan_lines_portable(const char* from, const LineScanRequest& requ
         if (any_candidate != 0) {
             StretchMarks marks = {};
             for (std::size_t i = 0; i < LINE_SCAN_STRETCH; ++i)
-                if ((at + i)[-1] == '\n' && at[i + key_offset] == key_byte) marks[i / 32] |= std::uint32_t{1} << (i % 32);
-            if (const char* line = first_key_line(at, marks, request)) return {LineScanEvent::KEY_LINE, line};
+                if ((at + i)[-1] == '\n' && at[i + key_offset] == key_byte)
+                    marks[i / 32] |= std::uint32_t{1} << (i % 32);
+            if (const char* line = first_key_line(at, marks, request))
+                return {LineScanEvent::KEY_LINE, line};
         }
         if (any_feed == 0) {
-            if (const char* line = long_line_start(at, request)) return {LineScanEvent::LONG_LINE, at, line};
+            if (const char* line = long_line_start(at, request))
+                return {LineScanEvent::LONG_LINE, at, line};
         }
     }
     return {LineScanEvent::LIMIT, at};

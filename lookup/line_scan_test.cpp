@@ -15,7 +15,7 @@ namespace {
 TEST(LineScanTest, PortableAndSse2AreThereOnX86) {
     EXPECT_TRUE(line_scan_path_available(LineScanPath::PORTABLE));
 #if defined(__x86_64__)
-    EXPECT_TRUE(line_scan_path_available(LineScanPath::SSE2));   // every x86-64 processor has it
+    EXPECT_TRUE(line_scan_path_available(LineScanPath::SSE2));  // every x86-64 processor has it
 #endif
     // The path in use is one that is there, and the widest.
     const LineScanPath path = line_scan_path();
@@ -40,18 +40,25 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
         const std::size_t long_run = below(4) == 0 ? 150 + below(300) : 0;
         while (bytes.size() < size) {
             const std::size_t pick = below(100);
-            if (pick < 3) bytes += '\n';
-            else if (pick < 5) bytes += "\r\n";
-            else if (pick < 8) bytes.append("\n").append(key_text);
-            else if (pick < 10) bytes.append("\n").append(key_text, 0, key_text.size() - 1).append("#");
-            else if (pick < 11 && long_run > 0) bytes += std::string(long_run, 'z');
-            else bytes += key_text[below(key_text.size())];
+            if (pick < 3)
+                bytes += '\n';
+            else if (pick < 5)
+                bytes += "\r\n";
+            else if (pick < 8)
+                bytes.append("\n").append(key_text);
+            else if (pick < 10)
+                bytes.append("\n").append(key_text, 0, key_text.size() - 1).append("#");
+            else if (pick < 11 && long_run > 0)
+                bytes += std::string(long_run, 'z');
+            else
+                bytes += key_text[below(key_text.size())];
         }
         const char* data = bytes.data();
         const std::size_t key_offset = below(key_text.size() < 4 ? key_text.size() : 4);
         const std::size_t capacity = below(2) == 0 ? 218 : 216;
         const char* end = data + bytes.size() - below(4);
-        LineScanRequest request{end - key_offset, end, key_text.data(), key_text.size(), key_offset, capacity};
+        LineScanRequest request{end - key_offset, end,        key_text.data(),
+                                key_text.size(),  key_offset, capacity};
         // Every start right after an LF (the scan's own precondition).
         for (std::size_t from = 9; from + 1 < bytes.size(); ++from) {
             if (data[from - 1] != '\n' || below(3) != 0) continue;
@@ -59,14 +66,17 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
             ++findings[static_cast<int>(expected.event)];
             for (LineScanPath path : LINE_SCAN_PATHS) {
                 if (!line_scan_path_available(path)) continue;
-                const LineScanResult actual = path == LineScanPath::AVX2   ? scan_lines_avx2(data + from, request)
-                                              : path == LineScanPath::SSE2 ? scan_lines_sse2(data + from, request)
-                                                                           : scan_lines_portable(data + from, request);
+                const LineScanResult actual =
+                    path == LineScanPath::AVX2   ? scan_lines_avx2(data + from, request)
+                    : path == LineScanPath::SSE2 ? scan_lines_sse2(data + from, request)
+                                                 : scan_lines_portable(data + from, request);
                 ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
-                    << line_scan_path_name(path) << " round " << round << " from " << from << " bytes \""
-                    << printable(bytes) << "\"";
-                ASSERT_EQ(actual.at - data, expected.at - data) << line_scan_path_name(path) << " round " << round;
-                ASSERT_EQ(actual.line, expected.line) << line_scan_path_name(path) << " round " << round;
+                    << line_scan_path_name(path) << " round " << round << " from " << from
+                    << " bytes \"" << printable(bytes) << "\"";
+                ASSERT_EQ(actual.at - data, expected.at - data)
+                    << line_scan_path_name(path) << " round " << round;
+                ASSERT_EQ(actual.line, expected.line)
+                    << line_scan_path_name(path) << " round " << round;
             }
         }
     }

@@ -39,7 +39,8 @@ ERRTXT_AVX2 inline __m256i load32(const char* at) {
 
 // The first marked candidate where the scan stops, or nullptr; bit i of
 // `marks` stands for at + i.
-inline const char* first_key_line_of(const char* at, std::uint64_t marks, const LineScanRequest& request) {
+inline const char* first_key_line_of(const char* at, std::uint64_t marks,
+                                     const LineScanRequest& request) {
     for (; marks != 0; marks &= marks - 1) {
         const char* line = at + std::countr_zero(marks);
         if (stops_at_line(line, request)) return line;
@@ -53,16 +54,16 @@ ERRTXT_AVX2 inline std::uint64_t marks64(__m256i low, __m256i high) {
 }
 
 // One stretch, judged: true with `found` set when the scan stops there.
-ERRTXT_AVX2 bool judge_stretch32(const char* at, const LineScanRequest& request, __m256i feed, __m256i key,
-                                 LineScanResult& found) {
+ERRTXT_AVX2 bool judge_stretch32(const char* at, const LineScanRequest& request, __m256i feed,
+                                 __m256i key, LineScanResult& found) {
     StretchMarks marks;
     __m256i any_feed = _mm256_setzero_si256();
     for (std::size_t k = 0; k < LINE_SCAN_STRETCH / 32; ++k) {
         const char* part = at + 32 * k;
         const __m256i feeds = _mm256_cmpeq_epi8(load32(part - 1), feed);
         any_feed = _mm256_or_si256(any_feed, feeds);
-        marks[k] = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(feeds, _mm256_cmpeq_epi8(load32(part + request.key_offset), key))));
+        marks[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(feeds, _mm256_cmpeq_epi8(load32(part + request.key_offset), key))));
     }
     const bool any_marks = (marks[0] | marks[1] | marks[2]) != 0;
     if (!any_marks && !_mm256_testz_si256(any_feed, any_feed)) return false;
@@ -104,10 +105,10 @@ ERRTXT_SSE2 LineScanResult scan_lines_sse2(const char* from, const LineScanReque
         const __m128i c3 = _mm_and_si128(f3, _mm_cmpeq_epi8(load16(keys + 48), key));
         const __m128i c4 = _mm_and_si128(f4, _mm_cmpeq_epi8(load16(keys + 64), key));
         const __m128i c5 = _mm_and_si128(f5, _mm_cmpeq_epi8(load16(keys + 80), key));
-        const __m128i any_candidate =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3)), _mm_or_si128(c4, c5));
-        const __m128i any_feed =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(f0, f1), _mm_or_si128(f2, f3)), _mm_or_si128(f4, f5));
+        const __m128i any_candidate = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3)), _mm_or_si128(c4, c5));
+        const __m128i any_feed = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(f0, f1), _mm_or_si128(f2, f3)), _mm_or_si128(f4, f5));
         if (_mm_movemask_epi8(any_candidate) != 0) [[unlikely]] {
             const std::uint64_t low = static_cast<std::uint64_t>(_mm_movemask_epi8(c0)) |
                                       static_cast<std::uint64_t>(_mm_movemask_epi8(c1)) << 16 |
@@ -115,10 +116,13 @@ ERRTXT_SSE2 LineScanResult scan_lines_sse2(const char* from, const LineScanReque
                                       static_cast<std::uint64_t>(_mm_movemask_epi8(c3)) << 48;
             const std::uint64_t high = static_cast<std::uint64_t>(_mm_movemask_epi8(c4)) |
                                        static_cast<std::uint64_t>(_mm_movemask_epi8(c5)) << 16;
-            if (const char* line = first_key_line_of(at, low, request)) return {LineScanEvent::KEY_LINE, line};
-            if (const char* line = first_key_line_of(at + 64, high, request)) return {LineScanEvent::KEY_LINE, line};
+            if (const char* line = first_key_line_of(at, low, request))
+                return {LineScanEvent::KEY_LINE, line};
+            if (const char* line = first_key_line_of(at + 64, high, request))
+                return {LineScanEvent::KEY_LINE, line};
         } else if (_mm_movemask_epi8(any_feed) == 0) [[unlikely]] {
-            if (const char* line = long_line_start(at, request)) return {LineScanEvent::LONG_LINE, at, line};
+            if (const char* line = long_line_start(at, request))
+                return {LineScanEvent::LONG_LINE, at, line};
         }
     }
     return {LineScanEvent::LIMIT, at};
@@ -131,7 +135,8 @@ ERRTXT_AVX2 LineScanResult scan_lines_avx2(const char* from, const LineScanReque
     const __m256i key = _mm256_set1_epi8(request.key[request.key_offset]);
     const std::size_t key_offset = request.key_offset;
     const char* at = from;
-    for (std::ptrdiff_t turns = (request.stop - at) / (2 * STRETCH); turns > 0; --turns, at += 2 * STRETCH) {
+    for (std::ptrdiff_t turns = (request.stop - at) / (2 * STRETCH); turns > 0;
+         --turns, at += 2 * STRETCH) {
         const __m256i f0 = _mm256_cmpeq_epi8(load32(at - 1), feed);
         const __m256i f1 = _mm256_cmpeq_epi8(load32(at + 31), feed);
         const __m256i f2 = _mm256_cmpeq_epi8(load32(at + 63), feed);
@@ -145,14 +150,16 @@ ERRTXT_AVX2 LineScanResult scan_lines_avx2(const char* from, const LineScanReque
         const __m256i c3 = _mm256_and_si256(f3, _mm256_cmpeq_epi8(load32(keys + 96), key));
         const __m256i c4 = _mm256_and_si256(f4, _mm256_cmpeq_epi8(load32(keys + 128), key));
         const __m256i c5 = _mm256_and_si256(f5, _mm256_cmpeq_epi8(load32(keys + 160), key));
-        const __m256i any_candidate = _mm256_or_si256(
-            _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c2, c3)), _mm256_or_si256(c4, c5));
+        const __m256i any_candidate =
+            _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c2, c3)),
+                            _mm256_or_si256(c4, c5));
         const __m256i feeds_first = _mm256_or_si256(_mm256_or_si256(f0, f1), f2);
         const __m256i feeds_second = _mm256_or_si256(_mm256_or_si256(f3, f4), f5);
         // Three tests and branches, kept apart so that each stays one.
         if (_mm256_testz_si256(any_candidate, any_candidate)) [[likely]] {
             if (!_mm256_testz_si256(feeds_first, feeds_first)) [[likely]] {
-                if (!_mm256_testz_si256(feeds_second, feeds_second)) [[likely]] continue;
+                if (!_mm256_testz_si256(feeds_second, feeds_second)) [[likely]]
+                    continue;
             }
         }
         // In order: the first stretch's long line (a stretch without an LF
@@ -160,7 +167,8 @@ ERRTXT_AVX2 LineScanResult scan_lines_avx2(const char* from, const LineScanReque
         // again through masks: reusing the tests above would make the
         // compiler keep their results, in the loop.)
         if (_mm256_movemask_epi8(feeds_first) == 0) {
-            if (const char* line = long_line_start(at, request)) return {LineScanEvent::LONG_LINE, at, line};
+            if (const char* line = long_line_start(at, request))
+                return {LineScanEvent::LONG_LINE, at, line};
         }
         if (_mm256_movemask_epi8(any_candidate) != 0) {
             if (const char* line = first_key_line_of(at, marks64(c0, c1), request))

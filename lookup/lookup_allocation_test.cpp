@@ -75,7 +75,8 @@ TEST(LookupAllocationTest, OpenAndLookupAllocateNothing) {
     ASSERT_GE(fd, 0);
     std::string contents;
     for (int key = 100; key < 400; ++key)
-        contents += std::to_string(key) + " Title of the entry\r\n   A body line.\r\n\r\n---------\r\n";
+        contents +=
+            std::to_string(key) + " Title of the entry\r\n   A body line.\r\n\r\n---------\r\n";
     contents += "400 " + std::string(500, 'x') + "\r\n" + std::string(6000, '\n');
     ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
     close(fd);
@@ -94,7 +95,8 @@ TEST(LookupAllocationTest, OpenAndLookupAllocateNothing) {
             {
                 CountAllocations scope;
                 error = stream.open(path, block_size);
-                if (error == 0) found = lookup_entry(c.key, stream, lineBuffer, textBuffer, textLength);
+                if (error == 0)
+                    found = lookup_entry(c.key, stream, lineBuffer, textBuffer, textLength);
                 stream.close();
             }
             ASSERT_EQ(error, 0);

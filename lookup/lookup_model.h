@@ -17,7 +17,7 @@ public:
         : raw_(std::move(raw)), fail_at_(fail_at) {}
 
     void read_piece(char* buffer, std::size_t limit) {
-        if (failed_) return;   // after a failure every read stores nothing
+        if (failed_) return;  // after a failure every read stores nothing
         std::size_t taken = 0;
         while (taken < limit - 1) {
             char c = 0;
@@ -39,7 +39,7 @@ public:
     }
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
-    std::size_t position() const { return position_; }   // raw bytes passed
+    std::size_t position() const { return position_; }  // raw bytes passed
 
 private:
     enum class Look { BYTE, END, FAILURE };
@@ -60,11 +60,11 @@ private:
             Look after = look(position_ + 1);
             if (after == Look::FAILURE) return Look::FAILURE;
             if (byte == '\r' && after == Look::BYTE && raw_[position_ + 1] == '\n') {
-                position_ += 2;   // CR LF is one LF
+                position_ += 2;  // CR LF is one LF
                 c = '\n';
                 return Look::BYTE;
             }
-            if (byte == '\x1a' && after == Look::END) return Look::END;   // the file ends before it
+            if (byte == '\x1a' && after == Look::END) return Look::END;  // the file ends before it
         }
         ++position_;
         c = byte;
@@ -86,7 +86,7 @@ inline std::size_t model_length(const char* bytes) {
 
 // The model of the lookup, step by step.
 inline bool model_lookup(const char* key, ModelStream& stream, char* lineBuffer, char* textBuffer,
-                  std::int32_t& textLength) {
+                         std::int32_t& textLength) {
     textLength = 0;
     for (std::size_t i = 0; i < 5000; ++i) textBuffer[i] = 0;
     for (;;) {
@@ -104,7 +104,8 @@ inline bool model_lookup(const char* key, ModelStream& stream, char* lineBuffer,
         if (match) break;
     }
     std::size_t length = model_length(lineBuffer);
-    for (std::size_t i = 0; i <= length; ++i) textBuffer[textLength + static_cast<std::int32_t>(i)] = lineBuffer[i];
+    for (std::size_t i = 0; i <= length; ++i)
+        textBuffer[textLength + static_cast<std::int32_t>(i)] = lineBuffer[i];
     textLength += static_cast<std::int32_t>(length);
     for (;;) {
         for (std::size_t i = 0; i < 219; ++i) lineBuffer[i] = 0;

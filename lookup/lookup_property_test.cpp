@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "lookup/entry_lookup.h"
-#include "lookup/lookup_model.h"
 #include "lookup/line_scan.h"
+#include "lookup/lookup_model.h"
 #include "lookup/string_source.h"
 #include "lookup/text_stream.h"
 
@@ -33,7 +33,8 @@ GeneratedFile generate(std::mt19937& random, bool may_be_long) {
     auto below = [&random](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
-    static const char ALPHABET[] = {'\n', '\n', '\n', '\r', '\r', '\x1a', '\0', '-', '-', '1', '2', 'a', ' '};
+    static const char ALPHABET[] = {'\n', '\n', '\n', '\r', '\r', '\x1a', '\0',
+                                    '-',  '-',  '1',  '2',  'a',  ' '};
     static const char* const KEYS[] = {"", "1", "12", "2", "-", "a1", "121", "123456789012345"};
 
     GeneratedFile file;
@@ -46,23 +47,29 @@ GeneratedFile generate(std::mt19937& random, bool may_be_long) {
         const std::size_t target = 4500 + below(4500);
         while (file.contents.size() < target) {
             std::size_t pick = below(100);
-            if (pick == 0) file.contents += "\n---------\n";
-            else if (pick == 1) file.contents += std::string(7 + below(4), '-');
-            else if (pick < 6) file.contents += std::string(200 + below(250), 'x');
-            else if (pick < 10) file.contents += "\r\n";
-            else if (pick < 20) file.contents += ALPHABET[below(sizeof ALPHABET)];
-            else file.contents += std::string(below(120), 'y') + "\n";
+            if (pick == 0)
+                file.contents += "\n---------\n";
+            else if (pick == 1)
+                file.contents += std::string(7 + below(4), '-');
+            else if (pick < 6)
+                file.contents += std::string(200 + below(250), 'x');
+            else if (pick < 10)
+                file.contents += "\r\n";
+            else if (pick < 20)
+                file.contents += ALPHABET[below(sizeof ALPHABET)];
+            else
+                file.contents += std::string(below(120), 'y') + "\n";
         }
     } else {
         const std::size_t target = below(600);
         while (file.contents.size() < target) {
             switch (below(10)) {
-            case 0: file.contents += "\r\n"; break;
-            case 1: file.contents += std::string(7 + below(4), '-'); break;
-            case 2: file.contents += std::string(200 + below(250), 'x'); break;
-            case 3: file.contents += file.key; break;
-            case 4: file.contents += "\n---------\n"; break;
-            default: file.contents += ALPHABET[below(sizeof ALPHABET)]; break;
+                case 0: file.contents += "\r\n"; break;
+                case 1: file.contents += std::string(7 + below(4), '-'); break;
+                case 2: file.contents += std::string(200 + below(250), 'x'); break;
+                case 3: file.contents += file.key; break;
+                case 4: file.contents += "\n---------\n"; break;
+                default: file.contents += ALPHABET[below(sizeof ALPHABET)]; break;
             }
         }
     }
@@ -82,24 +89,25 @@ GeneratedFile generate_for_scan(std::mt19937& random) {
     auto below = [&random](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
-    static const char* const KEYS[] = {"E", "E12", "E1234567", "ab", "1", "x", "123456789012345",
+    static const char* const KEYS[] = {"E",  "E12",  "E1234567", "ab", "1", "x", "123456789012345",
                                        "\r", "x\x1a"};
-    static const std::size_t LENGTHS[][2] = {{0, 6}, {60, 70}, {90, 100}, {185, 196}, {212, 222}, {430, 440}, {650, 660}};
+    static const std::size_t LENGTHS[][2] = {{0, 6},     {60, 70},   {90, 100}, {185, 196},
+                                             {212, 222}, {430, 440}, {650, 660}};
     static const char* const ENDS[] = {"\n", "\r\n", "\r\n", "\r\r\n", ""};
     GeneratedFile file;
     file.key = KEYS[below(sizeof KEYS / sizeof KEYS[0])];
     const std::string key = file.key;
     const std::size_t target = 2000 + below(20000);
-    const std::size_t long_share = 1 + below(6);   // in six lines, how many may be long
+    const std::size_t long_share = 1 + below(6);  // in six lines, how many may be long
     while (file.contents.size() < target) {
         const auto& range = LENGTHS[below(6) < long_share ? 1 + below(6) : below(2)];
         const std::size_t length = range[0] + below(range[1] - range[0] + 1);
         std::string line;
         switch (below(6)) {
-        case 0: line = key; break;
-        case 1: line = key.substr(0, key.size() - 1) + "#"; break;
-        case 2: line = key.substr(0, 1); break;
-        default: break;
+            case 0: line = key; break;
+            case 1: line = key.substr(0, key.size() - 1) + "#"; break;
+            case 2: line = key.substr(0, 1); break;
+            default: break;
         }
         while (line.size() < length) {
             const std::size_t pick = below(40);
@@ -120,7 +128,8 @@ class ScanPathTest : public testing::TestWithParam<LineScanPath> {
 protected:
     void SetUp() override {
         before_ = line_scan_path();
-        if (!use_line_scan_path(GetParam())) GTEST_SKIP() << "no " << line_scan_path_name(GetParam()) << " here";
+        if (!use_line_scan_path(GetParam()))
+            GTEST_SKIP() << "no " << line_scan_path_name(GetParam()) << " here";
     }
     void TearDown() override { use_line_scan_path(before_); }
 
@@ -144,7 +153,8 @@ TEST(LookupPropertyTest, StreamMatchesModel) {
         std::vector<std::size_t> limits;
         for (int i = 0; i < 64; ++i) {
             std::size_t pick = std::uniform_int_distribution<std::size_t>(0, 8)(random);
-            limits.push_back(pick < 7 ? LIMITS[pick] : std::uniform_int_distribution<std::size_t>(2, 300)(random));
+            limits.push_back(pick < 7 ? LIMITS[pick]
+                                      : std::uniform_int_distribution<std::size_t>(2, 300)(random));
         }
         for (std::size_t block_size : BLOCK_SIZES) {
             StringSource source(file.contents, file.fail_at);
@@ -239,16 +249,18 @@ TEST_P(ScanPathTest, LookupMatchesModel) {
             stream->open_source(source, block_size);
             bool found = lookup_entry(file.key, *stream, lineBuffer, textBuffer, textLength);
             auto where = [&] {
-                return testing::Message() << "file " << round << " key \"" << file.key << "\" fail at "
-                                          << (file.fail_at ? std::to_string(*file.fail_at) : "never")
-                                          << " block size " << block_size << " contents \""
-                                          << printable(file.contents) << "\"";
+                return testing::Message()
+                       << "file " << round << " key \"" << file.key << "\" fail at "
+                       << (file.fail_at ? std::to_string(*file.fail_at) : "never") << " block size "
+                       << block_size << " contents \"" << printable(file.contents) << "\"";
             };
             ASSERT_EQ(found, expected) << where();
             ASSERT_EQ(textLength, modelLength) << where();
             ASSERT_EQ(std::memcmp(textBuffer, modelText, TEXT_BUFFER_SIZE), 0)
-                << where() << "\nexpected \"" << printable(std::string(modelText, static_cast<std::size_t>(modelLength)))
-                << "\"\nactual   \"" << printable(std::string(textBuffer, static_cast<std::size_t>(textLength))) << "\"";
+                << where() << "\nexpected \""
+                << printable(std::string(modelText, static_cast<std::size_t>(modelLength)))
+                << "\"\nactual   \""
+                << printable(std::string(textBuffer, static_cast<std::size_t>(textLength))) << "\"";
             ASSERT_EQ(std::memcmp(lineBuffer, modelLine, LINE_BUFFER_SIZE), 0) << where();
             ASSERT_EQ(stream->at_end(), model.at_end()) << where();
             ASSERT_EQ(stream->failed(), model.failed()) << where();
@@ -279,23 +291,27 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
             ModelStream model(file.contents, file.fail_at);
             bool real_overrun = false, model_overrun = false;
             for (int step = 0; !model.at_end() && !model.failed(); ++step) {
-                const std::size_t limit = LIMITS[static_cast<std::size_t>(step) % (sizeof LIMITS / sizeof LIMITS[0])];
+                const std::size_t limit =
+                    LIMITS[static_cast<std::size_t>(step) % (sizeof LIMITS / sizeof LIMITS[0])];
                 auto where = [&] {
-                    return testing::Message() << "file " << round << " key \"" << printable(prefix) << "\" fail at "
-                                              << (file.fail_at ? std::to_string(*file.fail_at) : "never")
-                                              << " block size " << block_size << " step " << step << " limit "
-                                              << limit << " position " << stream->position() << " contents \""
-                                              << printable(file.contents) << "\"";
+                    return testing::Message()
+                           << "file " << round << " key \"" << printable(prefix) << "\" fail at "
+                           << (file.fail_at ? std::to_string(*file.fail_at) : "never")
+                           << " block size " << block_size << " step " << step << " limit " << limit
+                           << " position " << stream->position() << " contents \""
+                           << printable(file.contents) << "\"";
                 };
                 stream->skip_pieces_without_prefix(prefix.data(), prefix.size(), limit);
                 while (model.position() < stream->position()) {
                     PieceRecord skipped = read_recorded(model, limit, model_overrun);
-                    ASSERT_TRUE(skipped.stored && !skipped.at_end && !skipped.failed) << where() << ": passed over " << skipped;
+                    ASSERT_TRUE(skipped.stored && !skipped.at_end && !skipped.failed)
+                        << where() << ": passed over " << skipped;
                     ASSERT_NE(skipped.bytes.compare(0, prefix.size(), prefix), 0)
                         << where() << ": passed over \"" << printable(skipped.bytes) << "\"";
                     ++passed_over;
                 }
-                ASSERT_EQ(model.position(), stream->position()) << where() << ": stopped inside a piece";
+                ASSERT_EQ(model.position(), stream->position())
+                    << where() << ": stopped inside a piece";
                 PieceRecord expected = read_recorded(model, limit, model_overrun);
                 PieceRecord actual = read_recorded(*stream, limit, real_overrun);
                 ASSERT_EQ(actual, expected) << where();
@@ -307,6 +323,7 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
     EXPECT_GT(passed_over, 100000);
 }
 
-INSTANTIATE_TEST_SUITE_P(LookupPropertyTest, ScanPathTest, testing::ValuesIn(LINE_SCAN_PATHS), path_name);
+INSTANTIATE_TEST_SUITE_P(LookupPropertyTest, ScanPathTest, testing::ValuesIn(LINE_SCAN_PATHS),
+                         path_name);
 
 }  // namespace

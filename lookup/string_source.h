@@ -45,8 +45,8 @@ inline std::string printable(const std::string& bytes) { return printable_text(b
 
 // What one read stored and the indicators after it.
 struct PieceRecord {
-    bool stored = false;   // false: the buffer was left untouched
-    std::string bytes;     // the bytes before the NUL that the read wrote
+    bool stored = false;  // false: the buffer was left untouched
+    std::string bytes;    // the bytes before the NUL that the read wrote
     bool at_end = false;
     bool failed = false;
 
@@ -79,12 +79,13 @@ PieceRecord read_recorded(Stream& stream, std::size_t limit, bool& overrun) {
     PieceRecord record;
     record.at_end = stream.at_end();
     record.failed = stream.failed();
-    const char* first_untouched = static_cast<const char*>(std::memchr(buffer.data(), UNTOUCHED, buffer.size()));
-    std::size_t written = first_untouched != nullptr ? static_cast<std::size_t>(first_untouched - buffer.data())
-                                                     : buffer.size();
-    if (written > limit ||
-        std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(written), buffer.end(),
-                    [](char c) { return c != UNTOUCHED; })) {
+    const char* first_untouched =
+        static_cast<const char*>(std::memchr(buffer.data(), UNTOUCHED, buffer.size()));
+    std::size_t written = first_untouched != nullptr
+                              ? static_cast<std::size_t>(first_untouched - buffer.data())
+                              : buffer.size();
+    if (written > limit || std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(written),
+                                       buffer.end(), [](char c) { return c != UNTOUCHED; })) {
         overrun = true;
     }
     if (written > 0) {
@@ -94,4 +95,3 @@ PieceRecord read_recorded(Stream& stream, std::size_t limit, bool& overrun) {
     }
     return record;
 }
-

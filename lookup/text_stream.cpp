@@ -11,7 +11,7 @@ namespace {
 
 constexpr char LF = '\n';
 constexpr char CR = '\r';
-constexpr char END_OF_TEXT_MARK = '\x1a';   // dropped when it is the file's last byte
+constexpr char END_OF_TEXT_MARK = '\x1a';  // dropped when it is the file's last byte
 
 }  // namespace
 
@@ -37,8 +37,8 @@ int TextStream::open(const char* path, std::size_t block_size) {
     // device may block every read or never end; only a regular file is an
     // error text file. A directory is named as one, so the caller can say so.
     struct stat status {};
-    int error = fstat(fd, &status) != 0   ? errno
-                : S_ISDIR(status.st_mode) ? EISDIR
+    int error = fstat(fd, &status) != 0    ? errno
+                : S_ISDIR(status.st_mode)  ? EISDIR
                 : !S_ISREG(status.st_mode) ? TEXT_STREAM_NOT_REGULAR_FILE
                                            : 0;
     if (error != 0) {
@@ -56,7 +56,7 @@ int TextStream::open(const char* path, std::size_t block_size) {
     lock.l_len = 0;
     lock.l_pid = 0;
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        error = errno == EACCES ? EAGAIN : errno;   // either one reports a conflicting lock
+        error = errno == EACCES ? EAGAIN : errno;  // either one reports a conflicting lock
         ::close(fd);
         return error;
     }
@@ -83,7 +83,7 @@ void TextStream::open_source(ByteSource& source, std::size_t block_size) {
 }
 
 void TextStream::close() {
-    if (fd_ >= 0) ::close(fd_);   // releases the lock with the last descriptor
+    if (fd_ >= 0) ::close(fd_);  // releases the lock with the last descriptor
     fd_ = -1;
     file_.fd = -1;
     source_ = nullptr;
@@ -93,7 +93,7 @@ bool TextStream::is_open() const { return source_ != nullptr; }
 
 void TextStream::reset(std::size_t block_size) {
     block_size_ = (block_size == 0 || block_size > TEXT_STREAM_BLOCK_SIZE) ? TEXT_STREAM_BLOCK_SIZE
-                                                                          : block_size;
+                                                                           : block_size;
     begin_ = 0;
     end_ = 0;
     taken_ = 0;
@@ -196,7 +196,7 @@ void TextStream::read_piece(char* buffer, std::size_t limit) {
         return;
     }
     if (taken == 0) {
-        at_end_ = true;   // nothing left: store nothing at all
+        at_end_ = true;  // nothing left: store nothing at all
         return;
     }
     buffer[taken] = '\0';
@@ -216,8 +216,8 @@ bool TextStream::skip_piece_without_prefix(const char* prefix, std::size_t prefi
     // The piece's delivered bytes are its raw bytes, but that a CR LF at its
     // end delivers as one LF. Every byte judged here has a byte behind it in
     // the block, so none is a CR or 0x1A whose fate waits for the next block.
-    std::size_t text = 0;        // delivered bytes before the piece's LF
-    std::size_t consumed = 0;    // raw bytes the piece takes
+    std::size_t text = 0;      // delivered bytes before the piece's LF
+    std::size_t consumed = 0;  // raw bytes the piece takes
     bool ends_with_lf = false;
     if (lf != nullptr) {
         const std::size_t at = static_cast<std::size_t>(lf - raw);

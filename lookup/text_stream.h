@@ -94,7 +94,8 @@ public:
     // block-wide scan at a time, so this costs far less per piece than
     // skip_piece_without_prefix. With a prefix of 0 bytes it passes over
     // nothing.
-    void skip_pieces_without_prefix(const char* prefix, std::size_t prefix_length, std::size_t limit);
+    void skip_pieces_without_prefix(const char* prefix, std::size_t prefix_length,
+                                    std::size_t limit);
 
     // Raw bytes of the input that the reads so far have passed (the start of
     // the next piece, as an offset in the file).
@@ -130,7 +131,7 @@ private:
     // pieces of the rest of the block still need judging.
     struct ScanStop {
         std::size_t at;
-        bool done;   // true: stop at `at`; false: `at` is the end of the block, go on with the next
+        bool done;  // true: stop at `at`; false: `at` is the end of the block, go on with the next
     };
     ScanStop scan_block(const char* prefix, std::size_t prefix_length, std::size_t capacity,
                         std::size_t key_offset);
@@ -143,11 +144,11 @@ private:
     int fd_ = -1;
     bool at_end_ = false;
     bool failed_ = false;
-    bool source_done_ = false;   // the source reported its end
+    bool source_done_ = false;  // the source reported its end
     std::size_t block_size_ = TEXT_STREAM_BLOCK_SIZE;
-    std::size_t begin_ = 0;      // next raw byte in block_
-    std::size_t end_ = 0;        // one past the last raw byte in the block
-    std::uint64_t taken_ = 0;    // raw bytes the source has handed out
+    std::size_t begin_ = 0;    // next raw byte in block_
+    std::size_t end_ = 0;      // one past the last raw byte in the block
+    std::uint64_t taken_ = 0;  // raw bytes the source has handed out
 
     // The block, behind a lead whose last byte repeats the byte before the
     // block; the lead keeps the block aligned for the scan's loads.

@@ -64,10 +64,11 @@ TextStream::ScanStop TextStream::pass_line_pieces(std::size_t origin, std::size_
     const void* feed = std::memchr(raw + search_from, LF, end_ - search_from);
     if (feed != nullptr) {
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(feed) - raw);
-        std::size_t text = at - origin;   // delivered bytes before the LF
+        std::size_t text = at - origin;  // delivered bytes before the LF
         if (text > 0 && raw[at - 1] == CR) --text;
         for (std::size_t piece = origin + capacity; piece <= origin + text; piece += capacity) {
-            if (piece + prefix_length > end_ || begins_with(piece, prefix, prefix_length)) return {piece, true};
+            if (piece + prefix_length > end_ || begins_with(piece, prefix, prefix_length))
+                return {piece, true};
         }
         return {at + 1, false};
     }
@@ -77,7 +78,8 @@ TextStream::ScanStop TextStream::pass_line_pieces(std::size_t origin, std::size_
     std::size_t piece = origin;
     while (piece + capacity < end_) {
         piece += capacity;
-        if (piece + prefix_length > end_ || begins_with(piece, prefix, prefix_length)) return {piece, true};
+        if (piece + prefix_length > end_ || begins_with(piece, prefix, prefix_length))
+            return {piece, true};
     }
     return {piece, true};
 }
@@ -86,9 +88,10 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
                                             std::size_t capacity, std::size_t key_offset) {
     const char* raw = block();
     std::size_t from = begin_;
-    if ((raw + from)[-1] != LF) {   // the byte before: in the lead when `from` is 0
+    if ((raw + from)[-1] != LF) {  // the byte before: in the lead when `from` is 0
         // The next piece starts inside a line: it and the rest of that line.
-        if (from + prefix_length > end_ || begins_with(from, prefix, prefix_length)) return {from, true};
+        if (from + prefix_length > end_ || begins_with(from, prefix, prefix_length))
+            return {from, true};
         const ScanStop line = pass_line_pieces(from, from, prefix, prefix_length, capacity);
         if (line.done) return line;
         from = line.at;
@@ -97,37 +100,43 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
     // From here every line start before `from` is judged, and raw[from - 1]
     // is an LF.
     const LineScanKernel scan = line_scan_kernel();
-    const LineScanRequest request{raw + (end_ > key_offset ? end_ - key_offset : 0), raw + end_, prefix,
-                                  prefix_length, key_offset, capacity};
+    const LineScanRequest request{raw + (end_ > key_offset ? end_ - key_offset : 0),
+                                  raw + end_,
+                                  prefix,
+                                  prefix_length,
+                                  key_offset,
+                                  capacity};
     for (;;) {
         if (from == end_) return {end_, false};
         const LineScanResult found = scan(raw + from, request);
         const std::size_t at = static_cast<std::size_t>(found.at - raw);
         switch (found.event) {
-        case LineScanEvent::KEY_LINE: return {at, true};
-        case LineScanEvent::LONG_LINE: {
-            const std::size_t line = static_cast<std::size_t>(found.line - raw);
-            const ScanStop rest = pass_line_pieces(line, at + LINE_SCAN_STRETCH - 1, prefix, prefix_length, capacity);
-            if (rest.done) return rest;
-            from = rest.at;
-            break;
-        }
-        case LineScanEvent::LIMIT: {
-            // The rest of the block, shorter than a stretch and the key
-            // offset, line by line. None of its lines has a piece start
-            // inside it before the block's end (LINE_SCAN_MIN_CAPACITY).
-            std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
-            bool judged = line < at;
-            for (;;) {
-                if (!judged && (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
-                    return {line, true};
-                const void* feed = std::memchr(raw + line, LF, end_ - line);
-                if (feed == nullptr) return {line, true};   // its piece ends in the next block
-                line = static_cast<std::size_t>(static_cast<const char*>(feed) - raw) + 1;
-                if (line == end_) return {end_, false};
-                judged = false;
+            case LineScanEvent::KEY_LINE: return {at, true};
+            case LineScanEvent::LONG_LINE: {
+                const std::size_t line = static_cast<std::size_t>(found.line - raw);
+                const ScanStop rest = pass_line_pieces(line, at + LINE_SCAN_STRETCH - 1, prefix,
+                                                       prefix_length, capacity);
+                if (rest.done) return rest;
+                from = rest.at;
+                break;
             }
-        }
+            case LineScanEvent::LIMIT: {
+                // The rest of the block, shorter than a stretch and the key
+                // offset, line by line. None of its lines has a piece start
+                // inside it before the block's end (LINE_SCAN_MIN_CAPACITY).
+                std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
+                bool judged = line < at;
+                for (;;) {
+                    if (!judged &&
+                        (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
+                        return {line, true};
+                    const void* feed = std::memchr(raw + line, LF, end_ - line);
+                    if (feed == nullptr) return {line, true};  // its piece ends in the next block
+                    line = static_cast<std::size_t>(static_cast<const char*>(feed) - raw) + 1;
+                    if (line == end_) return {end_, false};
+                    judged = false;
+                }
+            }
         }
     }
 }

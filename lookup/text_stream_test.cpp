@@ -30,13 +30,14 @@ struct StreamCase {
     const char* name;
     std::string input;
     std::size_t limit;
-    std::vector<PieceRecord> expected;   // one record per read, in order
+    std::vector<PieceRecord> expected;  // one record per read, in order
 };
 
 std::vector<PieceRecord> read_all(TextStream& stream, std::size_t limit, std::size_t count,
                                   bool& overrun) {
     std::vector<PieceRecord> records;
-    for (std::size_t i = 0; i < count; ++i) records.push_back(read_recorded(stream, limit, overrun));
+    for (std::size_t i = 0; i < count; ++i)
+        records.push_back(read_recorded(stream, limit, overrun));
     return records;
 }
 
@@ -44,7 +45,10 @@ std::string repeat(char c, std::size_t count) { return std::string(count, c); }
 
 const std::vector<StreamCase>& stream_cases() {
     static const std::vector<StreamCase> cases = {
-        {"LfLineEnds", "ab\ncd\n", 219, {piece("ab\n"), piece("cd\n"), NOTHING_AT_END, NOTHING_AT_END}},
+        {"LfLineEnds",
+         "ab\ncd\n",
+         219,
+         {piece("ab\n"), piece("cd\n"), NOTHING_AT_END, NOTHING_AT_END}},
         {"CrLfLineEnds", "ab\r\ncd\r\n", 219, {piece("ab\n"), piece("cd\n"), NOTHING_AT_END}},
         {"CrCrLf", "a\r\r\nb\n", 219, {piece("a\r\n"), piece("b\n"), NOTHING_AT_END}},
         {"CrInTheMiddle", "a\rb\n", 219, {piece("a\rb\n"), NOTHING_AT_END}},
@@ -53,7 +57,13 @@ const std::vector<StreamCase>& stream_cases() {
         {"CrLfOnly", "\r\n", 219, {piece("\n"), NOTHING_AT_END}},
         {"SubAfterLastLine", "ab\n\x1a", 219, {piece("ab\n"), NOTHING_AT_END}},
         {"SubAfterCrLf", "ab\r\n\x1a", 219, {piece("ab\n"), NOTHING_AT_END}},
-        {"SubInsideLine", "a\x1a" "b\n", 219, {piece("a\x1a" "b\n"), NOTHING_AT_END}},
+        {"SubInsideLine",
+         "a\x1a"
+         "b\n",
+         219,
+         {piece("a\x1a"
+                "b\n"),
+          NOTHING_AT_END}},
         {"SubBeforeLf", "a\x1a\n", 219, {piece("a\x1a\n"), NOTHING_AT_END}},
         {"SubAlone", "\x1a", 219, {NOTHING_AT_END}},
         {"TwoSubs", "\x1a\x1a", 219, {last_piece("\x1a"), NOTHING_AT_END}},
@@ -61,27 +71,48 @@ const std::vector<StreamCase>& stream_cases() {
         {"SubEndsUnfinishedLine", "ab\x1a", 219, {last_piece("ab"), NOTHING_AT_END}},
         {"EmptyFile", "", 219, {NOTHING_AT_END, NOTHING_AT_END}},
         {"NoFinalLineEnd", "ab\ncd", 219, {piece("ab\n"), last_piece("cd"), NOTHING_AT_END}},
-        {"NulDoesNotEndPiece", "a\0b\n\0\n"s, 219, {piece("a\0b\n"s), piece("\0\n"s), NOTHING_AT_END}},
+        {"NulDoesNotEndPiece",
+         "a\0b\n\0\n"s,
+         219,
+         {piece("a\0b\n"s), piece("\0\n"s), NOTHING_AT_END}},
         {"EmptyLines", "\n\r\n\n", 219, {piece("\n"), piece("\n"), piece("\n"), NOTHING_AT_END}},
         // Limits: N - 1 bytes per read.
-        {"LongLineAtSearchLimit", repeat('x', 300) + "\n", 219,
+        {"LongLineAtSearchLimit",
+         repeat('x', 300) + "\n",
+         219,
          {piece(repeat('x', 218)), piece(repeat('x', 82) + "\n"), NOTHING_AT_END}},
-        {"LineOfLimitMinusOne", repeat('x', 216) + "\r\n", 217,
+        {"LineOfLimitMinusOne",
+         repeat('x', 216) + "\r\n",
+         217,
          {piece(repeat('x', 216)), piece("\n"), NOTHING_AT_END}},
-        {"LineOfLimitMinusTwo", repeat('x', 215) + "\r\n", 217,
+        {"LineOfLimitMinusTwo",
+         repeat('x', 215) + "\r\n",
+         217,
          {piece(repeat('x', 215) + "\n"), NOTHING_AT_END}},
-        {"FullPieceWithoutLineEndAtFileEnd", repeat('x', 216), 217,
+        {"FullPieceWithoutLineEndAtFileEnd",
+         repeat('x', 216),
+         217,
          {piece(repeat('x', 216)), NOTHING_AT_END}},
-        {"TwoFullPiecesWithoutLineEnd", repeat('x', 432), 217,
+        {"TwoFullPiecesWithoutLineEnd",
+         repeat('x', 432),
+         217,
          {piece(repeat('x', 216)), piece(repeat('x', 216)), NOTHING_AT_END}},
-        {"ShortRestWithoutLineEnd", repeat('x', 250), 217,
+        {"ShortRestWithoutLineEnd",
+         repeat('x', 250),
+         217,
          {piece(repeat('x', 216)), last_piece(repeat('x', 34)), NOTHING_AT_END}},
         // The smallest limits: a CR LF delivers one byte, so it fits where
         // the CR alone would have.
         {"LimitTwoCrLf", "a\r\n\r\n", 2, {piece("a"), piece("\n"), piece("\n"), NOTHING_AT_END}},
         {"LimitTwoLoneCr", "\r\r\n", 2, {piece("\r"), piece("\n"), NOTHING_AT_END}},
-        {"LimitThreeCrLfAtLimit", "ab\r\nc\r\n", 3, {piece("ab"), piece("\n"), piece("c\n"), NOTHING_AT_END}},
-        {"LimitThreeCrBeforeLimit", "a\r\nb\rc\n", 3, {piece("a\n"), piece("b\r"), piece("c\n"), NOTHING_AT_END}},
+        {"LimitThreeCrLfAtLimit",
+         "ab\r\nc\r\n",
+         3,
+         {piece("ab"), piece("\n"), piece("c\n"), NOTHING_AT_END}},
+        {"LimitThreeCrBeforeLimit",
+         "a\r\nb\rc\n",
+         3,
+         {piece("a\n"), piece("b\r"), piece("c\n"), NOTHING_AT_END}},
         {"LimitThreeSubAtEnd", "ab\x1a", 3, {piece("ab"), NOTHING_AT_END}},
     };
     return cases;
@@ -90,8 +121,9 @@ const std::vector<StreamCase>& stream_cases() {
 TEST(TextStreamTest, TranslationAndLineReads) {
     for (const auto& c : stream_cases()) {
         for (std::size_t block_size : BLOCK_SIZES) {
-            SCOPED_TRACE(testing::Message() << c.name << " input \"" << printable(c.input)
-                                            << "\" limit " << c.limit << " block size " << block_size);
+            SCOPED_TRACE(testing::Message()
+                         << c.name << " input \"" << printable(c.input) << "\" limit " << c.limit
+                         << " block size " << block_size);
             StringSource source(c.input);
             auto stream = std::make_unique<TextStream>();
             stream->open_source(source, block_size);
@@ -108,8 +140,9 @@ TEST(TextStreamTest, TranslationAndLineReads) {
 // 0x1A as a block's last byte.
 TEST(TextStreamTest, ResultDoesNotDependOnBlockEnds) {
     const std::string input = "ab\r\ncd\r\r\n\r\x1a\r\nef\x1a\n\r\n\x1a";
-    const std::vector<PieceRecord> expected = {piece("ab\n"), piece("cd\r\n"), piece("\r\x1a\n"),
-                                               piece("ef\x1a\n"), piece("\n"), NOTHING_AT_END};
+    const std::vector<PieceRecord> expected = {piece("ab\n"),     piece("cd\r\n"),
+                                               piece("\r\x1a\n"), piece("ef\x1a\n"),
+                                               piece("\n"),       NOTHING_AT_END};
     for (std::size_t block_size = 1; block_size <= input.size() + 1; ++block_size) {
         SCOPED_TRACE(testing::Message() << "block size " << block_size);
         StringSource source(input);
@@ -127,13 +160,13 @@ TEST(TextStreamTest, BlockSizeBoundsTheSourceReads) {
     stream->open_source(source, 7);
     bool overrun = false;
     EXPECT_EQ(read_recorded(*stream, 219, overrun), piece(repeat('x', 100) + "\n"));
-    EXPECT_EQ(source.reads(), (101u + 6) / 7);   // one pass, never more than a block at a time
+    EXPECT_EQ(source.reads(), (101u + 6) / 7);  // one pass, never more than a block at a time
 }
 
 struct FailureCase {
     const char* name;
     std::string input;
-    std::size_t fail_at;                 // bytes the source hands out before it fails
+    std::size_t fail_at;  // bytes the source hands out before it fails
     std::vector<PieceRecord> expected;
 };
 
@@ -148,7 +181,11 @@ TEST(TextStreamTest, ReadFailureKeepsStoredBytesAndStoresNothingLater) {
         {"FailsAfterCr", "ab\r\n", 3, {failed_with("ab"), NOTHING_FAILED}},
         // A CR or 0x1A waits for the byte after it; the failure comes first.
         {"FailsAfterSub", "ab\x1a", 3, {failed_with("ab"), NOTHING_FAILED}},
-        {"FailsAfterSubInsideLine", "a\x1a" "b\n", 2, {failed_with("a"), NOTHING_FAILED}},
+        {"FailsAfterSubInsideLine",
+         "a\x1a"
+         "b\n",
+         2,
+         {failed_with("a"), NOTHING_FAILED}},
         {"FailsBeforeLastByte", "ab\n\x1a", 3, {piece("ab\n"), NOTHING_FAILED}},
     };
     for (const auto& c : cases) {
@@ -177,14 +214,16 @@ protected:
     }
     void TearDown() override {
         unlink(path_.c_str());
-        for (const char* name : {"/FIFO.TXT", "/ZERO.TXT", "/LINK.TXT"}) unlink((directory_ + name).c_str());
+        for (const char* name : {"/FIFO.TXT", "/ZERO.TXT", "/LINK.TXT"})
+            unlink((directory_ + name).c_str());
         rmdir(directory_.c_str());
     }
 
     static void write_file(const std::string& path, const std::string& contents) {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+        ASSERT_EQ(write(fd, contents.data(), contents.size()),
+                  static_cast<ssize_t>(contents.size()));
         ::close(fd);
     }
 
@@ -215,8 +254,8 @@ TEST_F(TextStreamFileTest, ReadsTheFileAtEveryBlockSize) {
         ASSERT_EQ(stream->open(path_.c_str(), block_size), 0);
         bool overrun = false;
         EXPECT_EQ(read_all(*stream, 219, 3, overrun),
-                  (std::vector<PieceRecord>{piece("100 Printer out of paper\n"), piece("---------\n"),
-                                            NOTHING_AT_END}));
+                  (std::vector<PieceRecord>{piece("100 Printer out of paper\n"),
+                                            piece("---------\n"), NOTHING_AT_END}));
         EXPECT_FALSE(overrun);
     }
 }
@@ -230,7 +269,7 @@ TEST_F(TextStreamFileTest, DescriptorIsCloseOnExecAndReadOnly) {
     stream->close();
     EXPECT_FALSE(stream->is_open());
     EXPECT_EQ(stream->descriptor(), -1);
-    stream->close();   // closing a closed stream does nothing
+    stream->close();  // closing a closed stream does nothing
     EXPECT_FALSE(stream->is_open());
 }
 
@@ -305,7 +344,7 @@ TEST_F(TextStreamFileTest, WriteLockOnAnotherDescriptorMakesTheOpenFail) {
     EXPECT_FALSE(stream->is_open());
     EXPECT_EQ(open_descriptor_count(), before) << "the refused descriptor was not closed";
 
-    ::close(writer);   // the writer is gone: the open succeeds now
+    ::close(writer);  // the writer is gone: the open succeeds now
     EXPECT_EQ(stream->open(path_.c_str()), 0);
 }
 
@@ -387,7 +426,7 @@ TEST_F(TextStreamFileTest, ReopeningClosesTheFormerFile) {
     EXPECT_EQ(read_recorded(*stream, 219, overrun), piece("100 Printer out of paper\n"));
 
     StringSource source("x\n");
-    stream->open_source(source);   // a source in place of the file closes the file
+    stream->open_source(source);  // a source in place of the file closes the file
     EXPECT_EQ(stream->descriptor(), -1);
     EXPECT_EQ(open_descriptor_count(), before - 1);
     EXPECT_EQ(read_recorded(*stream, 219, overrun), piece("x\n"));

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "module/zor_main.h"
 #include "state/module_interface.h"
 #include "state/module_state.h"
-#include "module/zor_main.h"
 #include "viewer/zor_win_proc.h"
 
 namespace {
@@ -26,7 +26,8 @@ bool standard_library_ready() { return stdout != nullptr && stderr != nullptr; }
 std::uint32_t module_start_and_end(std::uint32_t /*moduleHandle*/, std::uint32_t flag) {
     if (flag == MODULE_START) {
         if (!standard_library_ready()) {
-            if (stderr != nullptr) std::fputs("errtxt: the standard library is not ready\n", stderr);
+            if (stderr != nullptr)
+                std::fputs("errtxt: the standard library is not ready\n", stderr);
             return 0;
         }
         return 1;

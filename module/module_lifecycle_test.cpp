@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_controls.h"
 #include "state/module_interface.h"
 #include "test_support/viewport_fixture.h"
-#include "platform/test_controls.h"
 
 namespace viewport_test {
 namespace {

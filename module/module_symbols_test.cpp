@@ -12,8 +12,8 @@
 namespace {
 
 struct DynamicSymbol {
-    std::string name;      // without its version
-    std::string version;   // after '@', empty when unversioned
+    std::string name;     // without its version
+    std::string version;  // after '@', empty when unversioned
     char type = '?';
 };
 
@@ -63,10 +63,10 @@ TEST(ModuleSymbols, NeedsNoAllocationAndNoException) {
     ASSERT_TRUE(names.count("errtxt_create_frame_window")) << "nm gave no usable list";
     ASSERT_TRUE(names.count("exit"));
 
-    const std::set<std::string> forbidden = {"malloc", "calloc", "realloc", "aligned_alloc",
-                                             "posix_memalign", "strdup", "__cxa_throw",
-                                             "__cxa_allocate_exception", "__cxa_rethrow",
-                                             "__cxa_begin_catch"};
+    const std::set<std::string> forbidden = {
+        "malloc",         "calloc",           "realloc",     "aligned_alloc",
+        "posix_memalign", "strdup",           "__cxa_throw", "__cxa_allocate_exception",
+        "__cxa_rethrow",  "__cxa_begin_catch"};
     // operator new, new[], delete and delete[] in every form.
     const std::vector<std::string> forbidden_prefixes = {"_Znw", "_Zna", "_Zdl", "_Zda"};
     for (const DynamicSymbol& symbol : needed) {
@@ -95,9 +95,9 @@ std::vector<std::pair<std::string, std::string>> dependencies(const std::string&
 TEST(ModuleSymbols, NeedsOnlyThePlatformAndTheStandardLibrary) {
     // The platform, the C and C++ libraries and their run time, and the
     // sanitizers' run time when the build has them.
-    const std::vector<std::string> allowed = {"liberrtxt-platform.so", "libc.so", "libm.so",
-                                              "libstdc++.so", "libgcc_s.so", "libasan.so",
-                                              "libubsan.so"};
+    const std::vector<std::string> allowed = {
+        "liberrtxt-platform.so", "libc.so",    "libm.so",    "libstdc++.so",
+        "libgcc_s.so",           "libasan.so", "libubsan.so"};
     std::set<std::string> provided;
     const auto needed = dependencies(ERRTXT_MODULE_FILE);
     ASSERT_FALSE(needed.empty()) << "ldd gave no list";

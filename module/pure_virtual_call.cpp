@@ -6,6 +6,4 @@
 // ends as the library's handler would end it.
 #include <cstdlib>
 
-extern "C" [[noreturn]] void __cxa_pure_virtual() {
-    std::abort();
-}
+extern "C" [[noreturn]] void __cxa_pure_virtual() { std::abort(); }

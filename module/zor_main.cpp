@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/control_program.h"
 #include "state/module_interface.h"
 #include "state/module_state.h"
 #include "state/normal_exit.h"
 #include "state/report_error.h"
-#include "platform/control_program.h"
 #include "viewer/zor_win_proc.h"
 
 // The three fields of the help viewer's record that the module uses.
@@ -56,8 +56,8 @@ extern "C" std::uint32_t ZORMain(ViewportInfo* viewport, const char* parameterTe
 
     std::uint32_t creationFlags = 0;  // no frame controls; not read again
     const WindowHandle frame =
-        create_frame_window(viewport->parent, 0, &creationFlags, CLIENT_CLASS_NAME, FRAME_TITLE,
-                            0, 0, 0, &state.clientWindow);
+        create_frame_window(viewport->parent, 0, &creationFlags, CLIENT_CLASS_NAME, FRAME_TITLE, 0,
+                            0, 0, &state.clientWindow);
     if (frame == WINDOW_NONE) {
         report_error(TEXT_CANNOT_CREATE_WINDOW);
         return ZOR_STATUS_FAILED;

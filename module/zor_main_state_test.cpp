@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/control_program.h"
+#include "platform/test_controls.h"
 #include "state/module_interface.h"
 #include "state/module_state.h"
 #include "test_support/module_state_reset.h"
 #include "test_support/platform_call_recorder.h"
 #include "test_support/scripted_help_viewer.h"
 #include "test_support/viewport_fixture.h"
-#include "platform/control_program.h"
-#include "platform/test_controls.h"
 #include "viewer/zor_win_proc.h"
 
 namespace viewport_test {
@@ -46,9 +46,10 @@ void PrintTo(const Fields& f, std::ostream* out) {
 
 Fields fields() {
     const ModuleState& s = module_state;
-    return {s.entryKey,           s.errorFilePath,     s.classRegistered,
-            s.clientWindow,       s.editorWindow,      s.previousCommWindow,
-            s.currentCommWindow,  std::string(s.textBuffer, static_cast<std::size_t>(s.textLength))};
+    return {s.entryKey,          s.errorFilePath,
+            s.classRegistered,   s.clientWindow,
+            s.editorWindow,      s.previousCommWindow,
+            s.currentCommWindow, std::string(s.textBuffer, static_cast<std::size_t>(s.textLength))};
 }
 
 class ZORMainStateTest : public ::testing::Test {
@@ -77,8 +78,14 @@ TEST_F(ZORMainStateTest, SuccessNamesTheNewViewportInEveryField) {
     ASSERT_EQ(ZORMain(&viewport, "101"), 0u);
     const WindowHandle client = only_child(viewport.frame);
 
-    const Fields expected = {"101", files.scratch.path() + "/dpath/ERROR.TXT", 1, client,
-                             only_child(client), 0x00C0FFEE, viewport.frame, ""};
+    const Fields expected = {"101",
+                             files.scratch.path() + "/dpath/ERROR.TXT",
+                             1,
+                             client,
+                             only_child(client),
+                             0x00C0FFEE,
+                             viewport.frame,
+                             ""};
     EXPECT_EQ(fields(), expected);
     EXPECT_STREQ(module_state.searchResult, module_state.errorFilePath);
     EXPECT_EQ(query_reserved_word(client, 4), 0x00C0FFEEu);
@@ -123,9 +130,9 @@ TEST_F(ZORMainStateTest, ErrorReportIsABoxOfTheDesktopWithIdOne) {
     EXPECT_EQ(status, ZOR_STATUS_FAILED);
 
     const char text[] = "Can not save handle into reserved memory";
-    EXPECT_EQ(recorded.boxes, (std::vector<MessageBoxCall>{{WINDOW_DESKTOP, WINDOW_DESKTOP, text,
-                                                            "ZOR Sample Error Message", 1,
-                                                            0x4030}}));
+    EXPECT_EQ(recorded.boxes,
+              (std::vector<MessageBoxCall>{
+                  {WINDOW_DESKTOP, WINDOW_DESKTOP, text, "ZOR Sample Error Message", 1, 0x4030}}));
     EXPECT_EQ(presenter->boxes, std::vector<ShownBox>{expected_box(text)});
 }
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/control_program.h"
+#include "platform/test_controls.h"
 #include "state/module_interface.h"
 #include "test_support/scripted_help_viewer.h"
 #include "test_support/viewport_fixture.h"
-#include "platform/control_program.h"
-#include "platform/test_controls.h"
 
 namespace viewport_test {
 namespace {
@@ -93,10 +93,10 @@ TEST_F(ZORMainTest, SuccessSetsUpViewportAndPostsOneLoad) {
     std::vector<Step> module_steps;
     for (const Step& step : trace->steps()) {
         const bool ours = (step.window == client() && step.message == WN_CREATE) ||
-                          step.message == ED_SET_TEXT_COLOR ||
-                          step.message == ED_SET_BACK_COLOR || step.message == ED_RESET_UNDO ||
-                          step.message == HV_SET_OBJECT_COMM_WINDOW ||
-                          step.message == HV_QUERY || step.message == WN_LOAD_ENTRY;
+                          step.message == ED_SET_TEXT_COLOR || step.message == ED_SET_BACK_COLOR ||
+                          step.message == ED_RESET_UNDO ||
+                          step.message == HV_SET_OBJECT_COMM_WINDOW || step.message == HV_QUERY ||
+                          step.message == WN_LOAD_ENTRY;
         if (!ours) continue;
         module_steps.push_back(step);
         if (step.message == WN_CREATE) module_steps.back().param1 = module_steps.back().param2 = 0;
@@ -253,8 +253,8 @@ TEST_F(ZORMainTest, SearchFailureAnswersItsStatusAndDoesNothingElse) {
 struct SetupFailure {
     const char* name;
     const char* text;
-    bool frame_left;   // the frame exists afterwards (and is in the record)
-    bool scripted;     // the help viewer answers HV_QUERY with another window
+    bool frame_left;  // the frame exists afterwards (and is in the record)
+    bool scripted;    // the help viewer answers HV_QUERY with another window
     std::uint32_t fault;
 };
 
@@ -295,13 +295,13 @@ TEST_P(ZORMainFailureTest, ShowsOneBoxAndAnswersOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachFailure, ZORMainFailureTest,
-    ::testing::Values(
-        SetupFailure{"edit control not created", "Can not create window", false, false,
-                     FAULT_CHILD_WINDOW_CREATION},
-        SetupFailure{"help viewer names another window",
-                     "Can not set object communication window", true, true, 0},
-        SetupFailure{"predecessor not stored", "Can not save handle into reserved memory",
-                     true, false, FAULT_RESERVED_WORD_STORE}),
+    ::testing::Values(SetupFailure{"edit control not created", "Can not create window", false,
+                                   false, FAULT_CHILD_WINDOW_CREATION},
+                      SetupFailure{"help viewer names another window",
+                                   "Can not set object communication window", true, true, 0},
+                      SetupFailure{"predecessor not stored",
+                                   "Can not save handle into reserved memory", true, false,
+                                   FAULT_RESERVED_WORD_STORE}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

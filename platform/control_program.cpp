@@ -137,7 +137,8 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
         [&](uint32_t result) {
             std::string answer = std::to_string(result);
             answer.append(" (").append(search_status_text(result)).append(")");
-            if (result == SEARCH_PATH_FOUND) answer.append(" ").append(platform::quoted_text(buffer));
+            if (result == SEARCH_PATH_FOUND)
+                answer.append(" ").append(platform::quoted_text(buffer));
             if (host_answer) answer += ", the host's answer for this name";
             if (result == SEARCH_PATH_NO_VARIABLE)
                 answer.append(": ").append(platform::quoted_text(source)).append(" is not set");

@@ -10,14 +10,17 @@
 extern "C" {
 #endif
 
-#define SEARCH_PATH_CURRENT_DIRECTORY 0x1u  /* look in the current directory first */
-#define SEARCH_PATH_ENVIRONMENT 0x2u        /* `source` names a variable holding a ':' list */
+#define SEARCH_PATH_CURRENT_DIRECTORY 0x1u /* look in the current directory first */
+#define SEARCH_PATH_ENVIRONMENT 0x2u       /* `source` names a variable holding a ':' list */
 
 #define SEARCH_PATH_FOUND 0u
-#define SEARCH_PATH_NOT_FOUND 2u          /* no listed directory holds the file */
-#define SEARCH_PATH_NO_VARIABLE 3u        /* the variable does not exist (and the current directory had no file) */
-#define SEARCH_PATH_BUFFER_TOO_SMALL 4u   /* the path found does not fit, with its NUL, into the buffer */
-#define SEARCH_PATH_INVALID_ARGUMENT 5u   /* a null pointer, an empty file name, a name with '/' or unknown flags */
+#define SEARCH_PATH_NOT_FOUND 2u /* no listed directory holds the file */
+#define SEARCH_PATH_NO_VARIABLE \
+    3u /* the variable does not exist (and the current directory had no file) */
+#define SEARCH_PATH_BUFFER_TOO_SMALL \
+    4u /* the path found does not fit, with its NUL, into the buffer */
+#define SEARCH_PATH_INVALID_ARGUMENT \
+    5u /* a null pointer, an empty file name, a name with '/' or unknown flags */
 
 /* Looks for `file_name` (matched exactly): with bit 0 in the current
  * directory first, then with bit 1 in each directory that the environment

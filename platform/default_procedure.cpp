@@ -18,8 +18,7 @@ extern "C" PLATFORM_API MessageResult errtxt_default_window_procedure(WindowHand
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return result;
 }

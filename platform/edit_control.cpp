@@ -178,8 +178,8 @@ void visible_cells(const EditControl& control, const Line& line, uint32_t first,
         return;
     }
     const text::DecodedText decoded = control.codec.decode(bytes);
-    platform::text_cells(decoded, TAB_WIDTH, first, count, control.text_color,
-                         control.back_color, out);
+    platform::text_cells(decoded, TAB_WIDTH, first, count, control.text_color, control.back_color,
+                         out);
 }
 
 struct Thumb {
@@ -191,8 +191,7 @@ Thumb thumb_of(uint32_t track, uint32_t total, uint32_t visible, uint32_t positi
     if (total <= visible) {
         return Thumb{0, track};
     }
-    const uint64_t size =
-        std::max<uint64_t>(1, static_cast<uint64_t>(track) * visible / total);
+    const uint64_t size = std::max<uint64_t>(1, static_cast<uint64_t>(track) * visible / total);
     const uint64_t thumb = std::min<uint64_t>(size, track);
     const uint64_t range = total - visible;
     const uint64_t start = ((track - thumb) * static_cast<uint64_t>(position) + range / 2) / range;
@@ -266,8 +265,8 @@ void paint(WindowHandle window, const EditControl& control) {
         const int32_t y = layout.height - 1 - static_cast<int32_t>(r);
         const size_t index = static_cast<size_t>(control.top_line) + r;
         if (index < control.lines.size()) {
-            visible_cells(control, control.lines[index], control.first_column,
-                          layout.text_columns, row);
+            visible_cells(control, control.lines[index], control.first_column, layout.text_columns,
+                          row);
         } else {
             row.assign(layout.text_columns, blank);
         }
@@ -291,10 +290,10 @@ void paint(WindowHandle window, const EditControl& control) {
         }
     }
     if (layout.horizontal_bar) {
-        const std::vector<uint32_t> cells = bar_cells(
-            layout.text_columns, SURFACE_GLYPH_ARROW_LEFT, SURFACE_GLYPH_ARROW_RIGHT,
-            SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL,
-            control.longest, layout.text_columns, control.first_column);
+        const std::vector<uint32_t> cells =
+            bar_cells(layout.text_columns, SURFACE_GLYPH_ARROW_LEFT, SURFACE_GLYPH_ARROW_RIGHT,
+                      SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL,
+                      control.longest, layout.text_columns, control.first_column);
         for (uint32_t x = 0; x < cells.size(); ++x) {
             draw_glyph(space, static_cast<int32_t>(x), 0, cells[x], fg, bg, 0);
         }
@@ -416,32 +415,21 @@ bool scroll(WindowHandle window, EditControl& control, uint32_t key) {
     uint32_t top = control.top_line;
     uint32_t column = control.first_column;
     switch (key) {
-        case VIRTUAL_KEY_UP:
-            top = top > 0 ? top - 1 : 0;
-            break;
+        case VIRTUAL_KEY_UP: top = top > 0 ? top - 1 : 0; break;
         case VIRTUAL_KEY_DOWN:
             top = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{top} + 1, max_top));
             break;
-        case VIRTUAL_KEY_LEFT:
-            column = column > 0 ? column - 1 : 0;
-            break;
+        case VIRTUAL_KEY_LEFT: column = column > 0 ? column - 1 : 0; break;
         case VIRTUAL_KEY_RIGHT:
             column = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{column} + 1, max_column));
             break;
-        case VIRTUAL_KEY_PAGE_UP:
-            top = top > page ? top - page : 0;
-            break;
+        case VIRTUAL_KEY_PAGE_UP: top = top > page ? top - page : 0; break;
         case VIRTUAL_KEY_PAGE_DOWN:
             top = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{top} + page, max_top));
             break;
-        case VIRTUAL_KEY_HOME:
-            top = 0;
-            break;
-        case VIRTUAL_KEY_END:
-            top = max_top;
-            break;
-        default:
-            return false;
+        case VIRTUAL_KEY_HOME: top = 0; break;
+        case VIRTUAL_KEY_END: top = max_top; break;
+        default: return false;
     }
     if (top != control.top_line || column != control.first_column) {
         control.top_line = top;
@@ -467,12 +455,8 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
         return default_window_procedure(window, number, param1, param2);
     }
     switch (number) {
-        case WN_DESTROY:
-            controls().erase(window);
-            return 0;
-        case WN_PAINT:
-            paint(window, *control);
-            return 0;
+        case WN_DESTROY: controls().erase(window); return 0;
+        case WN_PAINT: paint(window, *control); return 0;
         case WN_SIZE:
             keep_view_valid(*control, layout_of(window));
             invalidate_window(window);
@@ -494,24 +478,20 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
             control->back_color = colour_of(param1);
             invalidate_window(window);
             return 1;
-        case ED_RESET_UNDO:
-            control->undo_reset = true;
-            return 1;
+        case ED_RESET_UNDO: control->undo_reset = true; return 1;
         case ED_SET_TRANSFER_BUFFER:
             // Remembered, not copied: the owner keeps the bytes until the import.
             control->transfer = reinterpret_cast<const char*>(param1);
             control->transfer_size = control->transfer != nullptr ? param2 : 0;
             return 1;
-        case ED_IMPORT:
-            return import(window, *control, param1, param2);
+        case ED_IMPORT: return import(window, *control, param1, param2);
         case ED_FIND: return find(*control, param1, param2);
         case ED_SET_SELECTION: return select(window, *control, param1, param2);
         case ED_SET_CHANGED:
             control->changed = (param1 & 0xFFFFFFFFu) != 0;
             invalidate_window(window);
             return 1;
-        default:
-            break;
+        default: break;
     }
     return default_window_procedure(window, number, param1, param2);
 }

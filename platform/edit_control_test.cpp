@@ -53,7 +53,6 @@ std::string describe(const std::vector<std::string>& rows) {
     return text;
 }
 
-
 class EditControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -109,9 +108,7 @@ protected:
         return lines;
     }
 
-    static void press(WindowHandle editor, uint32_t key) {
-        send_message(editor, WN_KEY, key, 0);
-    }
+    static void press(WindowHandle editor, uint32_t key) { send_message(editor, WN_KEY, key, 0); }
 
     static std::pair<uint32_t, uint32_t> view_of(WindowHandle editor) {
         uint32_t top = 99999;
@@ -314,15 +311,12 @@ TEST_F(EditControlTest, ScrollingStopsAtTheLimits) {
         uint32_t column;
     };
     const Step steps[] = {
-        {VIRTUAL_KEY_UP, 0, 0},         {VIRTUAL_KEY_LEFT, 0, 0},
-        {VIRTUAL_KEY_DOWN, 1, 0},       {VIRTUAL_KEY_PAGE_DOWN, 5, 0},
-        {VIRTUAL_KEY_DOWN, 5, 0},       {VIRTUAL_KEY_PAGE_DOWN, 5, 0},
-        {VIRTUAL_KEY_UP, 4, 0},         {VIRTUAL_KEY_PAGE_UP, 0, 0},
-        {VIRTUAL_KEY_END, 5, 0},        {VIRTUAL_KEY_END, 5, 0},
-        {VIRTUAL_KEY_HOME, 0, 0},       {VIRTUAL_KEY_DOWN, 1, 0},
-        {VIRTUAL_KEY_DOWN, 2, 0},       {VIRTUAL_KEY_PAGE_UP, 0, 0},
-        {VIRTUAL_KEY_RIGHT, 0, 1},      {VIRTUAL_KEY_RIGHT, 0, 2},
-        {VIRTUAL_KEY_LEFT, 0, 1},       {VIRTUAL_KEY_PAGE_DOWN, 5, 1},
+        {VIRTUAL_KEY_UP, 0, 0},        {VIRTUAL_KEY_LEFT, 0, 0},    {VIRTUAL_KEY_DOWN, 1, 0},
+        {VIRTUAL_KEY_PAGE_DOWN, 5, 0}, {VIRTUAL_KEY_DOWN, 5, 0},    {VIRTUAL_KEY_PAGE_DOWN, 5, 0},
+        {VIRTUAL_KEY_UP, 4, 0},        {VIRTUAL_KEY_PAGE_UP, 0, 0}, {VIRTUAL_KEY_END, 5, 0},
+        {VIRTUAL_KEY_END, 5, 0},       {VIRTUAL_KEY_HOME, 0, 0},    {VIRTUAL_KEY_DOWN, 1, 0},
+        {VIRTUAL_KEY_DOWN, 2, 0},      {VIRTUAL_KEY_PAGE_UP, 0, 0}, {VIRTUAL_KEY_RIGHT, 0, 1},
+        {VIRTUAL_KEY_RIGHT, 0, 2},     {VIRTUAL_KEY_LEFT, 0, 1},    {VIRTUAL_KEY_PAGE_DOWN, 5, 1},
         {VIRTUAL_KEY_HOME, 0, 1},
     };
     for (const Step& s : steps) {
@@ -356,9 +350,15 @@ TEST_F(EditControlTest, ColumnsCountCells) {
         {"ascii", "auto", std::string(20, 'a'), 9},
         {"wide characters: 2 cells for 3 bytes", "auto",
          "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"
-         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 7},
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+         7},
         {"combining marks join: 15 cells of 45 bytes", "UTF-8",
-         [] { std::string s; for (int i = 0; i < 15; ++i) s += "e\xcc\x81"; return s; }(), 4},
+         [] {
+             std::string s;
+             for (int i = 0; i < 15; ++i) s += "e\xcc\x81";
+             return s;
+         }(),
+         4},
         {"a TAB, then a wide character", "UTF-8", "\t\xe6\x97\xa5", 0},
         {"invalid bytes: one cell each", "UTF-8", std::string(15, '\xff'), 4},
         {"code page 437: one cell per byte", "CP437",
@@ -384,7 +384,9 @@ TEST_F(EditControlTest, ColumnsCountCells) {
 // it covers both.
 TEST_F(EditControlTest, WideCharacterTakesTwoCells) {
     const WindowHandle editor = make_editor(0, 6, 1);
-    import_text(editor, "\xe6\x97\xa5" "a\xe6\x9c\xac\xe8\xaa\x9e");
+    import_text(editor,
+                "\xe6\x97\xa5"
+                "a\xe6\x9c\xac\xe8\xaa\x9e");
     set_focus(WINDOW_DESKTOP, editor);
     run_until_idle();
     update_windows();
@@ -402,8 +404,8 @@ TEST_F(EditControlTest, WideCharacterTakesTwoCells) {
 TEST_F(EditControlTest, TextThatFitsDoesNotScroll) {
     const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
     import_text(editor, "short\nlines\n\n");
-    for (uint32_t key : {VIRTUAL_KEY_DOWN, VIRTUAL_KEY_PAGE_DOWN, VIRTUAL_KEY_END,
-                         VIRTUAL_KEY_RIGHT}) {
+    for (uint32_t key :
+         {VIRTUAL_KEY_DOWN, VIRTUAL_KEY_PAGE_DOWN, VIRTUAL_KEY_END, VIRTUAL_KEY_RIGHT}) {
         SCOPED_TRACE("key " + std::to_string(key));
         press(editor, key);
         EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
@@ -432,11 +434,11 @@ TEST_F(EditControlTest, ResizingKeepsTheViewValid) {
         uint32_t column;
     };
     const Case cases[] = {
-        {12, 9, 2, 19},   // 8 rows: lines 2 to 9
-        {21, 9, 2, 10},   // 20 columns: 10 to 29
-        {12, 4, 2, 10},   // smaller: the place is kept
-        {40, 16, 0, 0},   // everything fits
-        {1, 1, 0, 0},     // no room for text at all
+        {12, 9, 2, 19},  // 8 rows: lines 2 to 9
+        {21, 9, 2, 10},  // 20 columns: 10 to 29
+        {12, 4, 2, 10},  // smaller: the place is kept
+        {40, 16, 0, 0},  // everything fits
+        {1, 1, 0, 0},    // no room for text at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.width) + " by " + std::to_string(c.height));

@@ -60,11 +60,8 @@ MessageResult frame_window_procedure(WindowHandle window, uint32_t message, Mess
             const Window* w = find_window(window);
             return w != nullptr ? send_message(w->parent, message, param1, param2) : 0;
         }
-        case WN_PAINT:
-            paint_frame(window);
-            return 0;
-        default:
-            return default_window_procedure(window, message, param1, param2);
+        case WN_PAINT: paint_frame(window); return 0;
+        default: return default_window_procedure(window, message, param1, param2);
     }
 }
 

@@ -9,8 +9,8 @@
 namespace {
 
 using window_test::TraceLog;
-using window_test::WindowSystemTest;
 using window_test::window_name;
+using window_test::WindowSystemTest;
 using Strings = std::vector<std::string>;
 
 class FrameWindowTest : public WindowSystemTest {
@@ -78,14 +78,14 @@ TEST_F(FrameWindowTest, FrameHandsCloseAndChainUpdatesToItsClient) {
     };
     const Case cases[] = {
         {WN_CLOSE, 0, 0, "client WN_CLOSE"},
-        {HV_UPDATE_OBJECT_COMM_CHAIN, other, frame, "client HV_UPDATE_OBJECT_COMM_CHAIN win1 frame"},
+        {HV_UPDATE_OBJECT_COMM_CHAIN, other, frame,
+         "client HV_UPDATE_OBJECT_COMM_CHAIN win1 frame"},
     };
     MessageResult answer = 40;
     for (const Case& c : cases) {
         ++answer;
-        recorder().on("client", c.message, [answer](WindowHandle, MessageParam, MessageParam) {
-            return answer;
-        });
+        recorder().on("client", c.message,
+                      [answer](WindowHandle, MessageParam, MessageParam) { return answer; });
         recorder().forget_events();
         EXPECT_EQ(send_message(frame, c.message, c.p1, c.p2), answer) << c.expected_event;
         EXPECT_EQ(events(), (Strings{c.expected_event}));

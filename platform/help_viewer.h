@@ -15,25 +15,27 @@ extern "C" {
 /* Seven 32-bit fields; a module uses the anchor (byte 4), the parent window
  * (byte 16) and writes the frame (byte 24). */
 typedef struct ViewportInfo {
-    uint32_t record_size;     /* byte 0: sizeof(ViewportInfo) */
-    uint32_t anchor;          /* byte 4: anchor handle for register_window_class */
-    int32_t viewport_x;       /* byte 8: the viewport's lower left corner in the parent */
-    int32_t viewport_y;       /* byte 12 */
-    WindowHandle parent;      /* byte 16: parent of the frame, target of the HV_ messages */
-    uint32_t viewport_size;   /* byte 20: width low 16 bits, height high 16 bits */
-    WindowHandle frame;       /* byte 24: written by the module */
+    uint32_t record_size;   /* byte 0: sizeof(ViewportInfo) */
+    uint32_t anchor;        /* byte 4: anchor handle for register_window_class */
+    int32_t viewport_x;     /* byte 8: the viewport's lower left corner in the parent */
+    int32_t viewport_y;     /* byte 12 */
+    WindowHandle parent;    /* byte 16: parent of the frame, target of the HV_ messages */
+    uint32_t viewport_size; /* byte 20: width low 16 bits, height high 16 bits */
+    WindowHandle frame;     /* byte 24: written by the module */
 } ViewportInfo;
 
 #define HV_SET_OBJECT_COMM_WINDOW 0x0238u   /* p1 new window, p2 0; answers the previous one */
-#define HV_UPDATE_OBJECT_COMM_CHAIN 0x0239u /* p1 replacement, p2 window being removed; answers 0 */
+#define HV_UPDATE_OBJECT_COMM_CHAIN 0x0239u /* p1 replacement, p2 window being removed; answers 0 \
+                                             */
 #define HV_QUERY 0x023Cu                    /* p1 selector in the high 16 bits */
-#define HV_QUERY_OBJECT_COMM_WINDOW 8u      /* selector: answers the current object communication window */
+#define HV_QUERY_OBJECT_COMM_WINDOW \
+    8u /* selector: answers the current object communication window */
 
 /* The page a help viewer window shows around its viewport. */
 typedef struct HelpViewerPage {
-    const char* title;        /* drawn in the top border */
-    const char* text_above;   /* a line of page text above the viewport, or NULL */
-    const char* text_below;   /* a line of page text below the viewport, or NULL */
+    const char* title;      /* drawn in the top border */
+    const char* text_above; /* a line of page text above the viewport, or NULL */
+    const char* text_below; /* a line of page text below the viewport, or NULL */
 } HelpViewerPage;
 
 /* Creates a help viewer window, child of `parent`, at x, y with the size

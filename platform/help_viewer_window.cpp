@@ -139,7 +139,8 @@ void draw_row(PresentationSpace space, int32_t x, int32_t y, int32_t count, uint
     for (int32_t done = 0; done < count; done += CHUNK) {
         const int32_t n = std::min(CHUNK, count - done);
         for (int32_t i = 0; i < n; ++i) {
-            cells[i] = SurfaceCell{glyph_at(done + i), COLOR_BLACK, COLOR_WINDOW_BACKGROUND, flags, {}};
+            cells[i] =
+                SurfaceCell{glyph_at(done + i), COLOR_BLACK, COLOR_WINDOW_BACKGROUND, flags, {}};
         }
         platform::draw_cells(space, x + done, y, cells, static_cast<uint32_t>(n));
     }
@@ -148,8 +149,9 @@ void draw_row(PresentationSpace space, int32_t x, int32_t y, int32_t count, uint
 void draw_cells(PresentationSpace space, int32_t x, int32_t y, const char* text, int32_t room,
                 uint32_t flags) {
     const int32_t length = std::min(static_cast<int32_t>(std::strlen(text)), room);
-    draw_row(space, x, y, length, flags,
-             [text](int32_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); });
+    draw_row(space, x, y, length, flags, [text](int32_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(text[i]));
+    });
 }
 
 void draw_box(PresentationSpace space, int32_t width, int32_t height) {
@@ -239,12 +241,8 @@ MessageResult help_viewer_window_procedure(WindowHandle window, uint32_t message
         return default_window_procedure(window, message, param1, param2);
     }
     switch (number) {
-        case WN_DESTROY:
-            *r = HelpViewerRecord{};
-            return 0;
-        case WN_PAINT:
-            paint_page(window, *r);
-            return 0;
+        case WN_DESTROY: *r = HelpViewerRecord{}; return 0;
+        case WN_PAINT: paint_page(window, *r); return 0;
         case HV_SET_OBJECT_COMM_WINDOW:
             return set_comm_window(*r, static_cast<WindowHandle>(param1));
         case HV_QUERY:
@@ -254,8 +252,7 @@ MessageResult help_viewer_window_procedure(WindowHandle window, uint32_t message
                 return r->current;
             }
             return 0;
-        default:
-            return default_window_procedure(window, message, param1, param2);
+        default: return default_window_procedure(window, message, param1, param2);
     }
 }
 

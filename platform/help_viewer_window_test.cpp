@@ -9,8 +9,8 @@ namespace {
 
 using window_test::surface_cell;
 using window_test::surface_rows;
-using window_test::WindowSystemTest;
 using window_test::window_name;
+using window_test::WindowSystemTest;
 using Strings = std::vector<std::string>;
 
 class HelpViewerWindowTest : public WindowSystemTest {
@@ -23,7 +23,8 @@ protected:
     }
 
     WindowHandle join(WindowHandle member) {
-        return static_cast<WindowHandle>(send_message(viewer, HV_SET_OBJECT_COMM_WINDOW, member, 0));
+        return static_cast<WindowHandle>(
+            send_message(viewer, HV_SET_OBJECT_COMM_WINDOW, member, 0));
     }
 
     WindowHandle current() {
@@ -50,7 +51,7 @@ TEST_F(HelpViewerWindowTest, SetAnswersThePreviousWindowAndQueryTheCurrentOne) {
         WindowHandle expected;
     };
     const Case cases[] = {
-        {0x00080000u, y}, {0x00080001u, y}, {0x00000000u, WINDOW_NONE},
+        {0x00080000u, y},           {0x00080001u, y},           {0x00000000u, WINDOW_NONE},
         {0x00070000u, WINDOW_NONE}, {0x00090000u, WINDOW_NONE}, {0x00000008u, WINDOW_NONE},
     };
     for (const Case& c : cases) {
@@ -67,8 +68,8 @@ TEST_F(HelpViewerWindowTest, DestroyedMembersGiveTheirPlaceToTheirPredecessors) 
         std::string currents;   // the current one after each
     };
     const Case cases[] = {
-        {"Z", "Y"},   {"ZY", "YX"}, {"ZYX", "YX-"}, {"Y", "Z"},   {"YZ", "ZX"},
-        {"XZ", "ZY"}, {"XYZ", "ZZ-"}, {"X", "Z"}, {"ZX", "YY"},
+        {"Z", "Y"},   {"ZY", "YX"},   {"ZYX", "YX-"}, {"Y", "Z"},   {"YZ", "ZX"},
+        {"XZ", "ZY"}, {"XYZ", "ZZ-"}, {"X", "Z"},     {"ZX", "YY"},
     };
     for (const Case& c : cases) {
         platform_reset();
@@ -83,7 +84,8 @@ TEST_F(HelpViewerWindowTest, DestroyedMembersGiveTheirPlaceToTheirPredecessors) 
             destroy_window(members[name - 'X']);
             const WindowHandle now = current();
             ASSERT_EQ(help_viewer_query_comm_window(viewer), now);
-            currents += now == WINDOW_NONE ? '-' : static_cast<char>('X' + query_window_id(now) - 1);
+            currents +=
+                now == WINDOW_NONE ? '-' : static_cast<char>('X' + query_window_id(now) - 1);
         }
         EXPECT_EQ(currents, c.currents) << "destroying " << c.destroyed;
     }
@@ -180,7 +182,8 @@ TEST_F(HelpViewerWindowTest, TinyViewersPaintInsideThemselvesAndLeaveNoNegativeV
         run_until_idle();
         const Strings rows = surface_rows();
         for (size_t row = 0; row < rows.size(); ++row) {
-            const size_t drawn = row >= 24 - static_cast<size_t>(side) ? static_cast<size_t>(side) : 0;
+            const size_t drawn =
+                row >= 24 - static_cast<size_t>(side) ? static_cast<size_t>(side) : 0;
             EXPECT_EQ(rows[row].substr(drawn), std::string(80 - drawn, ' '))
                 << "side " << side << " row " << row;
         }

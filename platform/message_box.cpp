@@ -48,8 +48,8 @@ void wrap(Layout& layout, int32_t room, uint32_t line_limit) {
     const uint32_t width = static_cast<uint32_t>(std::max(room, 1));
     uint32_t position = 0;
     while (position < length && layout.line_count < line_limit) {
-        const char* feed = static_cast<const char*>(std::memchr(text + position, '\n',
-                                                                length - position));
+        const char* feed =
+            static_cast<const char*>(std::memchr(text + position, '\n', length - position));
         const uint32_t end = feed != nullptr ? static_cast<uint32_t>(feed - text) : length;
         if (end - position <= width) {
             layout.lines[layout.line_count++] = Line{position, end - position};

@@ -10,8 +10,8 @@ namespace {
 
 using window_test::surface_cell;
 using window_test::surface_rows;
-using window_test::WindowSystemTest;
 using window_test::window_name;
+using window_test::WindowSystemTest;
 using Strings = std::vector<std::string>;
 
 // A presenter that looks at the surface while the box is up.
@@ -85,12 +85,9 @@ TEST_F(MessageBoxTest, BoxIsDrawnCentredWithCaptionIconTextAndHighlightedButton)
         box.push_back(snapshot.rows[static_cast<size_t>(row)].substr(
             static_cast<size_t>(snapshot.position.left), 30));
     }
-    EXPECT_EQ(box, (Strings{"+ ZOR Sample Error Message --+",
-                            "|                            |",
-                            "| (i) Can not create window  |",
-                            "|                            |",
-                            "|           [ OK ]           |",
-                            "+----------------------------+"}));
+    EXPECT_EQ(box, (Strings{"+ ZOR Sample Error Message --+", "|                            |",
+                            "| (i) Can not create window  |", "|                            |",
+                            "|           [ OK ]           |", "+----------------------------+"}));
     EXPECT_EQ(snapshot.ok_flags & CELL_REVERSE, CELL_REVERSE);
     EXPECT_EQ(snapshot.focus, snapshot.box) << "the box has the focus while it is up";
     EXPECT_EQ(is_window(snapshot.box), 0u) << "and is gone afterwards";
@@ -109,16 +106,11 @@ TEST_F(MessageBoxTest, LongTextIsWrappedToFitTheDesktop) {
     for (int row = 12 - snapshot.position.top; row < 12 - snapshot.position.bottom; ++row) {
         box.push_back(snapshot.rows[static_cast<size_t>(row)]);
     }
-    EXPECT_EQ(box, (Strings{"+ C -------------------------+",
-                            "|                            |",
-                            "| (i) one two three four     |",
-                            "|     five six seven eight   |",
-                            "|     nine ten               |",
-                            "|     x                      |",
-                            "|     abcdefghijklmnopqrstuv |",
-                            "|     wxyz                   |",
-                            "|                            |",
-                            "|           [ OK ]           |",
+    EXPECT_EQ(box, (Strings{"+ C -------------------------+", "|                            |",
+                            "| (i) one two three four     |", "|     five six seven eight   |",
+                            "|     nine ten               |", "|     x                      |",
+                            "|     abcdefghijklmnopqrstuv |", "|     wxyz                   |",
+                            "|                            |", "|           [ OK ]           |",
                             "+----------------------------+"}));
 }
 
@@ -156,8 +148,8 @@ TEST_F(MessageBoxTest, FocusIsRestoredAndWhatTheBoxCoveredIsPaintedAgain) {
     EXPECT_EQ(query_focus(), under);
     // The box painted over the window without painting it; the box took the
     // focus away, died with it, and the window got it back and was painted.
-    EXPECT_EQ(events(), (Strings{"win1 WN_SETFOCUS 0 box", "win1 WN_SETFOCUS 1 none",
-                                 "win1 WN_PAINT"}));
+    EXPECT_EQ(events(),
+              (Strings{"win1 WN_SETFOCUS 0 box", "win1 WN_SETFOCUS 1 none", "win1 WN_PAINT"}));
     for (const std::string& row : surface_rows()) {
         EXPECT_EQ(row, std::string(80, 'w'));
     }

@@ -124,8 +124,8 @@ PLATFORM_API MessageResult errtxt_dispatch_message(const QueuedMessage* message)
     if (message == nullptr) {
         return 0;
     }
-    return platform::deliver(TRACE_DISPATCHED, message->window, message->message,
-                             message->param1, message->param2);
+    return platform::deliver(TRACE_DISPATCHED, message->window, message->message, message->param1,
+                             message->param2);
 }
 
 PLATFORM_API uint32_t errtxt_run_until_idle(void) {
@@ -165,4 +165,3 @@ PLATFORM_API void errtxt_set_call_hook(CallHook hook, void* context) {
 }
 
 }  // extern "C"
-

@@ -79,8 +79,8 @@ TEST_F(WindowSystemTest, PostedMessageWhoseWindowDiedIsDropped) {
     EXPECT_EQ(message.window, a);
     TraceLog trace;
     EXPECT_EQ(dispatch_message(&message), 0u);
-    EXPECT_EQ(trace.user_lines(),
-              (Strings{"DISPATCHED BEGIN 0 #1 WN_USER+1", "DISPATCHED END 0 #1 WN_USER+1 = 0 undelivered"}));
+    EXPECT_EQ(trace.user_lines(), (Strings{"DISPATCHED BEGIN 0 #1 WN_USER+1",
+                                           "DISPATCHED END 0 #1 WN_USER+1 = 0 undelivered"}));
     EXPECT_EQ(run_until_idle(), 2u);
     EXPECT_EQ(events(), (Strings{"win2 WN_USER+2 0 0", "win2 WN_USER+3 0 0", "win2 WN_PAINT"}))
         << "then what a covered is painted again";

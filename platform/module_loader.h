@@ -29,23 +29,24 @@ typedef struct ModuleExport {
 typedef uint32_t (*ModuleEntryRoutine)(uint32_t module_handle, uint32_t flag);
 
 typedef struct ModuleDefinition {
-    uint32_t version;          /* MODULE_DEFINITION_VERSION */
-    const char* name;          /* the module's name */
+    uint32_t version; /* MODULE_DEFINITION_VERSION */
+    const char* name; /* the module's name */
     const char* description;
     const ModuleExport* exports;
     uint32_t export_count;
-    ModuleEntryRoutine entry;  /* start-and-end routine, or NULL */
+    ModuleEntryRoutine entry; /* start-and-end routine, or NULL */
 } ModuleDefinition;
 
-typedef uint32_t ModuleHandle;  /* 0 none */
+typedef uint32_t ModuleHandle; /* 0 none */
 
 #define MODULE_LOADED 0u
-#define MODULE_NOT_FOUND 1u          /* no NAME.so in any folder of the module path */
-#define MODULE_BAD_FORMAT 2u         /* not loadable, no definition record, or a record of another version */
-#define MODULE_START_FAILED 3u       /* its start answered 0: refused and unloaded */
-#define MODULE_INVALID_ARGUMENT 4u   /* a null or empty name, a name with '/', a null out pointer */
-#define MODULE_TOO_MANY 5u           /* the table of loaded modules is full */
-#define MODULE_EXPORT_NOT_FOUND 6u   /* no export with that ordinal or name */
+#define MODULE_NOT_FOUND 1u /* no NAME.so in any folder of the module path */
+#define MODULE_BAD_FORMAT \
+    2u /* not loadable, no definition record, or a record of another version */
+#define MODULE_START_FAILED 3u     /* its start answered 0: refused and unloaded */
+#define MODULE_INVALID_ARGUMENT 4u /* a null or empty name, a name with '/', a null out pointer */
+#define MODULE_TOO_MANY 5u         /* the table of loaded modules is full */
+#define MODULE_EXPORT_NOT_FOUND 6u /* no export with that ordinal or name */
 #define MODULE_INVALID_HANDLE 7u
 
 /* The environment variable holding further module folders, ':' separated. */

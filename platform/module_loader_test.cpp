@@ -53,8 +53,7 @@ protected:
 
     uint32_t load(const char* name, ModuleHandle& handle) {
         message_.fill('\0');
-        return load_module(name, &handle, message_.data(),
-                           static_cast<uint32_t>(message_.size()));
+        return load_module(name, &handle, message_.data(), static_cast<uint32_t>(message_.size()));
     }
 
     std::string message() const { return message_.data(); }
@@ -75,9 +74,7 @@ bool is_mapped(const std::string& path) {
     return true;
 }
 
-uint32_t call(ModuleProcedure procedure) {
-    return reinterpret_cast<TestExport>(procedure)();
-}
+uint32_t call(ModuleProcedure procedure) { return reinterpret_cast<TestExport>(procedure)(); }
 
 TEST_F(ModuleLoaderTest, LoadsFindsExportsAndFrees) {
     ModuleHandle module = 0;
@@ -278,8 +275,8 @@ TEST_F(ModuleLoaderTest, RefusesWhatIsNoModule) {
 
 TEST_F(ModuleLoaderTest, InvalidArguments) {
     ModuleHandle module = 0;
-    for (const char* name : {static_cast<const char*>(nullptr), "", "test_modules/good_module",
-                             "/good_module"}) {
+    for (const char* name :
+         {static_cast<const char*>(nullptr), "", "test_modules/good_module", "/good_module"}) {
         SCOPED_TRACE(name != nullptr ? name : "(null)");
         EXPECT_EQ(load(name, module), MODULE_INVALID_ARGUMENT);
         EXPECT_NE(message(), "");

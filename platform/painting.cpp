@@ -150,7 +150,8 @@ uint32_t draw_cells(PresentationSpace space, int32_t x, int32_t y, const Surface
         const bool left_cut = (cell.flags & CELL_WIDE) != 0 && column + 1 >= clip.right;
         const bool right_cut = cell.glyph == SURFACE_GLYPH_WIDE_RIGHT && column - 1 < clip.left;
         if (left_cut || right_cut) {
-            *target = SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
+            *target =
+                SurfaceCell{' ', cell.foreground, cell.background, cell.flags & ~CELL_WIDE, {}};
         } else {
             *target = cell;
         }
@@ -259,14 +260,14 @@ PLATFORM_API PresentationSpace errtxt_begin_paint(WindowHandle window, Presentat
         index = static_cast<uint32_t>(given - g_spaces);
     } else {
         // A window painting again without having ended keeps its space.
-        for (uint32_t i = 0; i < platform::PAINT_SPACE_LIMIT && index == platform::PAINT_SPACE_LIMIT;
-             ++i) {
+        for (uint32_t i = 0;
+             i < platform::PAINT_SPACE_LIMIT && index == platform::PAINT_SPACE_LIMIT; ++i) {
             if (g_spaces[i].open && g_spaces[i].window == window) {
                 index = i;
             }
         }
-        for (uint32_t i = 0; i < platform::PAINT_SPACE_LIMIT && index == platform::PAINT_SPACE_LIMIT;
-             ++i) {
+        for (uint32_t i = 0;
+             i < platform::PAINT_SPACE_LIMIT && index == platform::PAINT_SPACE_LIMIT; ++i) {
             if (!g_spaces[i].open) {
                 index = i;
                 g_spaces[i].open = true;
@@ -298,10 +299,9 @@ PLATFORM_API uint32_t errtxt_fill_rectangle(PresentationSpace space,
         return 1;
     }
     const WindowRectangle area = platform::intersect(
-        clip, WindowRectangle{platform::shifted(ox, rectangle->left),
-                              platform::shifted(oy, rectangle->bottom),
-                              platform::shifted(ox, rectangle->right),
-                              platform::shifted(oy, rectangle->top)});
+        clip, WindowRectangle{
+                  platform::shifted(ox, rectangle->left), platform::shifted(oy, rectangle->bottom),
+                  platform::shifted(ox, rectangle->right), platform::shifted(oy, rectangle->top)});
     const SurfaceCell cell{' ', COLOR_BLACK, colour, 0, {}};
     // The area lies inside the clip, which lies inside the surface: row by row.
     for (int32_t y = area.bottom; y < area.top && area.left < area.right; ++y) {
@@ -324,8 +324,7 @@ PLATFORM_API uint32_t errtxt_draw_text(PresentationSpace space, int32_t x, int32
         std::vector<SurfaceCell> cells;
         platform::text_cells(decoded, 0, 0, platform::text_columns(decoded, 0), foreground,
                              background, cells);
-        return platform::draw_cells(space, x, y, cells.data(),
-                                    static_cast<uint32_t>(cells.size()));
+        return platform::draw_cells(space, x, y, cells.data(), static_cast<uint32_t>(cells.size()));
     } catch (const std::bad_alloc&) {
         return 0;
     }

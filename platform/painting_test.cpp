@@ -70,21 +70,16 @@ TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndSiblingsBottomToTop) {
     recorder().forget_events();
     EXPECT_EQ(update_windows(), 4u);
     EXPECT_EQ(paints(events()), (Strings{"win1", "win2", "win3"}));
-    EXPECT_EQ(bottom_rows(6, 18), (Strings{"                  ",
-                                           "................  ",
-                                           "..aaabbbbbb.....  ",
-                                           "..aaabbbbbb.....  ",
-                                           "..aaaaaa........  ",
-                                           "................  "}));
+    EXPECT_EQ(bottom_rows(6, 18),
+              (Strings{"                  ", "................  ", "..aaabbbbbb.....  ",
+                       "..aaabbbbbb.....  ", "..aaaaaa........  ", "................  "}));
     // Raised to the top, the lower window covers the other.
     set_window_size(lower, WINDOW_TOP, 0, 0, 0, 0, WINDOW_POS_ZORDER);
     recorder().forget_events();
     update_windows();
     EXPECT_EQ(paints(events()), (Strings{"win1", "win3", "win2"}));
-    EXPECT_EQ(bottom_rows(4, 16), (Strings{"..aaaaaabbb.....",
-                                           "..aaaaaabbb.....",
-                                           "..aaaaaa........",
-                                           "................"}));
+    EXPECT_EQ(bottom_rows(4, 16), (Strings{"..aaaaaabbb.....", "..aaaaaabbb.....",
+                                           "..aaaaaa........", "................"}));
 }
 
 TEST_F(PaintingTest, UpdatePaintsWhatNeedsItAndWhatLiesOverIt) {
@@ -104,12 +99,9 @@ TEST_F(PaintingTest, ChildrenAreClippedToTheirParentAndTheDesktop) {
     paint_with("win4", 'e');
     update_windows();
     // The parent, moved two cells off the left edge, shows 14 columns.
-    EXPECT_EQ(bottom_rows(6, 18), (Strings{"                  ",
-                                           "..........bbbb    ",
-                                           "aaaaaa....bbbb    ",
-                                           "aaaaaa........    ",
-                                           "aaaaaa........    ",
-                                           "..............    "}));
+    EXPECT_EQ(bottom_rows(6, 18),
+              (Strings{"                  ", "..........bbbb    ", "aaaaaa....bbbb    ",
+                       "aaaaaa........    ", "aaaaaa........    ", "..............    "}));
     const Strings rows = surface_rows();
     EXPECT_EQ(rows[0].substr(74), "  eeee");
     EXPECT_EQ(rows[3].substr(74), "  eeee");
@@ -136,11 +128,9 @@ TEST_F(PaintingTest, DrawingIsClippedAtEveryEdgeOfTheWindow) {
     });
     invalidate_window(upper);
     update_windows();
-    EXPECT_EQ(bottom_rows(5, 16), (Strings{"................",
-                                           "..aaa456789.....",
-                                           "..aaaxy   #.....",
-                                           "..aaaaaa........",
-                                           "................"}));
+    EXPECT_EQ(bottom_rows(5, 16),
+              (Strings{"................", "..aaa456789.....", "..aaaxy   #.....",
+                       "..aaaaaa........", "................"}));
     EXPECT_EQ(surface_cell(10, 21).glyph, SURFACE_GLYPH_ARROW_DOWN);
     EXPECT_EQ(surface_cell(10, 21).flags, CELL_CURSOR);
     EXPECT_EQ(surface_cell(7, 21).background, COLOR_WINDOW_BACKGROUND);
@@ -156,8 +146,12 @@ TEST_F(PaintingTest, TextIsDrawnAsCharactersAndWideOnesAreNeverHalved) {
         WindowRectangle area{};
         const PresentationSpace space = begin_paint(w, 0, &area);
         fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
-        draw_text(space, -1, 1, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 9, COLOR_BLACK, COLOR_WHITE);
-        draw_text(space, 0, 0, "e\xcc\x81\x01" "b\xe6\x97\xa5", 8, COLOR_BLACK, COLOR_WHITE);
+        draw_text(space, -1, 1, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 9, COLOR_BLACK,
+                  COLOR_WHITE);
+        draw_text(space, 0, 0,
+                  "e\xcc\x81\x01"
+                  "b\xe6\x97\xa5",
+                  8, COLOR_BLACK, COLOR_WHITE);
         end_paint(space);
         return MessageResult{0};
     });
@@ -200,10 +194,8 @@ TEST_F(PaintingTest, HiddenWindowIsNotPaintedAndWhatItCoveredShowsAgain) {
     recorder().forget_events();
     update_windows();
     EXPECT_EQ(paints(events()), (Strings{"win1", "win2"}));
-    EXPECT_EQ(bottom_rows(4, 16), (Strings{"..aaaaaa........",
-                                           "..aaaaaa........",
-                                           "..aaaaaa........",
-                                           "................"}));
+    EXPECT_EQ(bottom_rows(4, 16), (Strings{"..aaaaaa........", "..aaaaaa........",
+                                           "..aaaaaa........", "................"}));
     show_window(parent, 0);
     update_windows();
     EXPECT_EQ(bottom_rows(4, 16)[1], std::string(16, ' '));
@@ -217,10 +209,8 @@ TEST_F(PaintingTest, DestroyedWindowUncoversWhatLayBeneath) {
     update_windows();
     destroy_window(lower);
     update_windows();
-    EXPECT_EQ(bottom_rows(4, 16), (Strings{".....bbbbbb.....",
-                                           ".....bbbbbb.....",
-                                           "................",
-                                           "................"}));
+    EXPECT_EQ(bottom_rows(4, 16), (Strings{".....bbbbbb.....", ".....bbbbbb.....",
+                                           "................", "................"}));
 }
 
 TEST_F(PaintingTest, PresentationSpacesAreCheckedAndEnded) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const PLATFORM_HEADERS[] = {"window_system.h", "help_viewer.h",  "window_host.h",
+const char* const PLATFORM_HEADERS[] = {"window_system.h",   "help_viewer.h",   "window_host.h",
                                         "control_program.h", "module_loader.h", "test_hooks.h"};
 
 // The names of the dynamic symbols that `file` defines, as nm lists them,
@@ -71,8 +71,7 @@ TEST(PlatformExports, AreExactlyTheDeclaredPrefixedFunctions) {
 }
 
 TEST(PlatformExports, HoldNoTestControl) {
-    const std::set<std::string> controls =
-        declared_functions("test_controls.h", PLAIN_DECLARATION);
+    const std::set<std::string> controls = declared_functions("test_controls.h", PLAIN_DECLARATION);
     ASSERT_EQ(controls, (std::set<std::string>{"platform_fail_next", "platform_reset"}));
 
     const std::set<std::string> exported = defined_dynamic_symbols(ERRTXT_PLATFORM_FILE);

@@ -23,7 +23,8 @@ TEST_F(WindowSystemTest, EachFaultMakesTheNextOperationOfItsKindFailOnce) {
     const Case cases[] = {
         {FAULT_CLASS_REGISTRATION, "register_window_class",
          [] { return register_window_class(0, "other", quiet_procedure, 0, 0); }},
-        {FAULT_CHILD_WINDOW_CREATION, "create_child_window", [] { return make(WINDOW_DESKTOP, 2); }},
+        {FAULT_CHILD_WINDOW_CREATION, "create_child_window",
+         [] { return make(WINDOW_DESKTOP, 2); }},
         {FAULT_RESERVED_WORD_STORE, "set_reserved_word",
          [w] { return set_reserved_word(w, 4, 77); }},
     };
@@ -55,9 +56,9 @@ TEST_F(WindowSystemTest, FaultsFireOnlyForTheirOwnKind) {
 }
 
 TEST_F(WindowSystemTest, ResetForgetsEverythingButTheSystem) {
-    Presenter presenter{nullptr, [](void*, WindowHandle, const char*, const char*, uint32_t) {
-                            return 5u;
-                        }, nullptr};
+    Presenter presenter{nullptr,
+                        [](void*, WindowHandle, const char*, const char*, uint32_t) { return 5u; },
+                        nullptr};
     set_presenter(&presenter);
     const WindowHandle w = make(WINDOW_DESKTOP, 1);
     make(w, 2);
@@ -124,8 +125,10 @@ TEST_F(WindowSystemTest, ClassRegistrationRules) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(register_window_class(0, c.name, c.procedure, 0, c.reserved), c.expected)
-            << (c.name == nullptr ? "null" : c.name == ED_CLASS ? "ED_CLASS" : c.name) << " "
-            << c.reserved;
+            << (c.name == nullptr    ? "null"
+                : c.name == ED_CLASS ? "ED_CLASS"
+                                     : c.name)
+            << " " << c.reserved;
     }
     // The second registration's reserved size applies to new windows.
     const WindowHandle w = create_child_window(WINDOW_DESKTOP, "fine", nullptr, 0, 0, 0, 1, 1,

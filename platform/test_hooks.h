@@ -14,9 +14,9 @@
 extern "C" {
 #endif
 
-#define FAULT_CLASS_REGISTRATION 1u     /* the next register_window_class answers 0 */
-#define FAULT_CHILD_WINDOW_CREATION 2u  /* the next create_child_window answers 0 */
-#define FAULT_RESERVED_WORD_STORE 3u    /* the next set_reserved_word answers 0 */
+#define FAULT_CLASS_REGISTRATION 1u    /* the next register_window_class answers 0 */
+#define FAULT_CHILD_WINDOW_CREATION 2u /* the next create_child_window answers 0 */
+#define FAULT_RESERVED_WORD_STORE 3u   /* the next set_reserved_word answers 0 */
 
 typedef struct ErrtxtTestHooks {
     /* Arms `fault` (a FAULT_ number) for the next operation of its kind;

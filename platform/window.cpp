@@ -206,13 +206,11 @@ PLATFORM_API WindowHandle errtxt_query_parent_window(WindowHandle window, int32_
         return WINDOW_NONE;
     }
     switch (relation) {
-        case WINDOW_RELATION_PARENT:
-            return w->parent;
+        case WINDOW_RELATION_PARENT: return w->parent;
         case WINDOW_RELATION_OWNER:
             // An owner that has gone since is no owner.
             return find_window(w->owner) != nullptr ? w->owner : WINDOW_NONE;
-        default:
-            return WINDOW_NONE;
+        default: return WINDOW_NONE;
     }
 }
 

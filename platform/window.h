@@ -39,7 +39,7 @@ struct Window {
     bool dying = false;         // its destruction has begun
     bool destroy_sent = false;  // it has had its WN_DESTROY
     bool needs_paint = false;
-    uint32_t paint_pass = 0;    // the update pass that last visited it
+    uint32_t paint_pass = 0;  // the update pass that last visited it
     uint32_t reserved_size = 0;
     unsigned char reserved[CLASS_RESERVED_BYTES_LIMIT] = {};
     char text[WINDOW_TEXT_SIZE] = {};

@@ -44,9 +44,9 @@ PLATFORM_API uint32_t errtxt_quit_requested(int32_t* code);
 
 /* System classes beside ED_CLASS, as query_window_class answers them. */
 #define DESKTOP_CLASS ((const char*)(uintptr_t)0xFFFF0100u)
-#define FRAME_CLASS ((const char*)(uintptr_t)0xFFFF0101u)        /* create_frame_window's frames */
-#define MESSAGE_BOX_CLASS ((const char*)(uintptr_t)0xFFFF0102u)  /* show_message_box's box */
-#define HELP_VIEWER_CLASS ((const char*)(uintptr_t)0xFFFF0103u)  /* create_help_viewer_window's */
+#define FRAME_CLASS ((const char*)(uintptr_t)0xFFFF0101u)       /* create_frame_window's frames */
+#define MESSAGE_BOX_CLASS ((const char*)(uintptr_t)0xFFFF0102u) /* show_message_box's box */
+#define HELP_VIEWER_CLASS ((const char*)(uintptr_t)0xFFFF0103u) /* create_help_viewer_window's */
 
 /* Answers 1 when the handle names a live window (the desktop included). */
 PLATFORM_API uint32_t errtxt_is_window(WindowHandle window);
@@ -93,9 +93,9 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
 #define SURFACE_GLYPH_WIDE_RIGHT 0x11000Fu
 
 /* Cell flags. */
-#define CELL_CURSOR 0x1u    /* the focus window's caret */
-#define CELL_REVERSE 0x2u   /* drawn highlighted (a focused button, a title) */
-#define CELL_WIDE 0x4u      /* a wide character: it covers the next cell as well */
+#define CELL_CURSOR 0x1u  /* the focus window's caret */
+#define CELL_REVERSE 0x2u /* drawn highlighted (a focused button, a title) */
+#define CELL_WIDE 0x4u    /* a wide character: it covers the next cell as well */
 
 /* Combining code points a cell holds after its glyph (as many as a
  * wide-character terminal cell holds); the code points of a longer cluster
@@ -107,9 +107,9 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
  * ended by 0 when fewer), never a control character when the window system
  * drew the text. */
 typedef struct SurfaceCell {
-    uint32_t glyph;      /* a code point, or a SURFACE_GLYPH_ code */
-    int32_t foreground;  /* colour index */
-    int32_t background;  /* colour index */
+    uint32_t glyph;     /* a code point, or a SURFACE_GLYPH_ code */
+    int32_t foreground; /* colour index */
+    int32_t background; /* colour index */
     uint32_t flags;
     uint32_t marks[SURFACE_CELL_MARKS];
 } SurfaceCell;
@@ -200,17 +200,17 @@ PLATFORM_API uint32_t errtxt_query_last_tone(uint32_t* frequency, uint32_t* dura
 
 /* ---- Trace ---- */
 
-#define TRACE_SENT 1u        /* a send_message */
-#define TRACE_POSTED 2u      /* a post_message (reported once, when queued) */
-#define TRACE_DISPATCHED 3u  /* a queued message run by dispatch_message */
+#define TRACE_SENT 1u       /* a send_message */
+#define TRACE_POSTED 2u     /* a post_message (reported once, when queued) */
+#define TRACE_DISPATCHED 3u /* a queued message run by dispatch_message */
 #define TRACE_BEGIN 1u
 #define TRACE_END 2u
 
 typedef struct TraceEvent {
-    uint32_t kind;      /* TRACE_SENT, TRACE_POSTED, TRACE_DISPATCHED */
-    uint32_t phase;     /* TRACE_BEGIN before the procedure runs, TRACE_END after, with the result */
-    uint32_t depth;     /* nesting of sends and dispatches: 0 for the outermost */
-    uint64_t sequence;  /* numbers messages in the order they began; BEGIN and END share it */
+    uint32_t kind;     /* TRACE_SENT, TRACE_POSTED, TRACE_DISPATCHED */
+    uint32_t phase;    /* TRACE_BEGIN before the procedure runs, TRACE_END after, with the result */
+    uint32_t depth;    /* nesting of sends and dispatches: 0 for the outermost */
+    uint64_t sequence; /* numbers messages in the order they began; BEGIN and END share it */
     WindowHandle window;
     uint32_t message;
     MessageParam param1;

@@ -100,8 +100,8 @@ TEST_F(WindowSystemTest, ReservedWordBounds) {
         int32_t offset;
         bool valid;
     };
-    const Case cases[] = {{0, true}, {4, true}, {2, true}, {5, false}, {8, false}, {-1, false},
-                          {-4, false}};
+    const Case cases[] = {{0, true},  {4, true},   {2, true},  {5, false},
+                          {8, false}, {-1, false}, {-4, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(set_reserved_word(w, c.offset, 0xA5A5A5A5u), c.valid ? 1u : 0u)
             << "offset " << c.offset;
@@ -155,8 +155,8 @@ TEST_F(WindowSystemTest, CreationRefusedWithoutAnyMessage) {
     };
     for (const Case& c : cases) {
         recorder().forget_events();
-        EXPECT_EQ(create_child_window(c.parent, c.window_class, nullptr, 0, 0, 0, 1, 1,
-                                      WINDOW_NONE, WINDOW_TOP, 1, nullptr, nullptr),
+        EXPECT_EQ(create_child_window(c.parent, c.window_class, nullptr, 0, 0, 0, 1, 1, WINDOW_NONE,
+                                      WINDOW_TOP, 1, nullptr, nullptr),
                   WINDOW_NONE)
             << c.what;
         EXPECT_TRUE(events().empty()) << c.what;
@@ -179,7 +179,8 @@ TEST_F(WindowSystemTest, DestructionNotifiesParentsBeforeChildrenThenKillsAllHan
     recorder().on("win1", WN_DESTROY, [&](WindowHandle, MessageParam, MessageParam) {
         // Sends to the subtree still arrive while it is being destroyed.
         send_message(deep, WN_USER, 0, 0);
-        alive_during_destroy = {is_window(root), is_window(left), is_window(right), is_window(deep)};
+        alive_during_destroy = {is_window(root), is_window(left), is_window(right),
+                                is_window(deep)};
         return MessageResult{0};
     });
     recorder().forget_events();

@@ -7,8 +7,8 @@
 
 namespace {
 
-using window_test::WindowSystemTest;
 using window_test::window_name;
+using window_test::WindowSystemTest;
 using Strings = std::vector<std::string>;
 
 TEST_F(WindowSystemTest, SetWindowSizeDoesWhatItsFlagsName) {

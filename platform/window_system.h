@@ -50,8 +50,8 @@ typedef uint32_t WindowHandle;
 typedef uintptr_t MessageParam;
 typedef uintptr_t MessageResult;
 
-typedef MessageResult (*WindowProcedure)(WindowHandle window, uint32_t message,
-                                         MessageParam param1, MessageParam param2);
+typedef MessageResult (*WindowProcedure)(WindowHandle window, uint32_t message, MessageParam param1,
+                                         MessageParam param2);
 
 /* Rectangle with the origin at the lower left; right and top exclusive. */
 typedef struct WindowRectangle {
@@ -64,14 +64,15 @@ typedef struct WindowRectangle {
 typedef uint32_t PresentationSpace;
 
 /* Window messages. Only the low 16 bits of a message number count. */
-#define WN_CREATE 0x0001u    /* sent inside the creation; non-zero answer makes it fail */
-#define WN_DESTROY 0x0002u   /* sent to a window, then its children, while destroyed */
-#define WN_SIZE 0x0007u      /* p1 old size, p2 new size: width low 16 bits, height high 16 bits */
-#define WN_SETFOCUS 0x000Fu  /* p1 low 16 bits 1 when gaining, 0 when losing; p2 the other window */
-#define WN_PAINT 0x0023u     /* part of the window must be drawn again */
-#define WN_CLOSE 0x0029u     /* the window is to be closed; a frame hands it to its client */
-#define WN_KEY 0x007Au       /* p1 a VIRTUAL_KEY_ code, sent by the host to the focus window */
-#define WN_USER 0x1000u      /* first number free for a class's own messages */
+#define WN_CREATE 0x0001u   /* sent inside the creation; non-zero answer makes it fail */
+#define WN_DESTROY 0x0002u  /* sent to a window, then its children, while destroyed */
+#define WN_SIZE 0x0007u     /* p1 old size, p2 new size: width low 16 bits, height high 16 bits */
+#define WN_SETFOCUS 0x000Fu /* p1 low 16 bits 1 when gaining, 0 when losing; p2 the other window \
+                             */
+#define WN_PAINT 0x0023u    /* part of the window must be drawn again */
+#define WN_CLOSE 0x0029u    /* the window is to be closed; a frame hands it to its client */
+#define WN_KEY 0x007Au      /* p1 a VIRTUAL_KEY_ code, sent by the host to the focus window */
+#define WN_USER 0x1000u     /* first number free for a class's own messages */
 
 /* Keys of WN_KEY. */
 #define VIRTUAL_KEY_UP 1u
@@ -80,8 +81,8 @@ typedef uint32_t PresentationSpace;
 #define VIRTUAL_KEY_RIGHT 4u
 #define VIRTUAL_KEY_PAGE_UP 5u
 #define VIRTUAL_KEY_PAGE_DOWN 6u
-#define VIRTUAL_KEY_HOME 7u  /* to the first line */
-#define VIRTUAL_KEY_END 8u   /* to the last page */
+#define VIRTUAL_KEY_HOME 7u /* to the first line */
+#define VIRTUAL_KEY_END 8u  /* to the last page */
 
 /* Window styles. */
 #define WN_STYLE_VISIBLE 0x80000000u
@@ -118,12 +119,13 @@ typedef uint32_t PresentationSpace;
 #define ED_STYLE_VERT_SCROLL 0x00000004u
 #define ED_STYLE_HORZ_SCROLL 0x00000008u
 #define ED_STYLE_READ_ONLY 0x00000010u
-#define ED_SET_CHANGED 0x01BBu          /* p1 the new changed flag (0 or 1) */
-#define ED_SET_TRANSFER_BUFFER 0x01C2u  /* p1 buffer address, p2 its size in bytes */
-#define ED_IMPORT 0x01C3u               /* p1 address of a uint32_t insertion point, p2 byte count; answers bytes inserted */
+#define ED_SET_CHANGED 0x01BBu         /* p1 the new changed flag (0 or 1) */
+#define ED_SET_TRANSFER_BUFFER 0x01C2u /* p1 buffer address, p2 its size in bytes */
+#define ED_IMPORT \
+    0x01C3u /* p1 address of a uint32_t insertion point, p2 byte count; answers bytes inserted */
 #define ED_RESET_UNDO 0x01CFu
-#define ED_SET_TEXT_COLOR 0x01D2u       /* p1 colour index */
-#define ED_SET_BACK_COLOR 0x01D4u       /* p1 colour index */
+#define ED_SET_TEXT_COLOR 0x01D2u /* p1 colour index */
+#define ED_SET_BACK_COLOR 0x01D4u /* p1 colour index */
 
 /* Registers a window class whose windows each carry `reserved_bytes` of
  * reserved memory, zero when a window is created. Registering a name again

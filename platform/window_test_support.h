@@ -137,8 +137,8 @@ private:
     std::map<std::pair<std::string, uint32_t>, Action> actions_;
 };
 
-inline MessageResult recording_procedure(WindowHandle window, uint32_t message,
-                                         MessageParam param1, MessageParam param2) {
+inline MessageResult recording_procedure(WindowHandle window, uint32_t message, MessageParam param1,
+                                         MessageParam param2) {
     return Recorder::get().receive(window, message, param1, param2);
 }
 
@@ -201,7 +201,8 @@ inline std::vector<std::string> surface_rows() {
                 shown = '-';
             } else if (glyph == SURFACE_GLYPH_BOX_VERTICAL) {
                 shown = '|';
-            } else if (glyph >= SURFACE_GLYPH_BOX_TOP_LEFT && glyph <= SURFACE_GLYPH_BOX_BOTTOM_RIGHT) {
+            } else if (glyph >= SURFACE_GLYPH_BOX_TOP_LEFT &&
+                       glyph <= SURFACE_GLYPH_BOX_BOTTOM_RIGHT) {
                 shown = '+';
             }
             line += shown;

@@ -17,13 +17,13 @@ inline constexpr std::uint32_t ZOR_WIN_PROC_ORDINAL = 2;
 using ZORMainProcedure = std::uint32_t (*)(ViewportInfo* viewport, const char* parameterText);
 
 // The module's own messages to its client window (both parameters 0).
-inline constexpr std::uint32_t WN_FOCUS_EDITOR = WN_USER + 0x64;   // 0x1064
-inline constexpr std::uint32_t WN_LOAD_ENTRY = WN_USER + 0x1389;   // 0x2389
+inline constexpr std::uint32_t WN_FOCUS_EDITOR = WN_USER + 0x64;  // 0x1064
+inline constexpr std::uint32_t WN_LOAD_ENTRY = WN_USER + 0x1389;  // 0x2389
 
 // ZORMain's answers beside 0 (shown) and the path search's statuses.
-inline constexpr std::uint32_t ZOR_STATUS_FAILED = 1;            // a message box told the reader
-inline constexpr std::uint32_t ZOR_STATUS_KEY_TOO_LONG = 16;     // more than 15 bytes: nothing done
-inline constexpr std::uint32_t ZOR_STATUS_NULL_ARGUMENT = 17;    // a null address: nothing done
+inline constexpr std::uint32_t ZOR_STATUS_FAILED = 1;          // a message box told the reader
+inline constexpr std::uint32_t ZOR_STATUS_KEY_TOO_LONG = 16;   // more than 15 bytes: nothing done
+inline constexpr std::uint32_t ZOR_STATUS_NULL_ARGUMENT = 17;  // a null address: nothing done
 
 // Exit status of the process when the error text file cannot be opened on
 // WN_LOAD_ENTRY (after "Error opening input file\nExiting" on standard output).
@@ -58,5 +58,5 @@ inline constexpr char TEXT_CANNOT_SET_COMM_WINDOW[] = "Can not set object commun
 inline constexpr char TEXT_CANNOT_SAVE_HANDLE[] = "Can not save handle into reserved memory";
 
 // Tone sounded before the process ends on a failed class registration.
-inline constexpr std::uint32_t REGISTRATION_TONE_FREQUENCY = 60;   // Hz
-inline constexpr std::uint32_t REGISTRATION_TONE_DURATION = 100;   // ms
+inline constexpr std::uint32_t REGISTRATION_TONE_FREQUENCY = 60;  // Hz
+inline constexpr std::uint32_t REGISTRATION_TONE_DURATION = 100;  // ms

@@ -20,34 +20,34 @@ namespace {
 // is the terminal's default (-1 for ncurses).
 short terminal_colour(int index) {
     switch (index) {
-    case -1: return COLOR_BLACK;
-    case -2: return COLOR_WHITE;
-    case -20: return COLOR_CYAN;
-    default: return index >= 0 && index <= 7 ? static_cast<short>(index) : -1;
+        case -1: return COLOR_BLACK;
+        case -2: return COLOR_WHITE;
+        case -20: return COLOR_CYAN;
+        default: return index >= 0 && index <= 7 ? static_cast<short>(index) : -1;
     }
 }
 
 // A drawing shape in the alternate character set; 0 for text.
 chtype shape_character(const PicturedCell& cell) {
     switch (cell.shape) {
-    case CellShape::ARROW_UP: return ACS_UARROW;
-    case CellShape::ARROW_DOWN: return ACS_DARROW;
-    case CellShape::ARROW_LEFT: return ACS_LARROW;
-    case CellShape::ARROW_RIGHT: return ACS_RARROW;
-    case CellShape::TRACK_VERTICAL:
-    case CellShape::TRACK_HORIZONTAL: return ACS_CKBOARD;
-    case CellShape::THUMB_VERTICAL:
-    case CellShape::THUMB_HORIZONTAL: return ACS_BLOCK;
-    case CellShape::BOX_HORIZONTAL: return ACS_HLINE;
-    case CellShape::BOX_VERTICAL: return ACS_VLINE;
-    case CellShape::BOX_TOP_LEFT: return ACS_ULCORNER;
-    case CellShape::BOX_TOP_RIGHT: return ACS_URCORNER;
-    case CellShape::BOX_BOTTOM_LEFT: return ACS_LLCORNER;
-    case CellShape::BOX_BOTTOM_RIGHT: return ACS_LRCORNER;
-    case CellShape::SCROLL_CORNER: return ' ';
-    case CellShape::TEXT:
-    case CellShape::UNPRINTABLE:
-    case CellShape::WIDE_RIGHT: break;
+        case CellShape::ARROW_UP: return ACS_UARROW;
+        case CellShape::ARROW_DOWN: return ACS_DARROW;
+        case CellShape::ARROW_LEFT: return ACS_LARROW;
+        case CellShape::ARROW_RIGHT: return ACS_RARROW;
+        case CellShape::TRACK_VERTICAL:
+        case CellShape::TRACK_HORIZONTAL: return ACS_CKBOARD;
+        case CellShape::THUMB_VERTICAL:
+        case CellShape::THUMB_HORIZONTAL: return ACS_BLOCK;
+        case CellShape::BOX_HORIZONTAL: return ACS_HLINE;
+        case CellShape::BOX_VERTICAL: return ACS_VLINE;
+        case CellShape::BOX_TOP_LEFT: return ACS_ULCORNER;
+        case CellShape::BOX_TOP_RIGHT: return ACS_URCORNER;
+        case CellShape::BOX_BOTTOM_LEFT: return ACS_LLCORNER;
+        case CellShape::BOX_BOTTOM_RIGHT: return ACS_LRCORNER;
+        case CellShape::SCROLL_CORNER: return ' ';
+        case CellShape::TEXT:
+        case CellShape::UNPRINTABLE:
+        case CellShape::WIDE_RIGHT: break;
     }
     return 0;
 }
@@ -55,24 +55,24 @@ chtype shape_character(const PicturedCell& cell) {
 // A drawing shape as a Unicode line character; 0 for text.
 wchar_t shape_unicode(const PicturedCell& cell) {
     switch (cell.shape) {
-    case CellShape::ARROW_UP: return L'\u2191';
-    case CellShape::ARROW_DOWN: return L'\u2193';
-    case CellShape::ARROW_LEFT: return L'\u2190';
-    case CellShape::ARROW_RIGHT: return L'\u2192';
-    case CellShape::TRACK_VERTICAL:
-    case CellShape::TRACK_HORIZONTAL: return L'\u2591';
-    case CellShape::THUMB_VERTICAL:
-    case CellShape::THUMB_HORIZONTAL: return L'\u2588';
-    case CellShape::BOX_HORIZONTAL: return L'\u2500';
-    case CellShape::BOX_VERTICAL: return L'\u2502';
-    case CellShape::BOX_TOP_LEFT: return L'\u250c';
-    case CellShape::BOX_TOP_RIGHT: return L'\u2510';
-    case CellShape::BOX_BOTTOM_LEFT: return L'\u2514';
-    case CellShape::BOX_BOTTOM_RIGHT: return L'\u2518';
-    case CellShape::SCROLL_CORNER: return L' ';
-    case CellShape::TEXT:
-    case CellShape::UNPRINTABLE:
-    case CellShape::WIDE_RIGHT: break;
+        case CellShape::ARROW_UP: return L'\u2191';
+        case CellShape::ARROW_DOWN: return L'\u2193';
+        case CellShape::ARROW_LEFT: return L'\u2190';
+        case CellShape::ARROW_RIGHT: return L'\u2192';
+        case CellShape::TRACK_VERTICAL:
+        case CellShape::TRACK_HORIZONTAL: return L'\u2591';
+        case CellShape::THUMB_VERTICAL:
+        case CellShape::THUMB_HORIZONTAL: return L'\u2588';
+        case CellShape::BOX_HORIZONTAL: return L'\u2500';
+        case CellShape::BOX_VERTICAL: return L'\u2502';
+        case CellShape::BOX_TOP_LEFT: return L'\u250c';
+        case CellShape::BOX_TOP_RIGHT: return L'\u2510';
+        case CellShape::BOX_BOTTOM_LEFT: return L'\u2514';
+        case CellShape::BOX_BOTTOM_RIGHT: return L'\u2518';
+        case CellShape::SCROLL_CORNER: return L' ';
+        case CellShape::TEXT:
+        case CellShape::UNPRINTABLE:
+        case CellShape::WIDE_RIGHT: break;
     }
     return 0;
 }
@@ -107,8 +107,7 @@ DisplaySize CursesDisplay::size() const {
 }
 
 short CursesDisplay::colour_pair(int foreground, int background) {
-    const std::pair<short, short> colours{terminal_colour(foreground),
-                                          terminal_colour(background)};
+    const std::pair<short, short> colours{terminal_colour(foreground), terminal_colour(background)};
     const auto found = pairs_.find(colours);
     if (found != pairs_.end()) return found->second;
     const auto next = static_cast<short>(pairs_.size() + 1);

@@ -87,14 +87,14 @@ bool closes_message_box(int key) {
 
 std::uint32_t virtual_key_for(ViewerAction action) {
     switch (action) {
-    case ViewerAction::LINE_UP: return VIRTUAL_KEY_UP;
-    case ViewerAction::LINE_DOWN: return VIRTUAL_KEY_DOWN;
-    case ViewerAction::COLUMN_LEFT: return VIRTUAL_KEY_LEFT;
-    case ViewerAction::COLUMN_RIGHT: return VIRTUAL_KEY_RIGHT;
-    case ViewerAction::PAGE_UP: return VIRTUAL_KEY_PAGE_UP;
-    case ViewerAction::PAGE_DOWN: return VIRTUAL_KEY_PAGE_DOWN;
-    case ViewerAction::TOP: return VIRTUAL_KEY_HOME;
-    case ViewerAction::BOTTOM: return VIRTUAL_KEY_END;
-    default: return 0;
+        case ViewerAction::LINE_UP: return VIRTUAL_KEY_UP;
+        case ViewerAction::LINE_DOWN: return VIRTUAL_KEY_DOWN;
+        case ViewerAction::COLUMN_LEFT: return VIRTUAL_KEY_LEFT;
+        case ViewerAction::COLUMN_RIGHT: return VIRTUAL_KEY_RIGHT;
+        case ViewerAction::PAGE_UP: return VIRTUAL_KEY_PAGE_UP;
+        case ViewerAction::PAGE_DOWN: return VIRTUAL_KEY_PAGE_DOWN;
+        case ViewerAction::TOP: return VIRTUAL_KEY_HOME;
+        case ViewerAction::BOTTOM: return VIRTUAL_KEY_END;
+        default: return 0;
     }
 }

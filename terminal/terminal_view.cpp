@@ -102,8 +102,8 @@ bool open_key_terminal(std::string& message) {
     }
     key_terminal = std::fopen("/dev/tty", "re");
     if (key_terminal != nullptr) return true;
-    message = std::string("view needs a terminal to read keys from: /dev/tty: ") +
-              std::strerror(errno);
+    message =
+        std::string("view needs a terminal to read keys from: /dev/tty: ") + std::strerror(errno);
     return false;
 }
 

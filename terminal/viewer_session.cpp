@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "terminal/key_bindings.h"
 #include "host/screen_renderer.h"
+#include "terminal/key_bindings.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
 // COLOR_WHITE; only the terminal library's key codes are used here.
@@ -80,8 +80,8 @@ ViewerSession::ViewerSession(ViewportHost& host, Display& display, KeySource& ke
 
 ViewerSession::~ViewerSession() { set_presenter(nullptr); }
 
-std::uint32_t ViewerSession::run_message_box(void* context, WindowHandle, const char*,
-                                             const char*, std::uint32_t) {
+std::uint32_t ViewerSession::run_message_box(void* context, WindowHandle, const char*, const char*,
+                                             std::uint32_t) {
     // The platform has drawn the box on the surface; the call that showed it
     // returns only when the reader has closed it here.
     auto* session = static_cast<ViewerSession*>(context);
@@ -129,9 +129,7 @@ void ViewerSession::show_surface() {
     display_.show(picture_current_surface());
 }
 
-void ViewerSession::follow_display_size() {
-    host_.fit_viewport_to_surface(display_.size(), cap_);
-}
+void ViewerSession::follow_display_size() { host_.fit_viewport_to_surface(display_.size(), cap_); }
 
 void ViewerSession::send_keys(std::uint32_t virtual_key, std::uint32_t times) {
     for (std::uint32_t i = 0; i < times; ++i) host_.send_key(virtual_key);

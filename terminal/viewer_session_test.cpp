@@ -168,13 +168,13 @@ TEST_F(ViewerSessionTest, LongEntryScrolledByKeys) {
     // The long line has 142 bytes; the viewport shows 75 columns of text.
     constexpr std::size_t SIDEWAYS = 70;
     GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
-    ScriptedKeys keys(display, joined({
-                                   {{KEY_NPAGE}, {'j'}, {KEY_DOWN}, {'G'}, {'g'}, {KEY_END},
-                                    {KEY_HOME}},
-                                   repeated(KEY_RIGHT, SIDEWAYS),
-                                   repeated(KEY_LEFT, SIDEWAYS),
-                                   {{'b'}, {'q'}},
-                               }));
+    ScriptedKeys keys(display,
+                      joined({
+                          {{KEY_NPAGE}, {'j'}, {KEY_DOWN}, {'G'}, {'g'}, {KEY_END}, {KEY_HOME}},
+                          repeated(KEY_RIGHT, SIDEWAYS),
+                          repeated(KEY_LEFT, SIDEWAYS),
+                          {{'b'}, {'q'}},
+                      }));
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
@@ -294,7 +294,8 @@ TEST_F(ViewerSessionTest, CtrlLRedraws) {
 TEST_F(ViewerSessionTest, SidewaysThroughWideCharacters) {
     directory_.write("ERROR.TXT",
                      "600 sideways\r\n"
-                     "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "abcdefghijklmnopq\r\n"
+                     "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"
+                     "abcdefghijklmnopq\r\n"
                      "xxxxxxxxxxxxxxxxxx\xe6\x97\xa5\xe6\x9c\xac\r\n"
                      "---------\r\n");
     constexpr std::size_t STEPS = 4;

@@ -16,9 +16,9 @@
 #include <string>
 
 struct ChildRun {
-    std::string out;   // standard output
-    std::string err;   // standard error
-    int status = -1;   // exit status, or 128 + signal number
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status = -1;  // exit status, or 128 + signal number
 };
 
 // The status of a child whose body returned instead of ending the process.

@@ -102,8 +102,8 @@ extern "C" std::uint32_t errtxt_register_window_class(std::uint32_t anchor, cons
                                                       WindowProcedure procedure,
                                                       std::uint32_t class_style,
                                                       std::uint32_t reserved_bytes) {
-    using Procedure = std::uint32_t (*)(std::uint32_t, const char*, WindowProcedure,
-                                        std::uint32_t, std::uint32_t);
+    using Procedure = std::uint32_t (*)(std::uint32_t, const char*, WindowProcedure, std::uint32_t,
+                                        std::uint32_t);
     static const auto platform =
         viewport_test::platform_procedure<Procedure>("errtxt_register_window_class");
     if (viewport_test::platform_calls != nullptr)
@@ -117,9 +117,9 @@ extern "C" WindowHandle errtxt_create_frame_window(
     WindowHandle parent, std::uint32_t frame_style, std::uint32_t* creation_flags,
     const char* client_class, const char* title, std::uint32_t client_style,
     std::uint32_t resource_module, std::uint32_t resource_id, WindowHandle* client_out) {
-    using Procedure = WindowHandle (*)(WindowHandle, std::uint32_t, std::uint32_t*, const char*,
-                                       const char*, std::uint32_t, std::uint32_t, std::uint32_t,
-                                       WindowHandle*);
+    using Procedure =
+        WindowHandle (*)(WindowHandle, std::uint32_t, std::uint32_t*, const char*, const char*,
+                         std::uint32_t, std::uint32_t, std::uint32_t, WindowHandle*);
     static const auto platform =
         viewport_test::platform_procedure<Procedure>("errtxt_create_frame_window");
     if (viewport_test::platform_calls != nullptr)

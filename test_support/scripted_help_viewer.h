@@ -36,18 +36,16 @@ struct ScriptedHelpViewer {
     }
 
 private:
-    static MessageResult procedure(WindowHandle window, std::uint32_t message,
-                                   MessageParam param1, MessageParam param2) {
+    static MessageResult procedure(WindowHandle window, std::uint32_t message, MessageParam param1,
+                                   MessageParam param2) {
         ScriptedHelpViewer& self = instance();
         switch (message & 0xFFFF) {
-        case HV_SET_OBJECT_COMM_WINDOW:
-            self.offered.push_back(static_cast<WindowHandle>(param1));
-            if (self.answer_frame) self.current = static_cast<WindowHandle>(param1);
-            return self.previous;
-        case HV_QUERY:
-            return (param1 >> 16) == HV_QUERY_OBJECT_COMM_WINDOW ? self.current : 0;
-        default:
-            return default_window_procedure(window, message, param1, param2);
+            case HV_SET_OBJECT_COMM_WINDOW:
+                self.offered.push_back(static_cast<WindowHandle>(param1));
+                if (self.answer_frame) self.current = static_cast<WindowHandle>(param1);
+                return self.previous;
+            case HV_QUERY: return (param1 >> 16) == HV_QUERY_OBJECT_COMM_WINDOW ? self.current : 0;
+            default: return default_window_procedure(window, message, param1, param2);
         }
     }
 };

@@ -12,7 +12,8 @@
 class TempDirectory {
 public:
     TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "errtxt-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "errtxt-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
     }

@@ -20,17 +20,17 @@ std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
     const unsigned char lead = byte(0);
     std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;   // allowed range of the second byte
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;    // no overlong forms
-        if (lead == 0xED) high = 0x9F;   // no surrogates
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;    // no overlong forms
-        if (lead == 0xF4) high = 0x8F;   // nothing beyond U+10FFFF
+        if (lead == 0xF0) low = 0x90;   // no overlong forms
+        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
     } else {
         return 0;
     }
@@ -50,12 +50,13 @@ char32_t code_point_at(std::string_view bytes, std::size_t at, std::size_t lengt
     return code_point;
 }
 
-}   // namespace
+}  // namespace
 
 bool is_invisible_character(char32_t code_point) {
-    return (code_point >= 0x80 && code_point <= 0x9F) || (code_point >= 0x200B && code_point <= 0x200F) ||
-           (code_point >= 0x2028 && code_point <= 0x202E) || (code_point >= 0x2060 && code_point <= 0x2064) ||
-           code_point == 0xFEFF;
+    return (code_point >= 0x80 && code_point <= 0x9F) ||
+           (code_point >= 0x200B && code_point <= 0x200F) ||
+           (code_point >= 0x2028 && code_point <= 0x202E) ||
+           (code_point >= 0x2060 && code_point <= 0x2064) || code_point == 0xFEFF;
 }
 
 std::string printable_text(std::string_view bytes) {

@@ -39,26 +39,45 @@ constexpr char32_t FFFD = 0xFFFD;
 const std::vector<Utf8Case>& utf8_cases() {
     static const std::vector<Utf8Case> cases = {
         {"Ascii", "ab", {{'a', 0, 1, false}, {'b', 1, 1, false}}},
-        {"TwoThreeFourBytes", "\xc3\xb6\xe6\x97\xa5\xf0\x9f\x98\x80",
+        {"TwoThreeFourBytes",
+         "\xc3\xb6\xe6\x97\xa5\xf0\x9f\x98\x80",
          {{0xF6, 0, 2, false}, {0x65E5, 2, 3, false}, {0x1F600, 5, 4, false}}},
-        {"LoneContinuation", "a\x80" "b", {{'a', 0, 1, false}, {FFFD, 1, 1, true}, {'b', 2, 1, false}}},
+        {"LoneContinuation",
+         "a\x80"
+         "b",
+         {{'a', 0, 1, false}, {FFFD, 1, 1, true}, {'b', 2, 1, false}}},
         {"OverlongTwoByte", "\xc0\xaf", {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}}},
-        {"OverlongThreeByte", "\xe0\x80\xaf",
+        {"OverlongThreeByte",
+         "\xe0\x80\xaf",
          {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}, {FFFD, 2, 1, true}}},
-        {"Surrogate", "\xed\xa0\x80",
-         {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}, {FFFD, 2, 1, true}}},
-        {"AboveUnicode", "\xf4\x90\x80\x80",
+        {"Surrogate", "\xed\xa0\x80", {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}, {FFFD, 2, 1, true}}},
+        {"AboveUnicode",
+         "\xf4\x90\x80\x80",
          {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}, {FFFD, 2, 1, true}, {FFFD, 3, 1, true}}},
-        {"TruncatedThreeByteIsOne", "\xe6\x97" "a", {{FFFD, 0, 2, true}, {'a', 2, 1, false}}},
-        {"TruncatedFourByteIsOne", "\xf0\x9f\x98" "a", {{FFFD, 0, 3, true}, {'a', 3, 1, false}}},
+        {"TruncatedThreeByteIsOne",
+         "\xe6\x97"
+         "a",
+         {{FFFD, 0, 2, true}, {'a', 2, 1, false}}},
+        {"TruncatedFourByteIsOne",
+         "\xf0\x9f\x98"
+         "a",
+         {{FFFD, 0, 3, true}, {'a', 3, 1, false}}},
         {"TruncatedAtEnd", "a\xf0\x9f", {{'a', 0, 1, false}, {FFFD, 1, 2, true}}},
         {"LeadAfterLead", "\xe6\xe6\x97\xa5", {{FFFD, 0, 1, true}, {0x65E5, 1, 3, false}}},
         {"NeverUsedBytes", "\xfe\xff", {{FFFD, 0, 1, true}, {FFFD, 1, 1, true}}},
         // The example of Unicode Table 3-8: 61 F1 80 80 E1 80 C2 62 80 63 80 BF 64.
-        {"UnicodeTable3_8", "\x61\xf1\x80\x80\xe1\x80\xc2\x62\x80\x63\x80\xbf\x64",
-         {{'a', 0, 1, false}, {FFFD, 1, 3, true}, {FFFD, 4, 2, true}, {FFFD, 6, 1, true},
-          {'b', 7, 1, false}, {FFFD, 8, 1, true}, {'c', 9, 1, false}, {FFFD, 10, 1, true},
-          {FFFD, 11, 1, true}, {'d', 12, 1, false}}},
+        {"UnicodeTable3_8",
+         "\x61\xf1\x80\x80\xe1\x80\xc2\x62\x80\x63\x80\xbf\x64",
+         {{'a', 0, 1, false},
+          {FFFD, 1, 3, true},
+          {FFFD, 4, 2, true},
+          {FFFD, 6, 1, true},
+          {'b', 7, 1, false},
+          {FFFD, 8, 1, true},
+          {'c', 9, 1, false},
+          {FFFD, 10, 1, true},
+          {FFFD, 11, 1, true},
+          {'d', 12, 1, false}}},
         {"NulIsACharacter", "\0"s, {{0, 0, 1, false}}},
     };
     return cases;
@@ -89,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8Decoding, ::testing::ValuesIn(utf8_cases()),
 // the whole: sequences cut between blocks are joined, never misjudged.
 TEST(Utf8Validator, AgreesWithTheWholeAtEveryBlockSize) {
     const std::string samples[] = {
-        "Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 end",
+        "Gr\xc3\xb6\xc3\x9f"
+        "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 end",
         "\xf0\x9f\x98\x80\xf0\x9f\x98\x80",
-        "ok \xe6\x97",          // cut off at the very end
-        "a\xe6\x97" "b",        // cut off by an ASCII byte
-        "\xe0\x80\xaf",        // overlong
-        "\xed\xa0\x80",        // a surrogate
-        "\xc3",                  // a lone lead byte
+        "ok \xe6\x97",  // cut off at the very end
+        "a\xe6\x97"
+        "b",             // cut off by an ASCII byte
+        "\xe0\x80\xaf",  // overlong
+        "\xed\xa0\x80",  // a surrogate
+        "\xc3",          // a lone lead byte
         "x\xff\xfe",
         "",
     };
@@ -119,9 +140,9 @@ TEST(Utf8Validity, SequencesAfterAsciiRunsOfEveryLength) {
         const char* bytes;
         bool valid;
     } sequences[] = {
-        {"\xc3\xb6", true},         {"\xe6\x97\xa5", true}, {"\xf0\x9f\x98\x80", true},
-        {"\xe0\x80\xaf", false},     {"\xed\xa0\x80", false}, {"\xc3", false},
-        {"\xff", false},             {"\x80", false},
+        {"\xc3\xb6", true},      {"\xe6\x97\xa5", true},  {"\xf0\x9f\x98\x80", true},
+        {"\xe0\x80\xaf", false}, {"\xed\xa0\x80", false}, {"\xc3", false},
+        {"\xff", false},         {"\x80", false},
     };
     for (const auto& sequence : sequences) {
         for (std::size_t run = 0; run <= 19; ++run) {
@@ -129,7 +150,8 @@ TEST(Utf8Validity, SequencesAfterAsciiRunsOfEveryLength) {
                 const std::string bytes =
                     std::string(run, 'a') + sequence.bytes + std::string(after, 'z');
                 EXPECT_EQ(text::is_valid_utf8(bytes), sequence.valid)
-                    << run << " ASCII bytes before \"" << sequence.bytes << "\", " << after << " after";
+                    << run << " ASCII bytes before \"" << sequence.bytes << "\", " << after
+                    << " after";
             }
         }
     }

@@ -22,17 +22,20 @@ std::string_view kind_description(FindingKind kind) {
         case FindingKind::KEY_SHADOWED: return "A key that finds another line first, or later";
         case FindingKind::DUPLICATE_KEY: return "A key that an earlier entry has too";
         case FindingKind::KEY_NOT_FOUND: return "A key that finds nothing";
-        case FindingKind::MISSING_SEPARATOR: return "An entry line without a separator line before it";
+        case FindingKind::MISSING_SEPARATOR:
+            return "An entry line without a separator line before it";
         case FindingKind::TEXT_CUT: return "An entry text cut at the size limit";
         case FindingKind::TEXT_ENDED_BY_PIECE: return "A piece of a long line read as a separator";
         case FindingKind::UNENDED_LAST_LINE: return "A last line without a line end";
         case FindingKind::NUL_BYTE: return "A NUL byte in a line";
         case FindingKind::EXTRA_EMPTY_LINE: return "A line end shown as an extra empty line";
-        case FindingKind::SEPARATOR_LOOK_ALIKE: return "A line that looks like a separator and is not one";
+        case FindingKind::SEPARATOR_LOOK_ALIKE:
+            return "A line that looks like a separator and is not one";
         case FindingKind::LONE_CR: return "A CR not followed by LF";
         case FindingKind::INNER_END_MARK: return "A 0x1A byte before the file's end";
         case FindingKind::INVALID_ENCODING: return "A line not valid in the file's encoding";
-        case FindingKind::CUT_CHARACTER: return "A viewport's text that begins or ends inside a character";
+        case FindingKind::CUT_CHARACTER:
+            return "A viewport's text that begins or ends inside a character";
         case FindingKind::LOOK_ALIKE_KEY: return "Two keys that look the same but differ in bytes";
     }
     return "";
@@ -79,8 +82,8 @@ std::string uri_of(std::string_view path) {
     for (char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-                           c == '/';
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                           c == '~' || c == '/';
         if (plain) {
             out.push_back(c);
         } else {
@@ -98,7 +101,7 @@ Json physical_location(std::string_view file, int line, std::size_t column) {
               {"region", {{"startLine", line}, {"startColumn", column}}}}}};
 }
 
-}   // namespace
+}  // namespace
 
 bool add_warning_option(std::string_view value, WarningOptions& options, std::string& reason) {
     if (value == "error") {
@@ -117,16 +120,20 @@ bool add_warning_option(std::string_view value, WarningOptions& options, std::st
     FindingKind kind{};
     if (into == nullptr || !finding_kind_named(name, kind)) {
         std::string known;
-        for (FindingKind k : all_finding_kinds()) known += (known.empty() ? "" : ", ") + std::string(finding_name(k));
-        reason = "-W" + std::string(value) +
-                 ": not a warning option; use -Werror, -Werror=NAME or -Wno-NAME, where NAME is one of: " + known;
+        for (FindingKind k : all_finding_kinds())
+            known += (known.empty() ? "" : ", ") + std::string(finding_name(k));
+        reason =
+            "-W" + std::string(value) +
+            ": not a warning option; use -Werror, -Werror=NAME or -Wno-NAME, where NAME is one of: " +
+            known;
         return false;
     }
     into->insert(kind);
     return true;
 }
 
-std::vector<Reported> apply_warning_options(std::vector<Finding> findings, const WarningOptions& options) {
+std::vector<Reported> apply_warning_options(std::vector<Finding> findings,
+                                            const WarningOptions& options) {
     std::vector<Reported> out;
     out.reserve(findings.size());
     for (Finding& finding : findings) {
@@ -143,7 +150,8 @@ std::vector<Reported> apply_warning_options(std::vector<Finding> findings, const
     return out;
 }
 
-std::string format_text(std::string_view file_name, const std::vector<Reported>& findings, bool colour) {
+std::string format_text(std::string_view file_name, const std::vector<Reported>& findings,
+                        bool colour) {
     // The escape sequences compilers write: bold for the place, bold red
     // for errors, bold magenta for warnings, bold cyan for notes.
     const char* bold = colour ? "\x1b[01m\x1b[K" : "";
@@ -164,14 +172,14 @@ std::string format_text(std::string_view file_name, const std::vector<Reported>&
         (error ? errors : warnings) += 1;
         const char* hue = error ? red : magenta;
         out += bold + location(file_name, finding.line, finding.column) + reset + ' ' + hue +
-               (error ? "error: " : "warning: ") + reset + finding.text + " [" + hue + option_tag(reported) +
-               reset + "]\n";
+               (error ? "error: " : "warning: ") + reset + finding.text + " [" + hue +
+               option_tag(reported) + reset + "]\n";
         for (const Note& note : finding.notes)
-            out += bold + location(file_name, note.line, note.column) + reset + ' ' + cyan + "note: " + reset +
-                   note.text + '\n';
+            out += bold + location(file_name, note.line, note.column) + reset + ' ' + cyan +
+                   "note: " + reset + note.text + '\n';
         if (!finding.fix.empty())
-            out += bold + location(file_name, finding.line, finding.column) + reset + ' ' + cyan + "note: " +
-                   reset + "to fix it, " + finding.fix + '\n';
+            out += bold + location(file_name, finding.line, finding.column) + reset + ' ' + cyan +
+                   "note: " + reset + "to fix it, " + finding.fix + '\n';
     }
     out.append(file_name);
     out.append(": ");
@@ -180,7 +188,8 @@ std::string format_text(std::string_view file_name, const std::vector<Reported>&
     } else {
         std::string counts;
         if (errors > 0) counts = count_of(errors, "error", "errors");
-        if (warnings > 0) counts += (counts.empty() ? "" : ", ") + count_of(warnings, "warning", "warnings");
+        if (warnings > 0)
+            counts += (counts.empty() ? "" : ", ") + count_of(warnings, "warning", "warnings");
         out.append(counts);
     }
     out.push_back('\n');
@@ -211,7 +220,8 @@ std::string MachineReport::json() const {
             if (!finding.key.empty()) put_bytes(item, "key", finding.key);
             Json notes = Json::array();
             for (const Note& note : finding.notes)
-                notes.push_back({{"line", note.line}, {"column", note.column}, {"message", note.text}});
+                notes.push_back(
+                    {{"line", note.line}, {"column", note.column}, {"message", note.text}});
             item["notes"] = std::move(notes);
             diagnostics.push_back(std::move(item));
         }
@@ -243,12 +253,14 @@ std::string MachineReport::sarif() const {
                 {"ruleIndex", rule_index},
                 {"level", is_error(reported) ? "error" : "warning"},
                 {"message", {{"text", text}}},
-                {"locations", Json::array({physical_location(file.name, finding.line, finding.column)})},
+                {"locations",
+                 Json::array({physical_location(file.name, finding.line, finding.column)})},
             };
             if (!finding.notes.empty()) {
                 Json related = Json::array();
                 for (std::size_t i = 0; i < finding.notes.size(); ++i) {
-                    Json place = physical_location(file.name, finding.notes[i].line, finding.notes[i].column);
+                    Json place = physical_location(file.name, finding.notes[i].line,
+                                                   finding.notes[i].column);
                     place["id"] = i;
                     place["message"] = {{"text", finding.notes[i].text}};
                     related.push_back(std::move(place));
@@ -262,9 +274,9 @@ std::string MachineReport::sarif() const {
     const Json log = {
         {"version", "2.1.0"},
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-        {"runs", Json::array({{{"tool", {{"driver", {{"name", "errtxt"},
-                                                               {"rules", std::move(rules)}}}}},
-                                          {"results", std::move(results)}}})},
+        {"runs",
+         Json::array({{{"tool", {{"driver", {{"name", "errtxt"}, {"rules", std::move(rules)}}}}},
+                       {"results", std::move(results)}}})},
     };
     return json_text(log, 2) + "\n";
 }

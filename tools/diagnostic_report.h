@@ -12,9 +12,9 @@
 
 // -Wno-NAME, -Werror and -Werror=NAME.
 struct WarningOptions {
-    std::set<FindingKind> silenced;    // warnings of these kinds are dropped
-    bool all_errors = false;           // every warning counts as an error
-    std::set<FindingKind> errors;      // warnings of these kinds count as errors
+    std::set<FindingKind> silenced;  // warnings of these kinds are dropped
+    bool all_errors = false;         // every warning counts as an error
+    std::set<FindingKind> errors;    // warnings of these kinds count as errors
 };
 
 // Reads one -W option's value ("no-lone-cr", "error", "error=lone-cr");
@@ -24,17 +24,19 @@ bool add_warning_option(std::string_view value, WarningOptions& options, std::st
 // A finding after the options: dropped, or kept, as an error when promoted.
 struct Reported {
     Finding finding;
-    bool promoted = false;   // a warning counted as an error by -Werror
+    bool promoted = false;  // a warning counted as an error by -Werror
 };
 
-std::vector<Reported> apply_warning_options(std::vector<Finding> findings, const WarningOptions& options);
+std::vector<Reported> apply_warning_options(std::vector<Finding> findings,
+                                            const WarningOptions& options);
 
 // "FILE:LINE:COLUMN: error: message [-Wname]" per finding (a promoted
 // warning tagged [-Werror=name]), then a "note:" line for each related
 // place and one naming the fix, then the summary: "FILE: no findings" or
 // the counts, "FILE: 1 error, 2 warnings" (a count of zero left out). With
 // `colour`, escape sequences as compilers use them on a terminal.
-std::string format_text(std::string_view file_name, const std::vector<Reported>& findings, bool colour);
+std::string format_text(std::string_view file_name, const std::vector<Reported>& findings,
+                        bool colour);
 
 // JSON and SARIF hold the findings of every file checked and are written
 // once, at the end.

@@ -23,7 +23,9 @@ std::size_t first_invalid_utf8(std::string_view bytes) {
             continue;
         }
         std::size_t end = at + 1;
-        while (end < length && end < at + 4 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
+        while (end < length && end < at + 4 &&
+               (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            ++end;
         if (!is_valid_utf8(bytes.substr(at, end - at))) return at;
         at = end;
     }
@@ -62,7 +64,9 @@ bool is_valid_utf8_text(std::string_view bytes) {
             continue;
         }
         const void* lf = std::memchr(bytes.data() + at, '\n', size - at);
-        const std::size_t end = lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
+        const std::size_t end =
+            lf == nullptr ? size
+                          : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
         if (!is_valid_utf8(bytes.substr(at, end - at))) return false;
         at = end;
     }
@@ -93,7 +97,7 @@ Finding finding_at(int line, std::size_t column, FindingKind kind, std::string t
     return finding;
 }
 
-}   // namespace
+}  // namespace
 
 FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes,
                           const std::function<void(std::size_t)>& done_before) {
@@ -106,7 +110,9 @@ FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes,
         std::size_t end = std::min(bytes.size(), at + STRETCH);
         if (end < bytes.size()) {
             const void* lf = std::memchr(bytes.data() + end, '\n', bytes.size() - end);
-            end = lf == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+            end = lf == nullptr
+                      ? bytes.size()
+                      : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
         }
         valid = is_valid_utf8_text(bytes.substr(at, end - at));
         at = end;
@@ -145,17 +151,20 @@ void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& 
                 column = c.byte_offset + 1;
                 break;
             }
-        Finding finding = finding_at(number, column, FindingKind::INVALID_ENCODING,
-                                     "this line is not valid " + encoding_.resolved.name() +
-                                         ": a viewport shows a replacement character for its bytes from here");
-        finding.fix = "write the line in " + encoding_.resolved.name() + ", or give the file's encoding with --encoding";
+        Finding finding =
+            finding_at(number, column, FindingKind::INVALID_ENCODING,
+                       "this line is not valid " + encoding_.resolved.name() +
+                           ": a viewport shows a replacement character for its bytes from here");
+        finding.fix = "write the line in " + encoding_.resolved.name() +
+                      ", or give the file's encoding with --encoding";
         findings_.push_back(std::move(finding));
     }
     // A viewport's text that ends inside a character: the pieces of one
     // line join again in the text, so only where the text stops inside a
     // line (the size limit) is a character broken at its end.
     const EntryInfo* entry = line.owner;
-    if (!utf8_ || entry == nullptr || entry->text_end != TextEnd::SIZE_LIMIT || entry->stop == EntryInfo::NO_STOP)
+    if (!utf8_ || entry == nullptr || entry->text_end != TextEnd::SIZE_LIMIT ||
+        entry->stop == EntryInfo::NO_STOP)
         return;
     const TextStop& stop = analysis.stop_of(*entry);
     if (stop.last_shown_line != number || !stop.last_shown_in_part) return;
@@ -167,7 +176,8 @@ void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& 
                 "the text of entry " + quoted_key(entry->key()) +
                     " is cut at the size limit inside a multi-byte character: a viewport shows the "
                     "first bytes of it alone, a broken character, at the text's end");
-            finding.notes.push_back({entry->line, 1, "entry " + quoted_key(entry->key()) + " begins here"});
+            finding.notes.push_back(
+                {entry->line, 1, "entry " + quoted_key(entry->key()) + " begins here"});
             finding.fix = "shorten the entry so that its text ends before this line";
             findings_.push_back(std::move(finding));
         }
@@ -190,12 +200,14 @@ std::vector<Finding> EncodingChecker::finish(const FileAnalysis& analysis) {
     if (!utf8_) return findings;
     for (const EntryInfo& entry : analysis.entries) {
         // A key found at a later piece of a long line, inside a character.
-        if (!entry.key_too_long && entry.found_line > 0 && entry.found_column > 0 && entry.found_in_character) {
+        if (!entry.key_too_long && entry.found_line > 0 && entry.found_column > 0 &&
+            entry.found_in_character) {
             Finding finding = finding_at(
                 entry.found_line, entry.found_column + 1, FindingKind::CUT_CHARACTER,
                 "from byte " + std::to_string(entry.found_column + 1) +
                     ", this line is read as a piece of its own inside a multi-byte character; key " +
-                    quoted_key(entry.key()) + " finds it, so a viewport shows a broken character first");
+                    quoted_key(entry.key()) +
+                    " finds it, so a viewport shows a broken character first");
             finding.fix = "break " + line_number(entry.found_line) + " before byte " +
                           std::to_string(entry.found_column + 1);
             findings.push_back(std::move(finding));
@@ -205,7 +217,8 @@ std::vector<Finding> EncodingChecker::finish(const FileAnalysis& analysis) {
     // Keys that look the same: equal in NFC, different in bytes.
     std::unordered_map<std::string, const EntryInfo*> first_by_form;
     for (const EntryInfo& entry : analysis.entries) {
-        if (entry.key_too_long || !has_non_ascii(entry.key()) || !is_valid_utf8(entry.key())) continue;
+        if (entry.key_too_long || !has_non_ascii(entry.key()) || !is_valid_utf8(entry.key()))
+            continue;
         const std::string form = nfc_of(entry.key());
         if (form.empty()) continue;
         const auto [at, added] = first_by_form.emplace(form, &entry);
@@ -213,9 +226,10 @@ std::vector<Finding> EncodingChecker::finish(const FileAnalysis& analysis) {
         const EntryInfo& other = *at->second;
         Finding finding = finding_at(
             entry.line, 1, FindingKind::LOOK_ALIKE_KEY,
-            "key " + quoted_key(entry.key()) + " looks the same as key " + quoted_key(other.key()) + " (" +
-                line_number(other.line) + ") but differs in bytes (" + hex_bytes(entry.key()) + " and " +
-                hex_bytes(other.key()) + "): a reader who types one gets the other's entry, or none");
+            "key " + quoted_key(entry.key()) + " looks the same as key " + quoted_key(other.key()) +
+                " (" + line_number(other.line) + ") but differs in bytes (" +
+                hex_bytes(entry.key()) + " and " + hex_bytes(other.key()) +
+                "): a reader who types one gets the other's entry, or none");
         finding.key = entry.key();
         finding.notes.push_back({other.line, 1, "key " + quoted_key(other.key()) + " is here"});
         finding.fix = "write both keys with the same bytes (composed, NFC), or rename one";

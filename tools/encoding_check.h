@@ -13,8 +13,8 @@
 #include "tools/file_check.h"
 
 struct FileEncoding {
-    text::TextCodec codec;        // as asked for (auto, or a name)
-    text::TextCodec resolved;     // what the file is read in: for auto, UTF-8 or CP437
+    text::TextCodec codec;     // as asked for (auto, or a name)
+    text::TextCodec resolved;  // what the file is read in: for auto, UTF-8 or CP437
 };
 
 // The encoding for the file's bytes, `codec` resolved for them. For auto,
@@ -34,7 +34,7 @@ public:
 private:
     const FileEncoding& encoding_;
     bool utf8_ = false;
-    bool ascii_compatible_ = false;   // ASCII is valid and reads as itself (UTF-8, CP437)
+    bool ascii_compatible_ = false;  // ASCII is valid and reads as itself (UTF-8, CP437)
     // Chosen by auto, CP437 reads every byte; the lines that are not
     // UTF-8 are told about only once the file is known to hold UTF-8 lines
     // too.

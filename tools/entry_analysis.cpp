@@ -98,7 +98,8 @@ void read_entries(std::string_view bytes, FileAnalysis& analysis, const Analysis
     bool expect_entry = true;
     std::size_t count = 0;
     while (lines.next(text, has_end)) {
-        if (++count > MAX_FILE_LINES) throw std::length_error("more lines than the analysis numbers");
+        if (++count > MAX_FILE_LINES)
+            throw std::length_error("more lines than the analysis numbers");
         const int number = static_cast<int>(count);
         raw.last_line_unended = !has_end;
         raw.last_line_length = text.size();
@@ -129,9 +130,10 @@ void read_entries(std::string_view bytes, FileAnalysis& analysis, const Analysis
 // the next one or to the end of the entry that swallows it. They are merged
 // in place from the back, so that the entries are never held twice.
 // Returns whether it added any.
-bool add_swallowed_entries(std::string_view bytes, std::vector<EntryInfo>& entries, const EntryKeyTable& keys,
-                           const AnalysisOptions& options) {
-    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(bytes, entries, keys, options.done_before);
+bool add_swallowed_entries(std::string_view bytes, std::vector<EntryInfo>& entries,
+                           const EntryKeyTable& keys, const AnalysisOptions& options) {
+    const std::vector<SwallowedLine> swallowed =
+        find_swallowed_entries(bytes, entries, keys, options.done_before);
     if (swallowed.empty()) return false;
     std::size_t file_entries = entries.size(), meant = swallowed.size();
     entries.resize(file_entries + meant);
@@ -219,9 +221,9 @@ class TextWalk {
 public:
     // What became of a piece taken.
     enum class Taken {
-        TEXT,   // a piece of the text (or the read that met the file's end, which adds nothing)
-        LOST,   // read after the stop: what it holds is lost
-        NONE,   // not the entry's: the separator line, or a read that stored nothing
+        TEXT,  // a piece of the text (or the read that met the file's end, which adds nothing)
+        LOST,  // read after the stop: what it holds is lost
+        NONE,  // not the entry's: the separator line, or a read that stored nothing
     };
 
     TextWalk(FileAnalysis& analysis, std::size_t entry, std::string* text, bool count_lost)
@@ -263,7 +265,7 @@ public:
         }
         if (stopped()) {
             analysis_.stops[entry.stop].lost_bytes += body_contribution(piece);
-            if (!count_lost_) finish();   // lost_bytes then counts the first piece lost alone
+            if (!count_lost_) finish();  // lost_bytes then counts the first piece lost alone
             return Taken::LOST;
         }
         length_ += body_contribution(piece);
@@ -303,7 +305,8 @@ private:
 // entry's text).
 void walk_alone(std::string_view bytes, FileAnalysis& analysis, std::size_t e, std::string* text) {
     const EntryInfo& entry = analysis.entries[e];
-    PieceReader reader(bytes, static_cast<std::size_t>(entry.line_begin() - bytes.data()), entry.line);
+    PieceReader reader(bytes, static_cast<std::size_t>(entry.line_begin() - bytes.data()),
+                       entry.line);
     TextWalk walk(analysis, e, text, false);
     Piece piece;
     if (!reader.read(SEARCH_READ_LIMIT, piece)) throw std::logic_error("entry line not met");
@@ -332,7 +335,8 @@ public:
           check_reader_(bytes),
           lookup_(bytes),
           progress_(options.done_before) {
-        for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length) unfound_[length] = keys.count_of_length(length);
+        for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length)
+            unfound_[length] = keys.count_of_length(length);
     }
 
     bool first_piece_searched() const { return first_piece_searched_; }
@@ -360,11 +364,13 @@ public:
                     line_pieces_.push_back(piece);
                     if (piece.at_end || piece.ends_line()) break;
                 }
-                if (line_pieces_.empty()) throw std::logic_error("the stream's lines are not the file's");
+                if (line_pieces_.empty())
+                    throw std::logic_error("the stream's lines are not the file's");
             }
             take_line(number);
         }
-        if (next_entry_ != analysis_.entries.size()) throw std::logic_error("an entry line was not met");
+        if (next_entry_ != analysis_.entries.size())
+            throw std::logic_error("an entry line was not met");
         // A walk still open meets the file's end with its next read.
         if (walk_ && !walk_->done()) text_reader_.restart(bytes_.size(), number + 1, 0);
         while (walk_ && !walk_->done()) {
@@ -372,21 +378,24 @@ public:
             const bool stored = text_reader_.read(BODY_READ_LIMIT, piece);
             walk_->take(piece, stored);
         }
-        if (options_.keep_texts) analysis_.line_search_begin.push_back(analysis_.search_pieces.size());
+        if (options_.keep_texts)
+            analysis_.line_search_begin.push_back(analysis_.search_pieces.size());
     }
 
 private:
     void take_line(int number) {
         const Piece& first = line_pieces_.front();
         const Piece& last = line_pieces_.back();
-        const std::string_view text(first.data, static_cast<std::size_t>(last.data + last.size - first.data));
+        const std::string_view text(first.data,
+                                    static_cast<std::size_t>(last.data + last.size - first.data));
         progress_.at(static_cast<std::size_t>(first.data - bytes_.data()));
         if (number == 1) first_piece_searched_ = !first.at_end;
         std::vector<EntryInfo>& entries = analysis_.entries;
         const bool entry_line = next_entry_ < entries.size() && entries[next_entry_].line == number;
         // A line that begins with its entry's key finds that key's holder
         // with no look-up.
-        const EntryInfo* own = entry_line && !entries[next_entry_].indented ? &entries[next_entry_] : nullptr;
+        const EntryInfo* own =
+            entry_line && !entries[next_entry_].indented ? &entries[next_entry_] : nullptr;
         for (const Piece& piece : line_pieces_) {
             probe(piece, own);
             own = nullptr;
@@ -395,11 +404,13 @@ private:
         if (entry_line) {
             const std::size_t e = next_entry_++;
             EntryInfo& entry = entries[e];
-            entry.own_length = static_cast<std::uint8_t>(std::min<std::size_t>(first.length, first.size));
+            entry.own_length =
+                static_cast<std::uint8_t>(std::min<std::size_t>(first.length, first.size));
             entry.own_ends_line = first.ends_line();
             entry.own_at_end = first.at_end;
             entry.own_holds_nul = first.length < first.stored();
-            if (entry.swallowed_by == 0 && !entry.key_too_long && shows_own_line(entry)) start_walk(e);
+            if (entry.swallowed_by == 0 && !entry.key_too_long && shows_own_line(entry))
+                start_walk(e);
         }
 
         viewport_.clear();
@@ -424,7 +435,8 @@ private:
     // Whether the first piece of the entry's line is the one its key finds
     // (found while this line's pieces were tested).
     bool shows_own_line(EntryInfo& entry) const {
-        if (entry.key().empty()) return entry.line == 1 && first_piece_searched_;   // the first piece
+        if (entry.key().empty())
+            return entry.line == 1 && first_piece_searched_;  // the first piece
         const EntryInfo& holder = analysis_.entries[entry.holder];
         entry.shown = holder.found_line == entry.line && holder.found_column == 0;
         return entry.shown;
@@ -443,17 +455,18 @@ private:
         const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
         const std::size_t own_length = own != nullptr && !own->key_too_long ? own->key().size() : 0;
         for (std::size_t length = 1; length <= longest; ++length) {
-            if (is_blank(text[length - 1])) break;   // no key holds a blank
-            if (unfound_[length] == 0) continue;   // every key of this length is found
-            const std::uint32_t first = length == own_length ? own->holder : keys_.find(text.substr(0, length));
+            if (is_blank(text[length - 1])) break;  // no key holds a blank
+            if (unfound_[length] == 0) continue;    // every key of this length is found
+            const std::uint32_t first =
+                length == own_length ? own->holder : keys_.find(text.substr(0, length));
             if (first == EntryKeyTable::NONE) continue;
             EntryInfo& holder = analysis_.entries[first];
             if (holder.found_line != 0) continue;
             --unfound_[length];
             holder.found_line = piece.line;
             holder.found_column = piece.column;
-            holder.found_in_character =
-                piece.column > 0 && piece.size > 0 && (static_cast<unsigned char>(piece.data[0]) & 0xC0) == 0x80;
+            holder.found_in_character = piece.column > 0 && piece.size > 0 &&
+                                        (static_cast<unsigned char>(piece.data[0]) & 0xC0) == 0x80;
             look_up_found(first, piece);
         }
     }
@@ -466,7 +479,8 @@ private:
         EntryInfo& holder = analysis_.entries[first];
         const std::vector<EntryInfo>& entries = analysis_.entries;
         const bool at_entry_line = piece.column == 0 && next_entry_ < entries.size() &&
-                                   entries[next_entry_].line == piece.line && entries[next_entry_].key() == holder.key();
+                                   entries[next_entry_].line == piece.line &&
+                                   entries[next_entry_].key() == holder.key();
         if (at_entry_line && !options_.keep_texts) return;
         const auto offset = static_cast<std::size_t>(piece.data - bytes_.data());
         std::string* text = options_.keep_texts ? &analysis_.texts[first].shown : nullptr;
@@ -536,19 +550,22 @@ private:
         check_reader_.restart(offset, piece.line, 0);
         Piece read;
         const bool stored = check_reader_.read(piece.limit, read);
-        if (!stored || read.data != piece.data || read.size != piece.size || read.length != piece.length ||
-            read.has_line_end != piece.has_line_end || read.at_end != piece.at_end)
+        if (!stored || read.data != piece.data || read.size != piece.size ||
+            read.length != piece.length || read.has_line_end != piece.has_line_end ||
+            read.at_end != piece.at_end)
             throw std::logic_error("the stream reads a short line unlike its whole piece");
     }
 
     void record_line(std::string_view text, bool owned) {
         analysis_.lines.push_back({text});
         analysis_.line_search_begin.push_back(analysis_.search_pieces.size());
-        analysis_.search_pieces.insert(analysis_.search_pieces.end(), line_pieces_.begin(), line_pieces_.end());
+        analysis_.search_pieces.insert(analysis_.search_pieces.end(), line_pieces_.begin(),
+                                       line_pieces_.end());
         FileAnalysis::PieceRun run;
         run.begin = run.end = static_cast<std::uint32_t>(analysis_.text_pieces.size());
         if (owned) {
-            analysis_.text_pieces.insert(analysis_.text_pieces.end(), viewport_.begin(), viewport_.end());
+            analysis_.text_pieces.insert(analysis_.text_pieces.end(), viewport_.begin(),
+                                         viewport_.end());
             run.end = static_cast<std::uint32_t>(analysis_.text_pieces.size());
         }
         analysis_.line_text_run.push_back(run);
@@ -582,7 +599,7 @@ private:
 class FirstPieces {
 public:
     struct Found {
-        std::size_t offset = SIZE_MAX;   // of the piece in the file; SIZE_MAX for none
+        std::size_t offset = SIZE_MAX;  // of the piece in the file; SIZE_MAX for none
         int line = 0;
     };
 
@@ -631,7 +648,7 @@ private:
 // first piece; `reachable` when one exists.
 void find_reaching_key(std::string_view bytes, const FirstPieces& firsts, bool first_piece_searched,
                        EntryInfo& entry) {
-    if (entry.own_at_end) return;   // never searched
+    if (entry.own_at_end) return;  // never searched
     const std::string_view line(entry.line_begin(), entry.own_length);
     const auto own = static_cast<std::size_t>(entry.line_begin() - bytes.data());
     const std::size_t longest = std::min(MAX_KEY_LENGTH, line.size());
@@ -650,12 +667,12 @@ void find_reaching_key(std::string_view bytes, const FirstPieces& firsts, bool f
         entry.reachable = true;
         entry.reaching_length = static_cast<std::uint8_t>(low);
     } else if (own == 0 && first_piece_searched) {
-        entry.reachable = true;   // the empty key takes the file's first piece
+        entry.reachable = true;  // the empty key takes the file's first piece
         entry.reaching_length = 0;
     }
 }
 
-}   // namespace
+}  // namespace
 
 bool is_separator_line(std::string_view text) { return begins_with_separator(text); }
 
@@ -689,8 +706,8 @@ const EntryInfo* FileAnalysis::entry_at(int line) const {
 
 std::span<const Piece> FileAnalysis::search_pieces_of(int line) const {
     const std::size_t at = static_cast<std::size_t>(line - 1);
-    return std::span<const Piece>(search_pieces).subspan(line_search_begin[at],
-                                                         line_search_begin[at + 1] - line_search_begin[at]);
+    return std::span<const Piece>(search_pieces)
+        .subspan(line_search_begin[at], line_search_begin[at + 1] - line_search_begin[at]);
 }
 
 std::span<const Piece> FileAnalysis::text_pieces_of(int line) const {
@@ -704,24 +721,27 @@ std::span<const Piece> FileAnalysis::viewport_pieces_of(int line) const {
     return search_pieces_of(line);
 }
 
-FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options, LineVisitor* visitor) {
+FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& options,
+                                LineVisitor* visitor) {
     FileAnalysis analysis;
     read_entries(bytes, analysis, options);
     std::vector<EntryInfo>& entries = analysis.entries;
     std::optional<EntryKeyTable> table(std::in_place, entries);
     // The swallowed entries' keys are keys too, and they move the others.
-    if (analysis.may_swallow && add_swallowed_entries(bytes, entries, *table, options)) table.emplace(entries);
+    if (analysis.may_swallow && add_swallowed_entries(bytes, entries, *table, options))
+        table.emplace(entries);
     if (options.keep_texts) analysis.texts.resize(entries.size());
-    bool first_piece_searched = false;   // the search reads the file's first piece
+    bool first_piece_searched = false;  // the search reads the file's first piece
     {
         ReadingPass pass(bytes, analysis, options, visitor, *table);
         pass.run();
         first_piece_searched = pass.first_piece_searched();
     }
-    table.reset();   // every entry knows its key's holder now
+    table.reset();  // every entry knows its key's holder now
 
     EntryLookup lookup(bytes);
-    std::vector<std::size_t> measured;   // swallowed entries their keys show, for measure_swallowed_texts
+    std::vector<std::size_t>
+        measured;  // swallowed entries their keys show, for measure_swallowed_texts
     std::vector<std::size_t> unshown;
     // A shown entry's results are its key's, held by the key's first entry.
     const auto give_to_holder = [&entries](std::size_t e) {
@@ -775,20 +795,23 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
         // entry line is walked alone.
         if (entry.own_ends_line) measured.push_back(e);
         if (!entry.own_ends_line || options.keep_texts)
-            walk_alone(bytes, analysis, e, options.keep_texts ? &analysis.texts[e].walked : nullptr);
+            walk_alone(bytes, analysis, e,
+                       options.keep_texts ? &analysis.texts[e].walked : nullptr);
         if (!entry.own_ends_line) give_to_holder(e);
     }
 
     if (!measured.empty()) {
         std::vector<std::pair<std::size_t, TextEnd>> walked;
-        for (std::size_t e : measured) walked.emplace_back(entries[e].shown_length, entries[e].text_end);
+        for (std::size_t e : measured)
+            walked.emplace_back(entries[e].shown_length, entries[e].text_end);
         measure_swallowed_texts(bytes, analysis, measured);
         for (std::size_t e : measured) give_to_holder(e);
         if (options.keep_texts)
             for (std::size_t i = 0; i < measured.size(); ++i)
                 if (entries[measured[i]].shown_length != walked[i].first ||
                     entries[measured[i]].text_end != walked[i].second)
-                    throw std::logic_error("the measure of a swallowed entry disagrees with the walk");
+                    throw std::logic_error(
+                        "the measure of a swallowed entry disagrees with the walk");
     }
 
     // Every entry of a key shows what the one its key finds shows.
@@ -799,7 +822,8 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
         if (first == e) continue;
         entry.lookup_found = entries[first].lookup_found;
         entry.shown_length = entries[first].shown_length;
-        if (options.keep_texts) analysis.texts[analysis.index_of(entry)].shown = analysis.texts[first].shown;
+        if (options.keep_texts)
+            analysis.texts[analysis.index_of(entry)].shown = analysis.texts[first].shown;
     }
     if (options.keep_texts) {
         // The walk reads the pieces as the lookup does; the text it builds
@@ -808,7 +832,8 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
             if (!entries[e].shown) continue;
             if (entries[e].key().empty() || entries[e].holder != e) {
                 // Looked up only from its holder's find, or not at all.
-                const auto offset = static_cast<std::size_t>(entries[e].line_begin() - bytes.data());
+                const auto offset =
+                    static_cast<std::size_t>(entries[e].line_begin() - bytes.data());
                 lookup.run(entries[e].key(), offset, &analysis.texts[e].shown);
             }
             if (analysis.texts[e].walked != analysis.texts[e].shown)
@@ -819,8 +844,8 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     // The beginnings of the entry lines whose own key does not show them,
     // and the first key as an author sees it, in one more search.
     constexpr std::size_t MARK_LENGTH = sizeof UTF8_BYTE_ORDER_MARK - 1;
-    const bool marked_first_key = analysis.raw.byte_order_mark && !entries.empty() && entries[0].line == 1 &&
-                                  entries[0].key().size() > MARK_LENGTH &&
+    const bool marked_first_key = analysis.raw.byte_order_mark && !entries.empty() &&
+                                  entries[0].line == 1 && entries[0].key().size() > MARK_LENGTH &&
                                   entries[0].key().size() - MARK_LENGTH <= MAX_KEY_LENGTH;
     FirstPieces firsts;
     for (std::size_t e : unshown) {
@@ -832,14 +857,16 @@ FileAnalysis analyse_error_file(std::string_view bytes, const AnalysisOptions& o
     }
     if (marked_first_key) firsts.want(entries[0].key().substr(MARK_LENGTH));
     firsts.resolve(bytes, options);
-    for (std::size_t e : unshown) find_reaching_key(bytes, firsts, first_piece_searched, entries[e]);
+    for (std::size_t e : unshown)
+        find_reaching_key(bytes, firsts, first_piece_searched, entries[e]);
 
     // An editor hides a byte order mark; the lookup compares it like any
     // other bytes, so the key an author sees finds something else.
     if (analysis.raw.byte_order_mark && !entries.empty() && entries[0].line == 1 &&
         entries[0].key().size() > MARK_LENGTH) {
         analysis.visible_first_key = entries[0].key().substr(MARK_LENGTH);
-        if (marked_first_key) analysis.visible_first_key_line = firsts.first(analysis.visible_first_key).line;
+        if (marked_first_key)
+            analysis.visible_first_key_line = firsts.first(analysis.visible_first_key).line;
     }
     return analysis;
 }

@@ -22,27 +22,27 @@
 
 // A line of the file as the stream delivers it.
 struct FileLine {
-    std::string_view text;      // its bytes without the line end, in the analysed bytes
+    std::string_view text;  // its bytes without the line end, in the analysed bytes
 };
 
 // Why the lookup stopped collecting an entry's text.
 enum class TextEnd : std::uint8_t {
-    SEPARATOR,         // a line beginning with nine hyphens
-    END_OF_FILE,       // the file ended
-    PIECE_SEPARATOR,   // a piece of a long line began with nine hyphens: the rest is lost
-    SIZE_LIMIT,        // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
+    SEPARATOR,        // a line beginning with nine hyphens
+    END_OF_FILE,      // the file ended
+    PIECE_SEPARATOR,  // a piece of a long line began with nine hyphens: the rest is lost
+    SIZE_LIMIT,       // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
 };
 
 // Where a shown entry's text stopped before its end (TextEnd::SIZE_LIMIT or
 // TextEnd::PIECE_SEPARATOR), and what the stop loses. Few entries have one,
 // so they are kept apart from the entries (FileAnalysis::stop_of).
 struct TextStop {
-    int end_line = 0;                  // where the stop happened
-    int last_shown_line = 0;           // line of the last piece in the text
+    int end_line = 0;         // where the stop happened
+    int last_shown_line = 0;  // line of the last piece in the text
     std::size_t end_column = 0;
-    std::size_t lost_bytes = 0;        // text the pieces after the stop would have added, up to the
-                                       // entry's separator line or the file's end
-    bool last_shown_in_part = false;   // that piece does not end its line
+    std::size_t lost_bytes = 0;       // text the pieces after the stop would have added, up to the
+                                      // entry's separator line or the file's end
+    bool last_shown_in_part = false;  // that piece does not end its line
 };
 
 // An entry's key as its record holds it: a key of up to 15 bytes, as a
@@ -61,11 +61,13 @@ public:
         const char* data = key.data();
         std::memcpy(raw_, &data, sizeof data);
         std::uint64_t size = key.size();
-        for (std::size_t i = 8; i < HELD; ++i, size >>= 8) raw_[i] = static_cast<unsigned char>(size);
+        for (std::size_t i = 8; i < HELD; ++i, size >>= 8)
+            raw_[i] = static_cast<unsigned char>(size);
         raw_[HELD] = 0;
     }
     std::string_view view() const {
-        if ((raw_[HELD] & HELD_MARK) != 0) return {reinterpret_cast<const char*>(raw_), raw_[HELD] & 0x7Fu};
+        if ((raw_[HELD] & HELD_MARK) != 0)
+            return {reinterpret_cast<const char*>(raw_), raw_[HELD] & 0x7Fu};
         const char* data = nullptr;
         std::memcpy(&data, raw_, sizeof data);
         std::uint64_t size = 0;
@@ -95,7 +97,7 @@ struct EntryInfo {
     // The rest of the entry line, the blanks after the key skipped (a NUL
     // that ends the key begins the title), without the blanks at its end.
     std::string_view title() const { return {line_text + title_offset, title_size}; }
-    const char* line_text = nullptr;   // where the entry line begins in the analysed bytes
+    const char* line_text = nullptr;  // where the entry line begins in the analysed bytes
     // The title's place in the line (a line of 4 GiB or more has its title
     // cut there).
     std::uint32_t title_offset = 0;
@@ -104,8 +106,8 @@ struct EntryInfo {
     // finds (for a key too long or empty, the entry itself).
     std::uint32_t holder = 0;
     std::size_t found_column = 0;
-    int line = 0;                // the entry line
-    int last_line = 0;           // the line before its separator line, or the file's last line
+    int line = 0;       // the entry line
+    int last_line = 0;  // the line before its separator line, or the file's last line
     // An entry the author meant that the file does not have (see
     // swallowed_entries.h): its entry line stands in the body of the entry
     // whose entry line is `swallowed_by`; 0 for an entry of the file.
@@ -121,18 +123,19 @@ struct EntryInfo {
     // The bytes of the entry line's first piece that the search compares
     // keys with (those before a NUL, at most SEARCH_READ_LIMIT - 1).
     std::uint8_t own_length = 0;
-    std::uint8_t reaching_length = 0;   // see reaching_key()
+    std::uint8_t reaching_length = 0;  // see reaching_key()
     TextEnd text_end = TextEnd::END_OF_FILE;
-    bool key_too_long : 1 = false;   // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
-    bool lookup_found : 1 = false;   // what lookup_entry answers for the key
-    bool reachable : 1 = false;      // see reaching_key()
-    bool shown : 1 = false;          // the key finds this entry's own line
+    bool key_too_long : 1 =
+        false;  // the key has more than MAX_KEY_LENGTH bytes: no viewport asks for it
+    bool lookup_found : 1 = false;  // what lookup_entry answers for the key
+    bool reachable : 1 = false;     // see reaching_key()
+    bool shown : 1 = false;         // the key finds this entry's own line
     bool reaching_is_key : 1 = false;
-    bool found_in_character : 1 = false;   // the piece found begins inside a UTF-8 sequence
-    bool own_ends_line : 1 = false;  // the entry line's first piece holds its line end
-    bool own_at_end : 1 = false;     // that piece met the file's end: the search never uses it
-    bool own_holds_nul : 1 = false;  // that piece holds a NUL, where own_length ends
-    bool indented : 1 = false;       // blanks come before the key
+    bool found_in_character : 1 = false;  // the piece found begins inside a UTF-8 sequence
+    bool own_ends_line : 1 = false;       // the entry line's first piece holds its line end
+    bool own_at_end : 1 = false;          // that piece met the file's end: the search never uses it
+    bool own_holds_nul : 1 = false;       // that piece holds a NUL, where own_length ends
+    bool indented : 1 = false;            // blanks come before the key
 
     const char* line_begin() const { return line_text; }
     // A key of at most MAX_KEY_LENGTH bytes that shows this entry: its own
@@ -149,16 +152,16 @@ struct EntryInfo {
 // piece from its line (kept only with AnalysisOptions::keep_texts).
 struct EntryTexts {
     std::string shown;
-    std::string walked;   // equals shown for a shown entry; built from the pieces
+    std::string walked;  // equals shown for a shown entry; built from the pieces
 };
 
 // The pieces a line is read in, handed to a LineVisitor in file order while
 // the file is read.
 struct LineVisit {
     int number = 0;
-    std::string_view text;             // without the line end
-    bool has_end = false;              // its last piece stored a line end
-    std::span<const Piece> search;     // the pieces the search reads it in
+    std::string_view text;          // without the line end
+    bool has_end = false;           // its last piece stored a line end
+    std::span<const Piece> search;  // the pieces the search reads it in
     // The pieces a viewport reads it in: those of the shown entry's text
     // that holds it (`owner`; for a line the text lost after a stop at the
     // size limit or at a piece taken as a separator, the pieces the text
@@ -193,15 +196,22 @@ struct FileAnalysis {
     // sees it, and the line that key finds (0 for none).
     std::string visible_first_key;
     int visible_first_key_line = 0;
-    std::vector<EntryInfo> entries;     // in file order, swallowed ones among them
-    bool may_swallow = false;           // some body line begins with no blank: it may be meant as an entry line
+    std::vector<EntryInfo> entries;  // in file order, swallowed ones among them
+    bool may_swallow =
+        false;  // some body line begins with no blank: it may be meant as an entry line
     std::vector<TextStop> stops;
-    std::vector<EntryTexts> texts;      // entries[i]'s in texts[i], with keep_texts only
+    std::vector<EntryTexts> texts;  // entries[i]'s in texts[i], with keep_texts only
 
     const TextStop& stop_of(const EntryInfo& entry) const;
-    std::size_t index_of(const EntryInfo& entry) const { return static_cast<std::size_t>(&entry - entries.data()); }
-    const std::string& shown_text_of(const EntryInfo& entry) const { return texts.at(index_of(entry)).shown; }
-    const std::string& walked_text_of(const EntryInfo& entry) const { return texts.at(index_of(entry)).walked; }
+    std::size_t index_of(const EntryInfo& entry) const {
+        return static_cast<std::size_t>(&entry - entries.data());
+    }
+    const std::string& shown_text_of(const EntryInfo& entry) const {
+        return texts.at(index_of(entry)).shown;
+    }
+    const std::string& walked_text_of(const EntryInfo& entry) const {
+        return texts.at(index_of(entry)).walked;
+    }
     // The entry whose entry line is `line` and that the file has (not a
     // swallowed one), or null.
     const EntryInfo* entry_at(int line) const;
@@ -214,8 +224,9 @@ struct FileAnalysis {
         std::uint32_t begin = 0, end = 0;
     };
     std::vector<FileLine> lines;
-    std::vector<Piece> search_pieces;   // the file read with SEARCH_READ_LIMIT throughout
-    std::vector<std::size_t> line_search_begin;   // lines' first pieces in search_pieces, and one past
+    std::vector<Piece> search_pieces;  // the file read with SEARCH_READ_LIMIT throughout
+    std::vector<std::size_t>
+        line_search_begin;  // lines' first pieces in search_pieces, and one past
     std::vector<Piece> text_pieces;
     std::vector<PieceRun> line_text_run;
     std::vector<int> text_owner;

@@ -46,8 +46,8 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
     };
     const Expected expected[] = {
         {1, "100", "Printer out of paper", 2, false},
-        {6, "101", "Disk not ready", 6, false},    // blank lines after a separator are skipped
-        {9, "10", "\0x rest of the line"s, 9, false},   // a key ends at a NUL; the title keeps it
+        {6, "101", "Disk not ready", 6, false},        // blank lines after a separator are skipped
+        {9, "10", "\0x rest of the line"s, 9, false},  // a key ends at a NUL; the title keeps it
         {11, "123456789012345", "fifteen", 11, false},
         {13, "1234567890123456", "sixteen", 13, true},
     };
@@ -60,14 +60,14 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
         EXPECT_EQ(entry.last_line, expected[i].last_line);
         EXPECT_EQ(entry.key_too_long, expected[i].too_long);
     }
-    EXPECT_FALSE(analysis.entries[4].lookup_found);   // never asked for
+    EXPECT_FALSE(analysis.entries[4].lookup_found);  // never asked for
     EXPECT_EQ(analysis.entries[4].found_line, 0);
 }
 
 struct FindCase {
     const char* name;
     std::string file;
-    std::size_t entry;   // index of the entry asked about
+    std::size_t entry;  // index of the entry asked about
     int found_line;
     std::size_t found_column;
     bool shown;
@@ -82,13 +82,15 @@ const FindCase FIND_CASES[] = {
     {"EarlierKeyBeginsWithIt", "123 a\n---------\n12 b\n", 1, 1, 0, false},
     {"LaterKeyDoesNotShadow", "12 a\n---------\n123 b\n", 1, 3, 0, true},
     {"BodyLineFirst", "100 a\n200 pages\n---------\n200 b\n", 1, 2, 0, false},
-    {"PieceOfLongLineFirst", "100 " + repeated('x', 214) + "300 more\n---------\n300 b\n", 1, 1, 218, false},
-    {"PieceOfLongLineNotAtLimit", "100 " + repeated('x', 213) + "300 more\n---------\n300 b\n", 1, 3, 0,
-     true},
+    {"PieceOfLongLineFirst", "100 " + repeated('x', 214) + "300 more\n---------\n300 b\n", 1, 1,
+     218, false},
+    {"PieceOfLongLineNotAtLimit", "100 " + repeated('x', 213) + "300 more\n---------\n300 b\n", 1,
+     3, 0, true},
     {"BlankBeforeKeyFindsLater", "100 a\n---------\n 200 b\n200 c\n", 1, 4, 0, false},
     {"BlankBeforeKeyFindsNothing", "100 a\n---------\n 200 b\n", 1, 0, 0, false},
     {"UnendedShortLastLineNotSearched", "100 a\n---------\n200 b", 1, 0, 0, false},
-    {"UnendedLongLastLineFoundByFirstPiece", "100 a\n---------\n200 " + repeated('y', 300), 1, 3, 0, true},
+    {"UnendedLongLastLineFoundByFirstPiece", "100 a\n---------\n200 " + repeated('y', 300), 1, 3, 0,
+     true},
     {"CaseMatters", "ab a\n---------\nAB b\n", 1, 3, 0, true},
 };
 
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WhatEachKeyFinds, ::testing::ValuesIn(FIND_CASES)
 struct ReachCase {
     const char* name;
     std::string file;
-    std::size_t entry;   // index of the entry asked about
+    std::size_t entry;  // index of the entry asked about
     bool reachable;
     std::string reaching_key;
 };
@@ -126,8 +128,8 @@ const ReachCase REACH_CASES[] = {
     {"DuplicateReachedByLongerKey", "100 a\n---------\n100 b\n", 1, true, "100 b"},
     {"SameEntryLineTwice", "100 paper jam tray 1\n---------\n100 paper jam tray 1\n", 1, false, ""},
     {"SameFirstFifteenBytes", "ABCDEFGHIJKLMNO 1\n---------\nABCDEFGHIJKLMNO 2\n", 1, false, ""},
-    {"TooLongKeyByItsFifteenBytePrefix", "ABCDEFGHIJKLMN a\n---------\nABCDEFGHIJKLMNOP b\n", 1, true,
-     "ABCDEFGHIJKLMNO"},
+    {"TooLongKeyByItsFifteenBytePrefix", "ABCDEFGHIJKLMN a\n---------\nABCDEFGHIJKLMNOP b\n", 1,
+     true, "ABCDEFGHIJKLMNO"},
     {"TooLongKeyOnTheFirstLine", "ABCDEFGHIJKLMNOP b\n", 0, true, "A"},
     {"IndentedEntryLine", "100 a\n   body\n---------\n 200 b\n", 1, true, " 2"},
     {"BodyLineFirst", "100 a\n200 pages\n---------\n200 b\n", 1, true, "200 b"},
@@ -158,12 +160,20 @@ TEST(EntryAnalysis, KeyAnAuthorSeesBehindAByteOrderMark) {
         int line;
     };
     const Row rows[] = {
-        {"\xEF\xBB\xBF" "100 a\n---------\n101 b\n", "100", 0},
-        {"\xEF\xBB\xBF" "100 a\n---------\n100 b\n", "100", 3},
-        {"\xEF\xBB\xBF" "100 a\n", "100", 0},
-        {"100 a\n", "", 0},                                   // no mark
-        {"\xEF\xBB\xBF 100 a\n", "", 0},                         // the key is the mark alone
-        {"\xEF\xBB\xBF" "ABCDEFGHIJKLMNOP a\n", "ABCDEFGHIJKLMNOP", 0},   // too long to ask for
+        {"\xEF\xBB\xBF"
+         "100 a\n---------\n101 b\n",
+         "100", 0},
+        {"\xEF\xBB\xBF"
+         "100 a\n---------\n100 b\n",
+         "100", 3},
+        {"\xEF\xBB\xBF"
+         "100 a\n",
+         "100", 0},
+        {"100 a\n", "", 0},               // no mark
+        {"\xEF\xBB\xBF 100 a\n", "", 0},  // the key is the mark alone
+        {"\xEF\xBB\xBF"
+         "ABCDEFGHIJKLMNOP a\n",
+         "ABCDEFGHIJKLMNOP", 0},  // too long to ask for
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("file \"" + printable_text(row.file) + "\"");
@@ -189,7 +199,7 @@ TEST(EntryAnalysis, PieceAppendedAtTheFillLimit) {
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SEPARATOR);
     EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 10);
-    EXPECT_EQ(entry.stop, EntryInfo::NO_STOP);   // nothing lost
+    EXPECT_EQ(entry.stop, EntryInfo::NO_STOP);  // nothing lost
     EXPECT_EQ(analysis.walked_text_of(entry), analysis.shown_text_of(entry));
 }
 
@@ -199,7 +209,7 @@ TEST(EntryAnalysis, PieceDroppedBeyondTheFillLimit) {
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
     EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT) + 1);
-    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 10u);   // "last line\n"
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 10u);  // "last line\n"
     EXPECT_EQ(analysis.stop_of(entry).last_shown_line, static_cast<int>(analysis.lines.size()) - 2);
     EXPECT_FALSE(analysis.stop_of(entry).last_shown_in_part);
     EXPECT_EQ(analysis.stop_of(entry).end_line, static_cast<int>(analysis.lines.size()) - 1);
@@ -215,20 +225,21 @@ TEST(EntryAnalysis, LongestTextAndTheLineEndLostBehindIt) {
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
     EXPECT_EQ(entry.text_end, TextEnd::SIZE_LIMIT);
-    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 2u + 5u);   // the line end as CR LF, then "more\n"
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 2u + 5u);  // the line end as CR LF, then "more\n"
     EXPECT_TRUE(analysis.stop_of(entry).last_shown_in_part);
 }
 
 TEST(EntryAnalysis, PieceOfLongLineTakenAsSeparator) {
-    const std::string file = "K title\n" + repeated('x', 216) + "---------tail\nnext\n---------\nL\n";
+    const std::string file =
+        "K title\n" + repeated('x', 216) + "---------tail\nnext\n---------\nL\n";
     const FileAnalysis analysis = analyse_error_file(file);
     const EntryInfo& entry = analysis.entries.at(0);
     EXPECT_EQ(entry.text_end, TextEnd::PIECE_SEPARATOR);
     EXPECT_EQ(analysis.stop_of(entry).end_line, 2);
     EXPECT_EQ(analysis.stop_of(entry).end_column, 216u);
-    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 14u + 5u);   // "---------tail\n", "next\n"
+    EXPECT_EQ(analysis.stop_of(entry).lost_bytes, 14u + 5u);  // "---------tail\n", "next\n"
     EXPECT_EQ(analysis.shown_text_of(entry), "K title\n" + repeated('x', 216));
-    EXPECT_EQ(analysis.entries.size(), 2u);   // to the author the entry runs to line 4
+    EXPECT_EQ(analysis.entries.size(), 2u);  // to the author the entry runs to line 4
 }
 
 TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
@@ -240,7 +251,7 @@ TEST(EntryAnalysis, TextLinesReadAsTheBodyReadsThem) {
     ASSERT_EQ(analysis.text_owner.size(), 4u);
     EXPECT_EQ(analysis.text_owner[0], 0);
     EXPECT_EQ(analysis.text_owner[1], 0);
-    EXPECT_EQ(analysis.text_owner[2], -1);   // the separator is not text
+    EXPECT_EQ(analysis.text_owner[2], -1);  // the separator is not text
     EXPECT_EQ(analysis.text_owner[3], 1);
     const std::span<const Piece> pieces = analysis.text_pieces_of(1);
     ASSERT_EQ(pieces.size(), 2u);
@@ -257,28 +268,32 @@ std::string random_error_file(std::mt19937& rng) {
     };
     static const char* const KEYS[] = {"1", "12",   "123",   "A7",  "a7",
                                        "B", "E100", "E1000", "X-1", "1234567890123456"};
-    static const std::size_t LENGTHS[] = {0, 1, 2, 8, 9, 100, 215, 216, 217, 218, 219, 300, 432, 433, 650};
+    static const std::size_t LENGTHS[] = {0,   1,   2,   8,   9,   100, 215, 216,
+                                          217, 218, 219, 300, 432, 433, 650};
     static const char TEXT_BYTES[] = "abc 12-\t\r\x1a\0\0";
     const std::string line_end = pick(2) == 0 ? "\n" : "\r\n";
 
     std::string file;
     const std::size_t entries = 1 + pick(6);
     for (std::size_t e = 0; e < entries; ++e) {
-        if (pick(6) == 0) file += line_end;   // a blank line between entries
-        file += (pick(8) == 0 ? " " : "") + std::string(KEYS[pick(std::size(KEYS))]) + " title" + line_end;
+        if (pick(6) == 0) file += line_end;  // a blank line between entries
+        file += (pick(8) == 0 ? " " : "") + std::string(KEYS[pick(std::size(KEYS))]) + " title" +
+                line_end;
         const std::size_t body_lines = pick(5) == 0 ? 40 + pick(40) : pick(5);
         for (std::size_t b = 0; b < body_lines; ++b) {
             std::size_t length = LENGTHS[pick(std::size(LENGTHS))];
             if (body_lines > 20) length = 100 + pick(60);
             std::string text;
-            for (std::size_t i = 0; i < length; ++i) text += TEXT_BYTES[pick(sizeof TEXT_BYTES - 1)];
+            for (std::size_t i = 0; i < length; ++i)
+                text += TEXT_BYTES[pick(sizeof TEXT_BYTES - 1)];
             if (pick(10) == 0 && length > 9) text.replace(text.size() - 9, 9, "---------");
             if (pick(12) == 0) text = KEYS[pick(std::size(KEYS))];
             // A key from byte 219 on, where the search reads a piece of its own.
             if (pick(16) == 0) text = repeated('w', 218) + KEYS[pick(std::size(KEYS))] + " more";
             file += text + line_end;
         }
-        if (e + 1 < entries || pick(2) == 0) file += (pick(4) == 0 ? "--------" : "---------") + line_end;
+        if (e + 1 < entries || pick(2) == 0)
+            file += (pick(4) == 0 ? "--------" : "---------") + line_end;
     }
     if (pick(4) == 0) file.resize(file.size() - line_end.size());
     if (pick(6) == 0) file += "\x1a";
@@ -310,15 +325,19 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
                 }
             }
             if (entry.shown) {
-                ASSERT_EQ(printable_text(analysis.walked_text_of(entry)), printable_text(analysis.shown_text_of(entry)));
-                const bool stopped_early =
-                    entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR;
-                ASSERT_EQ(stopped_early, entry.stop != EntryInfo::NO_STOP && analysis.stop_of(entry).lost_bytes > 0);
+                ASSERT_EQ(printable_text(analysis.walked_text_of(entry)),
+                          printable_text(analysis.shown_text_of(entry)));
+                const bool stopped_early = entry.text_end == TextEnd::SIZE_LIMIT ||
+                                           entry.text_end == TextEnd::PIECE_SEPARATOR;
+                ASSERT_EQ(stopped_early, entry.stop != EntryInfo::NO_STOP &&
+                                             analysis.stop_of(entry).lost_bytes > 0);
                 if (entry.text_end == TextEnd::SIZE_LIMIT) {
-                    ASSERT_GT(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(TEXT_FILL_LIMIT));
+                    ASSERT_GT(analysis.shown_text_of(entry).size(),
+                              static_cast<std::size_t>(TEXT_FILL_LIMIT));
                 }
             }
-            ASSERT_LE(analysis.shown_text_of(entry).size(), static_cast<std::size_t>(MAX_TEXT_LENGTH));
+            ASSERT_LE(analysis.shown_text_of(entry).size(),
+                      static_cast<std::size_t>(MAX_TEXT_LENGTH));
         }
     }
 }
@@ -342,7 +361,8 @@ std::pair<bool, std::string> plain_lookup(const std::string& file, std::string_v
 const Piece* first_piece_with(const FileAnalysis& analysis, std::string_view key) {
     for (const Piece& piece : analysis.search_pieces) {
         if (piece.at_end) return nullptr;
-        if (piece.length >= key.size() && std::string_view(piece.bytes()).substr(0, key.size()) == key)
+        if (piece.length >= key.size() &&
+            std::string_view(piece.bytes()).substr(0, key.size()) == key)
             return &piece;
     }
     return nullptr;
@@ -379,7 +399,8 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
             if (!line.empty() && line.back() == '\n') line.pop_back();
             if (entry.reachable) {
                 ASSERT_LE(entry.reaching_key().size(), MAX_KEY_LENGTH);
-                ASSERT_TRUE(line.starts_with(entry.reaching_key())) << printable_text(entry.reaching_key());
+                ASSERT_TRUE(line.starts_with(entry.reaching_key()))
+                    << printable_text(entry.reaching_key());
                 ASSERT_EQ(first_piece_with(analysis, entry.reaching_key()), own);
                 const std::string_view key = entry.reaching_key();
                 if (key.size() > 1 && !entry.shown) {
@@ -396,7 +417,7 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
     }
 }
 
-}   // namespace
+}  // namespace
 
 namespace {
 
@@ -413,9 +434,14 @@ std::string swallowing_file(std::mt19937& rng) {
         for (int b = 0; b < body; ++b) {
             switch (pick(6)) {
                 case 0: file += "\n"; break;
-                case 1: file += "   " + std::string(static_cast<std::size_t>(pick(700)), 'w') + "\n"; break;
+                case 1:
+                    file += "   " + std::string(static_cast<std::size_t>(pick(700)), 'w') + "\n";
+                    break;
                 case 2: file += "   " + std::string(213, 'h') + "---------x\n"; break;
-                case 3: file += "   " + std::string(static_cast<std::size_t>(1000 + pick(3000)), 'l') + "\n"; break;
+                case 3:
+                    file += "   " + std::string(static_cast<std::size_t>(1000 + pick(3000)), 'l') +
+                            "\n";
+                    break;
                 default: file += "   body line\n"; break;
             }
         }
@@ -433,7 +459,8 @@ TEST(EntryAnalysis, SwallowedEntriesMeasuredAsTheLookupShowsThem) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Without texts, the swallowed entries are measured alone; with
         // them, the analysis runs the lookup too and throws on a difference.
-        const FileAnalysis measured = analyse_error_file(file, {.keep_texts = false, .done_before = {}});
+        const FileAnalysis measured =
+            analyse_error_file(file, {.keep_texts = false, .done_before = {}});
         const FileAnalysis looked_up = analyse_error_file(file);
         ASSERT_EQ(measured.entries.size(), looked_up.entries.size());
         for (std::size_t i = 0; i < measured.entries.size(); ++i) {
@@ -449,4 +476,4 @@ TEST(EntryAnalysis, SwallowedEntriesMeasuredAsTheLookupShowsThem) {
     EXPECT_GT(swallowed, 300) << "the files must swallow entries";
 }
 
-}   // namespace
+}  // namespace

@@ -29,7 +29,8 @@ std::uint64_t hash_of_key(std::string_view key) {
         low = static_cast<unsigned char>(at[0]) | static_cast<unsigned char>(at[size / 2]) << 8 |
               static_cast<std::uint64_t>(static_cast<unsigned char>(at[size - 1])) << 16;
     }
-    std::uint64_t hash = low ^ (high * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(size) << 59);
+    std::uint64_t hash =
+        low ^ (high * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(size) << 59);
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDULL;
     hash ^= hash >> 33;
@@ -38,7 +39,7 @@ std::uint64_t hash_of_key(std::string_view key) {
     return hash;
 }
 
-}   // namespace
+}  // namespace
 
 EntryKeyTable::EntryKeyTable(std::vector<EntryInfo>& entries) : entries_(entries) {
     std::size_t slot_count = 16;
@@ -65,7 +66,7 @@ EntryKeyTable::EntryKeyTable(std::vector<EntryInfo>& entries) : entries_(entries
                 break;
             }
             if (slot.tag == tag && entries[slot.entry_plus_one - 1].key() == key) {
-                entries[e].holder = slot.entry_plus_one - 1;   // a later entry of the key
+                entries[e].holder = slot.entry_plus_one - 1;  // a later entry of the key
                 break;
             }
         }
@@ -80,7 +81,8 @@ std::uint32_t EntryKeyTable::find(std::string_view key) const {
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
         const Slot& slot = slots_[at];
         if (slot.entry_plus_one == 0) return NONE;
-        if (slot.tag == tag && entries_[slot.entry_plus_one - 1].key() == key) return slot.entry_plus_one - 1;
+        if (slot.tag == tag && entries_[slot.entry_plus_one - 1].key() == key)
+            return slot.entry_plus_one - 1;
     }
 }
 

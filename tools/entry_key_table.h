@@ -49,8 +49,8 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t entry_plus_one = 0;   // 0 marks a free slot
-        std::uint32_t tag = 0;              // the hash's upper half
+        std::uint32_t entry_plus_one = 0;  // 0 marks a free slot
+        std::uint32_t tag = 0;             // the hash's upper half
     };
     bool marked(std::size_t start) const { return (starts_[start / 64] >> (start % 64) & 1) != 0; }
     static std::size_t start_of(std::string_view key) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +32,9 @@ bool plain_ascii(std::string_view bytes) {
 }
 
 // The cells a text takes on a display.
-std::size_t cells_of(std::string_view text) { return plain_ascii(text) ? text.size() : display_width(text); }
+std::size_t cells_of(std::string_view text) {
+    return plain_ascii(text) ? text.size() : display_width(text);
+}
 
 // A key in the table: cut when it is longer than a column should be, with
 // its length, so that one long key does not widen every row.
@@ -46,7 +48,8 @@ std::string table_key(std::string_view key, const Shown& shown) {
 template <typename Shown>
 std::string table_title(std::string_view title, const Shown& shown) {
     if (title.size() <= LONGEST_TABLE_TITLE) return shown(title);
-    return shown(title.substr(0, LONGEST_TABLE_TITLE)) + "...(" + std::to_string(title.size()) + " bytes)";
+    return shown(title.substr(0, LONGEST_TABLE_TITLE)) + "...(" + std::to_string(title.size()) +
+           " bytes)";
 }
 
 // A key's or title's bytes under an encoding: the text they decode to, and
@@ -58,7 +61,7 @@ void put_decoded(nlohmann::ordered_json& object, const std::string& name, std::s
     if (text != bytes) object[name + "_bytes"] = hex_bytes(bytes);
 }
 
-}   // namespace
+}  // namespace
 
 namespace {
 
@@ -66,7 +69,8 @@ namespace {
 template <typename Mark>
 void for_each_mark(const EntryInfo& entry, Mark mark) {
     if (entry.swallowed_by != 0) mark("swallowed");
-    if (entry.shown && (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
+    if (entry.shown &&
+        (entry.text_end == TextEnd::SIZE_LIMIT || entry.text_end == TextEnd::PIECE_SEPARATOR))
         mark("cut");
     if (entry.key_too_long)
         mark("too-long");
@@ -77,7 +81,7 @@ void for_each_mark(const EntryInfo& entry, Mark mark) {
     if (!entry.reachable) mark("unreachable");
 }
 
-}   // namespace
+}  // namespace
 
 std::vector<std::string> entry_marks(const EntryInfo& entry) {
     std::vector<std::string> marks;
@@ -85,11 +89,13 @@ std::vector<std::string> entry_marks(const EntryInfo& entry) {
     return marks;
 }
 
-void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output) {
-    const bool ascii_as_is =
-        encoding == nullptr || encoding->resolved.name() == "UTF-8" || encoding->resolved.name() == "CP437";
+void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding,
+                       const ListingOutput& output) {
+    const bool ascii_as_is = encoding == nullptr || encoding->resolved.name() == "UTF-8" ||
+                             encoding->resolved.name() == "CP437";
     const auto shown = [encoding](std::string_view bytes) {
-        return encoding != nullptr ? readable_text(encoding->resolved, bytes) : printable_text(bytes);
+        return encoding != nullptr ? readable_text(encoding->resolved, bytes)
+                                   : printable_text(bytes);
     };
     // A key or title as the table shows it: most are printable ASCII of a
     // width the table takes as it is, shown as their own bytes.
@@ -109,8 +115,9 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
     };
     const auto marks_size = [](const EntryInfo& entry) {
         std::size_t size = 0;
-        for_each_mark(entry, [&size](const char* mark) { size += (size > 0 ? 1 : 0) + std::strlen(mark); });
-        return std::max<std::size_t>(size, 1);   // "-" for none
+        for_each_mark(
+            entry, [&size](const char* mark) { size += (size > 0 ? 1 : 0) + std::strlen(mark); });
+        return std::max<std::size_t>(size, 1);  // "-" for none
     };
     const auto read_up_to = [&output](const EntryInfo& entry) {
         if (output.read_up_to) output.read_up_to(entry.title().data() + entry.title().size());
@@ -128,7 +135,7 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
         key_width = std::max(key_width, cells_of(key_text(entry.key())));
         length_width = std::max(length_width, entry.key_too_long ? 1 : digits(entry.shown_length));
         marks_width = std::max(marks_width, marks_size(entry));
-        if (entry.key_too_long) read_up_to(entry);   // a long key is read from the file
+        if (entry.key_too_long) read_up_to(entry);  // a long key is read from the file
     }
     constexpr std::size_t BLOCK = 64 * 1024;
     std::string block;
@@ -194,13 +201,14 @@ std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encodi
     return out;
 }
 
-void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output) {
+void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding,
+                      const ListingOutput& output) {
     if (encoding != nullptr) {
         // The rows stay one a line inside the object.
         nlohmann::ordered_json head;
         head["encoding"] = encoding->resolved.name();
         std::string object = json_text(head);
-        object.pop_back();   // the closing brace
+        object.pop_back();  // the closing brace
         output.write(object + ",\"entries\":");
     }
     output.write("[");

@@ -48,8 +48,10 @@ struct ListingOutput {
 
 // The same as entry_table() and entry_json(), written a row at a time, so
 // that no copy of the whole listing is held.
-void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output);
-void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding, const ListingOutput& output);
+void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding,
+                       const ListingOutput& output);
+void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding,
+                      const ListingOutput& output);
 
 // The same as a JSON array of objects, one a line:
 //   {"line":4,"column":1,"key":"101","title":"Disk not ready","length":85,"marks":[]}

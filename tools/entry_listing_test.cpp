@@ -31,11 +31,18 @@ const MarkCase MARK_CASES[] = {
     {"Shadowed", "123 a\n---------\n12 b\n", 1, {"shadowed"}},
     {"KeyTooLong", "1234567890123456 a\n", 0, {"too-long"}},
     {"FindsNothing", "100 a\n---------\n 200 b\n", 1, {"not-found"}},
-    {"ShadowedKeyOfCutText", "12 a\n" + repeated('b', 5000) + "\n---------\n12 b\n", 1, {"shadowed"}},
+    {"ShadowedKeyOfCutText",
+     "12 a\n" + repeated('b', 5000) + "\n---------\n12 b\n",
+     1,
+     {"shadowed"}},
     // unreachable: not even another key of at most 15 bytes shows the entry.
-    {"SameEntryLineTwice", "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n", 1,
+    {"SameEntryLineTwice",
+     "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n",
+     1,
      {"shadowed", "unreachable"}},
-    {"KeyTooLongAndNoPrefixReaches", "ABCDEFGHIJKLMNOPQ a\n---------\nABCDEFGHIJKLMNOPQ b\n", 1,
+    {"KeyTooLongAndNoPrefixReaches",
+     "ABCDEFGHIJKLMNOPQ a\n---------\nABCDEFGHIJKLMNOPQ b\n",
+     1,
      {"too-long", "unreachable"}},
     {"ShortUnendedLastLine", "100 a\n---------\n 200 b", 1, {"not-found", "unreachable"}},
 };
@@ -94,10 +101,15 @@ TEST(EntryJson, SameRowsAsObjects) {
 // Bytes that are not text are written beside the text, so two keys that
 // differ in such bytes never read the same.
 TEST(EntryJson, KeysThatDifferInBytesThatAreNotText) {
-    const std::string file = "\xff" "1 first\n---------\n\xfe" "1 second\n---------\nOK plain\n---------\n";
+    const std::string file =
+        "\xff"
+        "1 first\n---------\n\xfe"
+        "1 second\n---------\nOK plain\n---------\n";
     const nlohmann::json rows = nlohmann::json::parse(entry_json(analyse_error_file(file)));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0]["key"], "\xef\xbf\xbd" "1");
+    EXPECT_EQ(rows[0]["key"],
+              "\xef\xbf\xbd"
+              "1");
     EXPECT_EQ(rows[0]["key_bytes"], "FF31");
     EXPECT_EQ(rows[1]["key_bytes"], "FE31");
     EXPECT_NE(rows[0].dump(), rows[1].dump());
@@ -122,4 +134,4 @@ TEST(EntryListing, FileWithoutEntries) {
     EXPECT_EQ(entry_json(analysis), "[]\n");
 }
 
-}   // namespace
+}  // namespace

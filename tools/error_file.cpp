@@ -50,7 +50,7 @@ private:
     int fd_;
 };
 
-}   // namespace
+}  // namespace
 
 bool locate_error_file(std::string& path, std::string& reason) {
     char found[SEARCH_RESULT_SIZE] = {};
@@ -58,11 +58,10 @@ bool locate_error_file(std::string& path, std::string& reason) {
                                         ERROR_PATH_VARIABLE, ERROR_FILE_NAME, found, sizeof found);
     const std::string name = ERROR_FILE_NAME;
     switch (status) {
-        case SEARCH_PATH_FOUND:
-            path = found;
-            return true;
+        case SEARCH_PATH_FOUND: path = found; return true;
         case SEARCH_PATH_NOT_FOUND:
-            reason = name + ": not found in the current directory or in the directories that DPATH lists";
+            reason = name +
+                     ": not found in the current directory or in the directories that DPATH lists";
             break;
         case SEARCH_PATH_NO_VARIABLE:
             reason = name + ": not found in the current directory, and DPATH is not set";
@@ -72,7 +71,8 @@ bool locate_error_file(std::string& path, std::string& reason) {
                      std::to_string(SEARCH_RESULT_SIZE - 1) + " bytes, so the module cannot use it";
             break;
         default:
-            reason = name + std::string(": the path search failed with status ") + std::to_string(status);
+            reason = name + std::string(": the path search failed with status ") +
+                     std::to_string(status);
             break;
     }
     return false;
@@ -97,7 +97,8 @@ bool max_file_size_from(const char* text, unsigned long long& limit, std::string
     else if (!unit.empty())
         digits = 0;
     if (digits == 0 || digits > 15) {
-        reason = "'" + value + "' is not a size: give a number of bytes, optionally followed by K, M or G";
+        reason = "'" + value +
+                 "' is not a size: give a number of bytes, optionally followed by K, M or G";
         return false;
     }
     limit = std::stoull(value.substr(0, digits)) << shift;
@@ -122,7 +123,7 @@ void FileBytes::release_before(std::size_t offset) {
     if (mapped_ == nullptr) return;
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t end = std::min(offset, mapped_size_) / page * page;
-    if (end < released_) released_ = 0;   // a new pass from the file's start
+    if (end < released_) released_ = 0;  // a new pass from the file's start
     if (end < released_ + RELEASE_STEP) return;
     // The mapping is private and never written, so its pages are the file's
     // and come back from it when they are read again.
@@ -146,7 +147,8 @@ int FileBytes::load_bytes(const std::string& path, unsigned long long limit, Fil
         if (plain.fd() < 0) return errno;
         struct stat status {};
         if (::fstat(plain.fd(), &status) != 0) return errno;
-        if ((S_ISCHR(status.st_mode) && !::isatty(plain.fd())) || S_ISBLK(status.st_mode)) return EFTYPE_DEVICE;
+        if ((S_ISCHR(status.st_mode) && !::isatty(plain.fd())) || S_ISBLK(status.st_mode))
+            return EFTYPE_DEVICE;
         return read_in_order(plain.fd(), limit, read_);
     }
     const int fd = stream_->descriptor();
@@ -169,7 +171,8 @@ int FileBytes::load_bytes(const std::string& path, unsigned long long limit, Fil
 
 int read_file_bytes(const std::string& path, std::string& bytes) {
     FileBytes file;
-    if (const int error = file.load(path, DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED); error != 0) return error;
+    if (const int error = file.load(path, DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED); error != 0)
+        return error;
     bytes.assign(file.view());
     return 0;
 }
@@ -191,7 +194,8 @@ std::string read_failure_reason(int error, unsigned long long limit) {
     if (error == EAGAIN) return "the file is locked for writing by another process";
     if (error == EFTYPE_DEVICE) return "a device, not a text file: a device may never end";
     if (error == ETOO_MANY_LINES)
-        return "more than " + std::to_string(MAX_FILE_LINES) + " lines, more than check and list number";
+        return "more than " + std::to_string(MAX_FILE_LINES) +
+               " lines, more than check and list number";
     if (error == EFBIG)
         return "larger than the limit of " + std::to_string(limit) +
                " bytes, which --max-size or ERRTXT_MAX_FILE_SIZE sets";

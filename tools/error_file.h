@@ -38,7 +38,9 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes();
 
-    std::string_view view() const { return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : read_; }
+    std::string_view view() const {
+        return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : read_;
+    }
 
     // Reads the file at `path` as read_file_bytes() does, refusing a device
     // (EFTYPE_DEVICE) and input beyond `limit` bytes (EFBIG), whose end may
@@ -62,11 +64,12 @@ public:
 private:
     int load_bytes(const std::string& path, unsigned long long limit, FileOrigin origin);
 
-    std::unique_ptr<TextStream> stream_;   // held open, so its shared lock lasts as long as the bytes
+    std::unique_ptr<TextStream>
+        stream_;  // held open, so its shared lock lasts as long as the bytes
     std::string read_;
     char* mapped_ = nullptr;
     std::size_t mapped_size_ = 0;
-    std::size_t released_ = 0;   // the pages before this offset were released last
+    std::size_t released_ = 0;  // the pages before this offset were released last
 };
 
 // Returned for a character or block device, which is no text file: a

@@ -22,15 +22,11 @@ TEST(LineLimit, CountsLinesAsTheAnalysisNumbersThem) {
         bool exceeds;
     };
     const Case cases[] = {
-        {"", 0, false},
-        {"a", 0, true},                 // a last line without a line end counts
-        {"a\n", 1, false},
-        {"a\nb", 1, true},
-        {"a\nb\n", 2, false},
-        {"\n\n\n", 2, true},            // empty lines count
-        {"\n\n\n", 3, false},
-        {"a\r\nb\r\n", 2, false},       // CR LF is one line end
-        {"a\rb\rc\r", 1, false},        // lone CRs end no line
+        {"", 0, false},          {"a", 0, true},  // a last line without a line end counts
+        {"a\n", 1, false},       {"a\nb", 1, true},
+        {"a\nb\n", 2, false},    {"\n\n\n", 2, true},       // empty lines count
+        {"\n\n\n", 3, false},    {"a\r\nb\r\n", 2, false},  // CR LF is one line end
+        {"a\rb\rc\r", 1, false},                            // lone CRs end no line
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exceeds_line_limit(c.bytes, c.max_lines), c.exceeds)
@@ -49,10 +45,11 @@ TEST(LineLimit, TheReasonNamesTheLimit) {
 std::string file_of_several_steps() {
     std::string file;
     for (int n = 0; file.size() < FileBytes::RELEASE_STEP + FileBytes::RELEASE_STEP / 4; ++n) {
-        const int key = n % 99991 == 99990 ? 1000000 : 1000000 + n;   // a duplicate now and then
+        const int key = n % 99991 == 99990 ? 1000000 : 1000000 + n;  // a duplicate now and then
         file += std::to_string(key) + " title " + std::to_string(n) + "\n";
         file += n % 49999 == 0 ? std::string(6000, 'x') + "\n" : "   body of the entry\r\n";
-        if (n % 50021 == 0) file += std::to_string(1000000 + n + 1) + " a body line that a key finds\n";
+        if (n % 50021 == 0)
+            file += std::to_string(1000000 + n + 1) + " a body line that a key finds\n";
         file += "---------\n";
     }
     return file;
@@ -66,7 +63,7 @@ TEST(FileBytes, ReleasedPagesReadTheSameBytesAgain) {
     ASSERT_EQ(bytes.load(path, DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED), 0);
     bytes.release_before(FileBytes::RELEASE_STEP + 5);
     bytes.release_before(file.size());
-    bytes.release_before(2);   // a new pass from the start
+    bytes.release_before(2);  // a new pass from the start
     bytes.release_before(2 * FileBytes::RELEASE_STEP);
     EXPECT_TRUE(bytes.view() == file);
 }
@@ -77,7 +74,8 @@ TEST(FileBytes, AnalysisThatReleasesPagesAgreesWithOneInMemory) {
     const TempDirectory dir;
     const std::string file = file_of_several_steps();
     FileBytes bytes;
-    ASSERT_EQ(bytes.load(dir.write("ERROR.TXT", file), DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED), 0);
+    ASSERT_EQ(bytes.load(dir.write("ERROR.TXT", file), DEFAULT_MAX_FILE_SIZE, FileOrigin::NAMED),
+              0);
     std::vector<std::size_t> told;
     const AnalysisOptions releasing{.keep_texts = false, .done_before = [&](std::size_t offset) {
                                         told.push_back(offset);

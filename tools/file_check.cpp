@@ -12,8 +12,8 @@
 #include <unordered_map>
 
 #include "lookup/entry_lookup.h"
-#include "tools/encoding_check.h"
 #include "text/escape.h"
+#include "tools/encoding_check.h"
 #include "tools/work_counter.h"
 
 // Which findings are errors and which warnings. An error is a trap where a
@@ -54,7 +54,7 @@
 
 namespace {
 
-constexpr std::size_t MIN_LOOK_ALIKE_HYPHENS = 5;   // "--" and "----" are ordinary text
+constexpr std::size_t MIN_LOOK_ALIKE_HYPHENS = 5;  // "--" and "----" are ordinary text
 
 // Joins the parts of a message. (Appending part by part also keeps the
 // chained operator+ of strings, which g++ 12 misjudges in optimised builds
@@ -76,7 +76,9 @@ std::string count_of(std::size_t count, std::string_view one, std::string_view m
 
 std::string bytes_count(std::size_t count) { return count_of(count, "byte", "bytes"); }
 
-std::string byte_number(std::size_t column) { return text_of({"byte ", std::to_string(column + 1)}); }
+std::string byte_number(std::size_t column) {
+    return text_of({"byte ", std::to_string(column + 1)});
+}
 
 std::string line_number(int line) { return text_of({"line ", std::to_string(line)}); }
 
@@ -111,7 +113,8 @@ public:
                 if (entry.swallowed_by != 0 && entry.look_alike_line != 0)
                     look_alike_swallows_.emplace(entry.look_alike_line, &entry);
         }
-        const bool unended_last = line.number == analysis.raw.line_count && analysis.raw.last_line_unended;
+        const bool unended_last =
+            line.number == analysis.raw.line_count && analysis.raw.last_line_unended;
         if (!unended_last && may_pass_over(line)) return;
         check_line(line);
         check_raw_marks(line);
@@ -132,17 +135,20 @@ public:
         analysis_ = &analysis;
         if (analysis.entries.empty())
             add(1, Severity::WARNING, FindingKind::NO_ENTRY,
-                analysis.raw.line_count == 0 ? "the file is empty: it holds no entry" : "the file holds no entry");
+                analysis.raw.line_count == 0 ? "the file is empty: it holds no entry"
+                                             : "the file holds no entry");
         if (analysis.raw.byte_order_mark) check_byte_order_mark();
         for (const EntryInfo& entry : analysis.entries) check_entry(entry);
-        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-            return a.line != b.line ? a.line < b.line : a.kind < b.kind;
-        });
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) {
+                             return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+                         });
         return std::move(findings_);
     }
 
 private:
-    Finding& add(int line, Severity severity, FindingKind kind, std::string text, std::size_t column = 1) {
+    Finding& add(int line, Severity severity, FindingKind kind, std::string text,
+                 std::size_t column = 1) {
         Finding finding;
         finding.line = line;
         finding.severity = severity;
@@ -177,8 +183,8 @@ private:
         const std::string& visible = analysis_->visible_first_key;
         if (!visible.empty() && visible.size() <= MAX_KEY_LENGTH) {
             const int found = analysis_->visible_first_key_line;
-            text = text_of({text, ": the key of this entry is ", quoted(analysis_->entries.front().key()),
-                            ", and key ", quoted(visible),
+            text = text_of({text, ": the key of this entry is ",
+                            quoted(analysis_->entries.front().key()), ", and key ", quoted(visible),
                             found == 0 ? std::string(" finds nothing")
                                        : text_of({" finds ", line_number(found), " instead"})});
         }
@@ -188,25 +194,33 @@ private:
 
     // What else reaches an entry that its own key does not show.
     static std::string reach_text(const EntryInfo& entry) {
-        if (entry.reachable) return text_of({"; a key of ", quoted(entry.reaching_key()), " would show it"});
-        return text_of({"; no key of at most ", std::to_string(MAX_KEY_LENGTH), " bytes would show it"});
+        if (entry.reachable)
+            return text_of({"; a key of ", quoted(entry.reaching_key()), " would show it"});
+        return text_of(
+            {"; no key of at most ", std::to_string(MAX_KEY_LENGTH), " bytes would show it"});
     }
 
     void check_entry(const EntryInfo& entry) {
-        const TextStop* stop = entry.stop != EntryInfo::NO_STOP ? &analysis_->stop_of(entry) : nullptr;
+        const TextStop* stop =
+            entry.stop != EntryInfo::NO_STOP ? &analysis_->stop_of(entry) : nullptr;
         if (entry.swallowed_by != 0) {
             check_swallowed(entry);
             return;
         }
         // Most entries have no finding: their key is quoted only for one.
-        if (!entry.key_too_long && entry.found_line != 0 && entry.shown && entry.stop == EntryInfo::NO_STOP) return;
+        if (!entry.key_too_long && entry.found_line != 0 && entry.shown &&
+            entry.stop == EntryInfo::NO_STOP)
+            return;
         const std::string key = quoted(entry.key());
         if (entry.key_too_long) {
-            Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
-                text_of({"key ", key, " is ", bytes_count(entry.key().size()),
-                         " long: no viewport can ask for this key, as a viewport's key holds at most ",
-                         std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
-            finding.fix = text_of({"shorten the key to at most ", std::to_string(MAX_KEY_LENGTH), " bytes"});
+            Finding& finding = add(
+                entry.line, Severity::ERROR, FindingKind::KEY_TOO_LONG,
+                text_of(
+                    {"key ", key, " is ", bytes_count(entry.key().size()),
+                     " long: no viewport can ask for this key, as a viewport's key holds at most ",
+                     std::to_string(MAX_KEY_LENGTH), " bytes", reach_text(entry)}));
+            finding.fix =
+                text_of({"shorten the key to at most ", std::to_string(MAX_KEY_LENGTH), " bytes"});
             finding.key = entry.key();
             return;
         }
@@ -215,10 +229,12 @@ private:
             if (begins_with_blank(entry))
                 why = text_of({": ", BLANK_FIRST});
             else if (unended(entry))
-                why = text_of({": this is the last line, it has no line end and it is shorter than ",
-                               std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
-            Finding& finding = add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
-                                   text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
+                why = text_of(
+                    {": this is the last line, it has no line end and it is shorter than ",
+                     std::to_string(SEARCH_READ_LIMIT - 1), " bytes, so the search never uses it"});
+            Finding& finding =
+                add(entry.line, Severity::ERROR, FindingKind::KEY_NOT_FOUND,
+                    text_of({"key ", key, " finds nothing", why, reach_text(entry)}));
             finding.key = entry.key();
             if (begins_with_blank(entry))
                 finding.fix = "remove the blanks before the key";
@@ -228,11 +244,12 @@ private:
         }
         if (!entry.shown) {
             const EntryInfo* other = entry_at(entry.found_line);
-            const bool duplicate =
-                entry.found_column == 0 && entry.found_line < entry.line && other != nullptr && other->key() == entry.key();
-            Finding& finding = add(entry.line, Severity::ERROR,
-                                   duplicate ? FindingKind::DUPLICATE_KEY : FindingKind::KEY_SHADOWED,
-                                   text_of({shadow_text(entry, key), reach_text(entry)}));
+            const bool duplicate = entry.found_column == 0 && entry.found_line < entry.line &&
+                                   other != nullptr && other->key() == entry.key();
+            Finding& finding =
+                add(entry.line, Severity::ERROR,
+                    duplicate ? FindingKind::DUPLICATE_KEY : FindingKind::KEY_SHADOWED,
+                    text_of({shadow_text(entry, key), reach_text(entry)}));
             finding.key = entry.key();
             add_shadow_notes(entry, finding);
             return;
@@ -242,12 +259,13 @@ private:
             add(entry.line, Severity::ERROR, FindingKind::TEXT_CUT,
                 text_of({"entry ", key, " is cut at the size limit: a viewport shows ",
                          bytes_count(entry.shown_length), ", ", line_number(stop->last_shown_line),
-                         " is the last one shown", stop->last_shown_in_part ? " (in part)" : "", ", and ",
-                         bytes_count(stop->lost_bytes), " of the entry are lost"}))
+                         " is the last one shown", stop->last_shown_in_part ? " (in part)" : "",
+                         ", and ", bytes_count(stop->lost_bytes), " of the entry are lost"}))
                 .fix = text_of({"shorten the entry to at most ", std::to_string(MAX_TEXT_LENGTH),
                                 " bytes of text, or split it into two entries"});
         if (entry.text_end == TextEnd::PIECE_SEPARATOR) {
-            Finding& finding = add(stop->end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
+            Finding& finding = add(
+                stop->end_line, Severity::ERROR, FindingKind::TEXT_ENDED_BY_PIECE,
                 text_of(
                     {"from ", byte_number(stop->end_column),
                      ", this line is read as a piece of its own that begins with nine hyphens, which ends "
@@ -256,24 +274,28 @@ private:
                      " of the entry are lost"}),
                 stop->end_column + 1);
             finding.notes.push_back({entry.line, 1, text_of({"entry ", key, " begins here"})});
-            finding.fix = text_of({"break ", line_number(stop->end_line), " before ", byte_number(stop->end_column)});
+            finding.fix = text_of(
+                {"break ", line_number(stop->end_line), " before ", byte_number(stop->end_column)});
         }
     }
 
     // A line read as the entry line of an entry the file lacks.
     void check_swallowed(const EntryInfo& entry) {
-        if (entry.look_alike_line != 0) return;   // told in a note of the look-alike's warning
+        if (entry.look_alike_line != 0) return;  // told in a note of the look-alike's warning
         const EntryInfo* owner = entry_at(entry.swallowed_by);
         const std::string owner_key = owner != nullptr ? quoted(owner->key()) : std::string("?");
-        Finding& finding = add(
-            entry.line, Severity::WARNING, FindingKind::MISSING_SEPARATOR,
-            text_of({"this line reads as the entry line of an entry ", quoted(entry.key()),
-                     ", but no separator line comes before it, so it is body text of entry ", owner_key,
-                     ": a viewport asking for ", owner_key, " shows it and the lines after it"}));
+        Finding& finding =
+            add(entry.line, Severity::WARNING, FindingKind::MISSING_SEPARATOR,
+                text_of({"this line reads as the entry line of an entry ", quoted(entry.key()),
+                         ", but no separator line comes before it, so it is body text of entry ",
+                         owner_key, ": a viewport asking for ", owner_key,
+                         " shows it and the lines after it"}));
         finding.key = entry.key();
         finding.notes.push_back(
-            {entry.swallowed_by, 1, text_of({"entry ", owner_key, " swallows it; its text begins here"})});
-        finding.fix = text_of({"insert a separator line of nine hyphens before ", line_number(entry.line)});
+            {entry.swallowed_by, 1,
+             text_of({"entry ", owner_key, " swallows it; its text begins here"})});
+        finding.fix =
+            text_of({"insert a separator line of nine hyphens before ", line_number(entry.line)});
     }
 
     // The places a shadowed key's finding points to.
@@ -282,31 +304,37 @@ private:
         const EntryInfo* other = entry_at(entry.found_line);
         const std::size_t column = entry.found_column + 1;
         if (finding.kind == FindingKind::DUPLICATE_KEY) {
-            finding.notes.push_back({entry.found_line, 1, text_of({"the first definition of ", key, " is here"})});
+            finding.notes.push_back(
+                {entry.found_line, 1, text_of({"the first definition of ", key, " is here"})});
             finding.fix = "rename one of the two keys, or remove the second entry";
         } else if (entry.found_line == entry.line || entry.found_line > entry.line) {
-            finding.notes.push_back({entry.found_line, column, text_of({"key ", key, " finds this line"})});
+            finding.notes.push_back(
+                {entry.found_line, column, text_of({"key ", key, " finds this line"})});
             if (begins_with_blank(entry)) finding.fix = "remove the blanks before the key";
         } else if (entry.found_column > 0) {
             finding.notes.push_back({entry.found_line, column,
                                      text_of({"this piece of a long line begins with ", key})});
-            finding.fix = text_of({"break ", line_number(entry.found_line), " before ", byte_number(entry.found_column),
-                                   ", or rename the key"});
+            finding.fix = text_of({"break ", line_number(entry.found_line), " before ",
+                                   byte_number(entry.found_column), ", or rename the key"});
         } else if (other != nullptr) {
             finding.notes.push_back({entry.found_line, 1,
-                                     text_of({"entry ", quoted(other->key()), " begins with ", key, " and comes first"})});
-            finding.fix = text_of({"rename one of the two keys so that neither begins with the other, or move entry ",
-                                   key, " before ", line_number(entry.found_line)});
+                                     text_of({"entry ", quoted(other->key()), " begins with ", key,
+                                              " and comes first"})});
+            finding.fix = text_of(
+                {"rename one of the two keys so that neither begins with the other, or move entry ",
+                 key, " before ", line_number(entry.found_line)});
         } else {
-            finding.notes.push_back({entry.found_line, 1, text_of({"this line begins with ", key, " and comes first"})});
-            finding.fix = text_of({"reword ", line_number(entry.found_line), " so that it does not begin with ", key,
-                                   ", or indent it"});
+            finding.notes.push_back({entry.found_line, 1,
+                                     text_of({"this line begins with ", key, " and comes first"})});
+            finding.fix = text_of({"reword ", line_number(entry.found_line),
+                                   " so that it does not begin with ", key, ", or indent it"});
         }
     }
 
     std::string shadow_text(const EntryInfo& entry, const std::string& key) const {
         const std::string found = line_number(entry.found_line);
-        if (entry.found_line > entry.line || (entry.found_line == entry.line && entry.found_column > 0))
+        if (entry.found_line > entry.line ||
+            (entry.found_line == entry.line && entry.found_column > 0))
             return text_of({"key ", key, " finds ", found, " instead",
                             begins_with_blank(entry) ? ": " : "",
                             begins_with_blank(entry) ? BLANK_FIRST : ""});
@@ -317,9 +345,11 @@ private:
                  "shows the text from there instead"});
         if (const EntryInfo* other = entry_at(entry.found_line)) {
             if (other->key() == entry.key())
-                return text_of({"duplicate key ", key, ": it finds ", found,
-                                " first, which has the same key, so a viewport shows that entry instead"});
-            return text_of({"key ", key, " finds ", found, " first, whose key ", quoted(other->key()),
+                return text_of(
+                    {"duplicate key ", key, ": it finds ", found,
+                     " first, which has the same key, so a viewport shows that entry instead"});
+            return text_of({"key ", key, " finds ", found, " first, whose key ",
+                            quoted(other->key()),
                             " begins with it, so a viewport shows that entry instead"});
         }
         return text_of({"key ", key, " finds ", found,
@@ -338,8 +368,9 @@ private:
     // The piece of a line's pieces (in order) that holds `column`, found by
     // a binary search: a line of a million bytes has thousands of pieces.
     static const Piece* piece_at(std::span<const Piece> pieces, std::size_t column) {
-        const auto after = std::upper_bound(pieces.begin(), pieces.end(), column,
-                                            [](std::size_t c, const Piece& piece) { return c < piece.column; });
+        const auto after =
+            std::upper_bound(pieces.begin(), pieces.end(), column,
+                             [](std::size_t c, const Piece& piece) { return c < piece.column; });
         tool_work().pieces_visited += 1;
         if (after == pieces.begin()) return nullptr;
         const Piece& piece = *std::prev(after);
@@ -357,11 +388,13 @@ private:
             while (blanks + hyphens < text.size() && text[blanks + hyphens] == '-') ++hyphens;
             // Too few hyphens, blanks before them, or both.
             if (hyphens >= MIN_LOOK_ALIKE_HYPHENS) {
-                Finding& finding = add(number, Severity::WARNING, FindingKind::SEPARATOR_LOOK_ALIKE,
-                    text_of({"this line is text, not a separator line: a separator line begins with nine "
-                             "hyphens, and this one begins with ",
-                             blanks > 0 ? text_of({count_of(blanks, "blank", "blanks"), " and "}) : "",
-                             std::to_string(hyphens), " hyphens"}));
+                Finding& finding = add(
+                    number, Severity::WARNING, FindingKind::SEPARATOR_LOOK_ALIKE,
+                    text_of(
+                        {"this line is text, not a separator line: a separator line begins with nine "
+                         "hyphens, and this one begins with ",
+                         blanks > 0 ? text_of({count_of(blanks, "blank", "blanks"), " and "}) : "",
+                         std::to_string(hyphens), " hyphens"}));
                 finding.fix = "begin the line with nine hyphens, at its first byte";
                 if (const EntryInfo* meant = swallowed_after(number)) {
                     const EntryInfo* owner = entry_at(meant->swallowed_by);
@@ -403,7 +436,8 @@ private:
         if (piece.limit == BODY_READ_LIMIT && piece.length < 2) return Shown::LOST;
         // The edit control takes a CR directly before an LF as part of
         // the line end.
-        if (piece.byte_at(offset) == '\r' && offset + 1 < piece.length && piece.byte_at(offset + 1) == '\n')
+        if (piece.byte_at(offset) == '\r' && offset + 1 < piece.length &&
+            piece.byte_at(offset + 1) == '\n')
             return Shown::AS_LINE_END;
         return Shown::AS_TEXT;
     }
@@ -423,7 +457,8 @@ private:
                 tool_work().pieces_visited += 1;
             }
             const bool holds = at < pieces.size() && pieces[at].column <= column;
-            if (holds && shown_in(pieces[at], column) == Shown::AS_TEXT && count++ == 0) first_column = column;
+            if (holds && shown_in(pieces[at], column) == Shown::AS_TEXT && count++ == 0)
+                first_column = column;
         }
     };
 
@@ -450,8 +485,8 @@ private:
             else if (byte == '\0' && first_nul == std::string_view::npos)
                 first_nul = column;
         }
-        report_marks(number, crs, FindingKind::LONE_CR, "a CR not followed by LF", "CRs not followed by LF",
-                     "shown as text");
+        report_marks(number, crs, FindingKind::LONE_CR, "a CR not followed by LF",
+                     "CRs not followed by LF", "shown as text");
         report_marks(number, end_marks, FindingKind::INNER_END_MARK, "a 0x1A byte", "0x1A bytes",
                      "shown as text: only a 0x1A that is the file's last byte ends the file");
         // The first NUL of a line tells what it loses.
@@ -463,18 +498,19 @@ private:
                       std::string_view many, std::string_view consequence) {
         if (marks.count == 0) return;
         const std::string first = byte_number(marks.first_column);
-        Finding& finding = add(line, Severity::WARNING, kind,
-                               marks.count == 1 ? text_of({one, " at ", first, " is ", consequence})
-                                                : text_of({std::to_string(marks.count), " ", many, ", the first at ",
-                                                           first, ", are ", consequence}),
-                               marks.first_column + 1);
-        finding.fix =
-            kind == FindingKind::LONE_CR ? "remove the CR, or end the line with CR LF" : "remove the 0x1A byte";
+        Finding& finding =
+            add(line, Severity::WARNING, kind,
+                marks.count == 1 ? text_of({one, " at ", first, " is ", consequence})
+                                 : text_of({std::to_string(marks.count), " ", many,
+                                            ", the first at ", first, ", are ", consequence}),
+                marks.first_column + 1);
+        finding.fix = kind == FindingKind::LONE_CR ? "remove the CR, or end the line with CR LF"
+                                                   : "remove the 0x1A byte";
     }
 
     void check_nul(const LineVisit& line, std::size_t column) {
         const Piece* piece = piece_holding(line, column);
-        if (piece == nullptr) return;   // never read: nothing to tell
+        if (piece == nullptr) return;  // never read: nothing to tell
         const std::size_t offset = column - piece->column;
         const std::size_t content = piece->content().size();
         const std::string at = text_of({"a NUL byte at ", byte_number(column)});
@@ -482,17 +518,20 @@ private:
         if (piece->limit == BODY_READ_LIMIT && offset < 2) {
             // The piece is shorter than two bytes before its NUL: the body
             // puts CR LF in its place.
-            text = text_of({at, " makes a viewport show ",
-                            piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line",
-                            " as an empty line: its ", bytes_count(content), " are lost"});
+            text = text_of(
+                {at, " makes a viewport show ",
+                 piece->column == 0 && piece->ends_line() ? "this line" : "this piece of the line",
+                 " as an empty line: its ", bytes_count(content), " are lost"});
         } else if (piece->ends_line()) {
             const std::size_t after = content - offset - 1;
-            text = after > 0 ? text_of({at, " ends this line for a viewport: the ", bytes_count(after),
-                                        " after it and the line end are lost"})
-                             : text_of({at, " ends this line for a viewport: the line end is lost"});
+            text = after > 0
+                       ? text_of({at, " ends this line for a viewport: the ", bytes_count(after),
+                                  " after it and the line end are lost"})
+                       : text_of({at, " ends this line for a viewport: the line end is lost"});
         } else {
-            text = text_of({at, " cuts this line's piece short: the ", bytes_count(content - offset - 1),
-                            " after it, to ", byte_number(piece->column + content - 1), ", are lost"});
+            text = text_of({at, " cuts this line's piece short: the ",
+                            bytes_count(content - offset - 1), " after it, to ",
+                            byte_number(piece->column + content - 1), ", are lost"});
         }
         add(line.number, Severity::ERROR, FindingKind::NUL_BYTE, std::move(text), column + 1).fix =
             "remove the NUL byte";
@@ -504,7 +543,8 @@ private:
         // What the read that meets the file's end stores is lost. When the
         // text holding the line stopped before that read (cut at the limit),
         // the line is told about as the search reads it.
-        const bool read_to_end = line.owner == nullptr || line.owner->text_end == TextEnd::END_OF_FILE;
+        const bool read_to_end =
+            line.owner == nullptr || line.owner->text_end == TextEnd::END_OF_FILE;
         std::size_t lost = 0;
         for (const Piece& piece : read_to_end ? line.viewport : line.search)
             if (piece.at_end) lost = piece.stored();
@@ -512,31 +552,35 @@ private:
         const bool text_line =
             !is_separator_line(text) && text.find_first_not_of(" \t\r") != std::string::npos;
         if (!text_line) {
-            add(number, Severity::WARNING, FindingKind::UNENDED_LAST_LINE, "the last line has no line end");
+            add(number, Severity::WARNING, FindingKind::UNENDED_LAST_LINE,
+                "the last line has no line end");
         } else if (lost == 0) {
             add(number, Severity::WARNING, FindingKind::UNENDED_LAST_LINE,
                 "the last line has no line end (nothing of it is lost, as it fills whole read pieces)");
         } else {
             add(number, Severity::ERROR, FindingKind::UNENDED_LAST_LINE,
-                text_of({"the last line has no line end, so ", lost == text.size() ? "all its " : "its last ",
-                         bytes_count(lost), " are lost"}))
+                text_of({"the last line has no line end, so ",
+                         lost == text.size() ? "all its " : "its last ", bytes_count(lost),
+                         " are lost"}))
                 .fix = "end the last line with a line end";
         }
     }
 
     const FileAnalysis* analysis_ = nullptr;
-    std::unordered_map<int, const EntryInfo*> look_alike_swallows_;   // swallowed entries by their look-alike
+    std::unordered_map<int, const EntryInfo*>
+        look_alike_swallows_;  // swallowed entries by their look-alike
     std::vector<Finding> findings_;
 };
 
-}   // namespace
+}  // namespace
 
 namespace {
 
 // Both checks of each line, as the analysis reads them.
 class LineChecks final : public LineVisitor {
 public:
-    LineChecks(Checker& checker, EncodingChecker* encoding) : checker_(checker), encoding_(encoding) {}
+    LineChecks(Checker& checker, EncodingChecker* encoding)
+        : checker_(checker), encoding_(encoding) {}
     void visit_line(const FileAnalysis& analysis, const LineVisit& line) override {
         checker_.visit_line(analysis, line);
         if (encoding_ != nullptr) encoding_->visit_line(analysis, line);
@@ -547,7 +591,7 @@ private:
     EncodingChecker* encoding_;
 };
 
-}   // namespace
+}  // namespace
 
 std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding* encoding,
                                       const AnalysisOptions& options) {
@@ -559,7 +603,8 @@ std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding
     std::vector<Finding> findings = checker.finish(analysis);
     if (encoding_checker) {
         std::vector<Finding> more = encoding_checker->finish(analysis);
-        findings.insert(findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
         std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
             return a.line != b.line ? a.line < b.line : a.kind < b.kind;
         });
@@ -569,7 +614,8 @@ std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding
 
 std::string quoted_key(std::string_view key) {
     if (key.size() <= LONGEST_QUOTED_KEY) return text_of({"'", printable_text(key), "'"});
-    return text_of({"'", printable_text(key.substr(0, QUOTED_KEY_CUT)), "...' (", bytes_count(key.size()), ")"});
+    return text_of({"'", printable_text(key.substr(0, QUOTED_KEY_CUT)), "...' (",
+                    bytes_count(key.size()), ")"});
 }
 
 namespace {
@@ -595,7 +641,7 @@ constexpr std::pair<FindingKind, std::string_view> KIND_NAMES[] = {
     {FindingKind::LOOK_ALIKE_KEY, "look-alike-key"},
 };
 
-}   // namespace
+}  // namespace
 
 std::string_view finding_name(FindingKind kind) {
     for (const auto& [k, name] : KIND_NAMES)

@@ -47,13 +47,13 @@ std::vector<FindingKind> all_finding_kinds();
 // definition of a duplicate, the entry that swallows a line, or where the
 // fix goes.
 struct Note {
-    int line = 0;             // 1-based
-    std::size_t column = 1;   // 1-based byte of the line
+    int line = 0;            // 1-based
+    std::size_t column = 1;  // 1-based byte of the line
     std::string text;
 };
 
 struct Finding {
-    int line = 0;             // 1-based
+    int line = 0;  // 1-based
     Severity severity = Severity::WARNING;
     FindingKind kind = FindingKind::NO_ENTRY;
     std::string text;         // the message, without file, line and severity
@@ -69,8 +69,10 @@ struct FileEncoding;
 // kind; with an encoding, those about its text in that encoding too. The
 // lines are checked while the analysis reads them, so no record of them is
 // kept. The texts are not kept unless `options` say so.
-std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding* encoding = nullptr,
-                                      const AnalysisOptions& options = {.keep_texts = false, .done_before = {}});
+std::vector<Finding> check_error_file(std::string_view bytes,
+                                      const FileEncoding* encoding = nullptr,
+                                      const AnalysisOptions& options = {.keep_texts = false,
+                                                                        .done_before = {}});
 
 // A key as messages quote it: its bytes made printable, between
 // apostrophes; a key longer than 40 bytes is cut after 32 and its length

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "text/escape.h"
 #include "tools/diagnostic_report.h"
 #include "tools/encoding_check.h"
-#include "text/escape.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ std::string messages(const std::string& file_name, const std::vector<Finding>& f
     std::string out;
     for (const Finding& finding : findings)
         out += file_name + ":" + std::to_string(finding.line) +
-               (finding.severity == Severity::ERROR ? ": error: " : ": warning: ") + finding.text + "\n";
+               (finding.severity == Severity::ERROR ? ": error: " : ": warning: ") + finding.text +
+               "\n";
     std::vector<Reported> reported;
     for (const Finding& finding : findings) reported.push_back({finding, false});
     const std::string formatted = format_text(file_name, reported, false);
@@ -99,7 +100,8 @@ const CheckCase CHECK_CASES[] = {
     {"SeveralLoneCrsOnALine", "K a\nx\ry\rz\r\r\n",
      "F:2: warning: 2 CRs not followed by LF, the first at byte 2, are shown as text\nF: 1 warning\n"},
     {"CrCrLfShowsNothing", "K a\r\r\nbody\r\r\n\r\r\n---------\n", "F: no findings\n"},
-    {"CrCrLfInALineNoViewportShows", "K a\n---------\nbetween\r\r\n---------\n", "F: no findings\n"},
+    {"CrCrLfInALineNoViewportShows", "K a\n---------\nbetween\r\r\n---------\n",
+     "F: no findings\n"},
     // ... but when the CR ends a whole piece, the LF comes alone and the
     // body puts CR LF in its place: the CR is followed by a CR and shows.
     {"CrEndingAWholePieceShows", "K a\n" + repeated('b', 215) + "\r\r\n",
@@ -115,29 +117,37 @@ const CheckCase CHECK_CASES[] = {
     {"MarksInTheKeptPartOfALastLine", "K a\n\r" + repeated('b', 215) + "\x1atail",
      "F:2: error: the last line has no line end, so its last 5 bytes are lost\n"
      "F:2: warning: a CR not followed by LF at byte 1 is shown as text\nF: 1 error, 1 warning\n"},
-    {"MarksBehindACut", "K\n" + [] {
-         std::string body;
-         for (int i = 0; i < 48; ++i) body += repeated('b', 99) + "\n";
-         return body;
-     }() + "\r\x1a after the cut\n---------\n",
+    {"MarksBehindACut",
+     "K\n" +
+         [] {
+             std::string body;
+             for (int i = 0; i < 48; ++i) body += repeated('b', 99) + "\n";
+             return body;
+         }() +
+         "\r\x1a after the cut\n---------\n",
      "F:1: error: entry 'K' is cut at the size limit: a viewport shows 4802 bytes, line 49 is the last one "
      "shown, and 17 bytes of the entry are lost\nF: 1 error\n"},
     {"MarksInAnEntryItsKeyDoesNotShow", "K a\n---------\nK b\nx\ry\n",
      "F:3: error: duplicate key 'K': it finds line 1 first, which has the same key, so a viewport shows that "
      "entry instead; a key of 'K b' would show it\n"
      "F:4: warning: a CR not followed by LF at byte 2 is shown as text\nF: 1 error, 1 warning\n"},
-    {"ByteOrderMarkKeyFindsNothing", "\xEF\xBB\xBF" "100 a\n---------\n101 b\n",
+    {"ByteOrderMarkKeyFindsNothing",
+     "\xEF\xBB\xBF"
+     "100 a\n---------\n101 b\n",
      "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
      "hides but the lookup takes as the first bytes of line 1: the key of this entry is "
      "'\\xEF\\xBB\\xBF100', and key '100' finds nothing\nF: 1 error\n"},
-    {"ByteOrderMarkKeyFindsALaterLine", "\xEF\xBB\xBF" "100 a\n---------\n100 b\n",
+    {"ByteOrderMarkKeyFindsALaterLine",
+     "\xEF\xBB\xBF"
+     "100 a\n---------\n100 b\n",
      "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
      "hides but the lookup takes as the first bytes of line 1: the key of this entry is "
      "'\\xEF\\xBB\\xBF100', and key '100' finds line 3 instead\nF: 1 error\n"},
     {"ByteOrderMarkBeforeABlank", "\xEF\xBB\xBF 100 a\n",
      "F:1: error: the file begins with a UTF-8 byte order mark (the bytes EF BB BF), which an editor "
      "hides but the lookup takes as the first bytes of line 1\nF: 1 error\n"},
-    {"SeparatorLookAlikes", "K a\n--------\n  --------\n\t---------\n  -----\n----\n ----\n---------\n",
+    {"SeparatorLookAlikes",
+     "K a\n--------\n  --------\n\t---------\n  -----\n----\n ----\n---------\n",
      "F:2: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
      "this one begins with 8 hyphens\n"
      "F:3: warning: this line is text, not a separator line: a separator line begins with nine hyphens, and "
@@ -149,11 +159,13 @@ const CheckCase CHECK_CASES[] = {
     {"KeyTooLongReachedByItsPrefix", "ABCDEFGHIJKLMN a\n---------\nABCDEFGHIJKLMNOP b\n",
      "F:3: error: key 'ABCDEFGHIJKLMNOP' is 16 bytes long: no viewport can ask for this key, as a viewport's "
      "key holds at most 15 bytes; a key of 'ABCDEFGHIJKLMNO' would show it\nF: 1 error\n"},
-    {"NoKeyShowsTheSecondOfTwoEqualLines", "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n",
+    {"NoKeyShowsTheSecondOfTwoEqualLines",
+     "100 Paper jam in tray 1\n---------\n100 Paper jam in tray 1\n",
      "F:3: error: duplicate key '100': it finds line 1 first, which has the same key, so a viewport shows "
      "that entry instead; no key of at most 15 bytes would show it\nF: 1 error\n"},
     {"EmptyFile", "", "F:1: warning: the file is empty: it holds no entry\nF: 1 warning\n"},
-    {"OnlySeparators", "---------\n\n---------\n", "F:1: warning: the file holds no entry\nF: 1 warning\n"},
+    {"OnlySeparators", "---------\n\n---------\n",
+     "F:1: warning: the file holds no entry\nF: 1 warning\n"},
 };
 
 class CheckVariants : public ::testing::TestWithParam<CheckCase> {};
@@ -186,7 +198,8 @@ TEST(FormatFindings, SummaryCountsEachSeverity) {
     const Row rows[] = {
         {{}, "x.txt: no findings\n"},
         {{error}, "x.txt:3:1: error: e [-Wshadowed-key]\nx.txt: 1 error\n"},
-        {{warning, warning}, "x.txt:5:1: warning: w [-Wlone-cr]\nx.txt:5:1: warning: w [-Wlone-cr]\nx.txt: 2 warnings\n"},
+        {{warning, warning},
+         "x.txt:5:1: warning: w [-Wlone-cr]\nx.txt:5:1: warning: w [-Wlone-cr]\nx.txt: 2 warnings\n"},
         {{error, error, warning},
          "x.txt:3:1: error: e [-Wshadowed-key]\nx.txt:3:1: error: e [-Wshadowed-key]\n"
          "x.txt:5:1: warning: w [-Wlone-cr]\nx.txt: 2 errors, 1 warning\n"},
@@ -212,7 +225,7 @@ TEST(CheckErrorFile, SortedByLineThenKind) {
     EXPECT_EQ(order, expected);
 }
 
-}   // namespace
+}  // namespace
 
 namespace {
 
@@ -231,16 +244,17 @@ TEST(FileEncoding, AutoIsUtf8OnlyWhenTheWholeFileIs) {
         {"", "UTF-8"},
         {ascii + "\n" + ascii, "UTF-8"},
         {ascii + e_acute + ascii, "UTF-8"},
-        {std::string(31, 'a') + e_acute + ascii, "UTF-8"},   // a sequence across a stretch's edge
-        {ascii + "\xE9" + ascii, "CP437"},                    // Latin-1 after a stretch of ASCII
-        {ascii + ascii + "\xC3", "CP437"},                    // a sequence cut by the file's end
-        {std::string(31, 'a') + "\xC3\n" + ascii, "CP437"},   // cut by a line end
-        {e_acute + "\n" + ascii + ascii + "\xFF\n", "CP437"}, // valid first, a fault far on
+        {std::string(31, 'a') + e_acute + ascii, "UTF-8"},     // a sequence across a stretch's edge
+        {ascii + "\xE9" + ascii, "CP437"},                     // Latin-1 after a stretch of ASCII
+        {ascii + ascii + "\xC3", "CP437"},                     // a sequence cut by the file's end
+        {std::string(31, 'a') + "\xC3\n" + ascii, "CP437"},    // cut by a line end
+        {e_acute + "\n" + ascii + ascii + "\xFF\n", "CP437"},  // valid first, a fault far on
     };
     const std::optional<text::TextCodec> codec = text::TextCodec::open("auto");
     ASSERT_TRUE(codec);
     for (const Case& c : cases)
-        EXPECT_EQ(encoding_for(*codec, c.bytes).resolved.name(), c.resolved) << printable_text(c.bytes);
+        EXPECT_EQ(encoding_for(*codec, c.bytes).resolved.name(), c.resolved)
+            << printable_text(c.bytes);
 }
 
 }  // namespace

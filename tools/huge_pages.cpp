@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 
-}   // namespace
+}  // namespace
 
 void* allocate_huge(std::size_t size) {
     const std::size_t alignment = size >= HUGE_PAGE ? HUGE_PAGE : alignof(std::max_align_t);
@@ -25,7 +25,8 @@ void release_huge(void* at) { std::free(at); }
 
 void advise_huge_pages(void* storage, std::size_t size) {
 #ifdef MADV_HUGEPAGE
-    const auto begin = (reinterpret_cast<std::uintptr_t>(storage) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(storage) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(storage) + size) & ~(HUGE_PAGE - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else

@@ -19,7 +19,7 @@ namespace {
 
 struct Shape {
     const char* name;
-    std::function<std::string(std::size_t)> file;   // a file of about n bytes
+    std::function<std::string(std::size_t)> file;  // a file of about n bytes
 };
 
 void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
@@ -46,11 +46,14 @@ const Shape SHAPES[] = {
     {"LoneCrsBetweenText", [](std::size_t n) { return "K a\n" + repeated("x\r", n) + "\n"; }},
     // In an entry no key shows, a line is judged by the pieces the search
     // reads, all of them, not only those of a text cut at the size limit.
-    {"LoneCrsInAnEntryNoKeyShows", [](std::size_t n) { return " K " + std::string(n, '\r') + "x\n"; }},
-    {"EndMarksInAnEntryNoKeyShows", [](std::size_t n) { return " K " + std::string(n, '\x1a') + "\n"; }},
+    {"LoneCrsInAnEntryNoKeyShows",
+     [](std::size_t n) { return " K " + std::string(n, '\r') + "x\n"; }},
+    {"EndMarksInAnEntryNoKeyShows",
+     [](std::size_t n) { return " K " + std::string(n, '\x1a') + "\n"; }},
     {"EndMarks", [](std::size_t n) { return "K a\n" + std::string(n, '\x1a') + "\n"; }},
     {"Nuls", [](std::size_t n) { return "K a\n" + std::string(n, '\0') + "\n"; }},
-    {"NulsInShortLines", [](std::size_t n) { return "K a\n" + repeated(std::string("a\0b\n", 4), n); }},
+    {"NulsInShortLines",
+     [](std::size_t n) { return "K a\n" + repeated(std::string("a\0b\n", 4), n); }},
     {"OneHugeLine", [](std::size_t n) { return "K " + std::string(n, 'x') + "\n"; }},
     {"HugeLineWithoutLineEnd", [](std::size_t n) { return "K " + std::string(n, 'x'); }},
     {"Separators", [](std::size_t n) { return repeated("---------\n", n); }},
@@ -58,17 +61,23 @@ const Shape SHAPES[] = {
     {"CrCrLfLines", [](std::size_t n) { return "K a\r\n" + repeated("b\r\r\n", n); }},
     {"Entries", [](std::size_t n) { return numbered("%zu Title %zu\n   body\n---------\n", n); }},
     {"DuplicateKeys", [](std::size_t n) { return repeated("100 same\n   body\n---------\n", n); }},
-    {"ShadowedByBodyLines", [](std::size_t n) { return numbered("%zu t\n%zu body\n---------\n", n); }},
-    {"SwallowedEntries", [](std::size_t n) { return numbered("A%zu t %zu\n   body\n", n) + "---------\n"; }},
-    {"LookAlikeSeparators", [](std::size_t n) { return numbered("%zu t %zu\n--------\n", n) + "---------\n"; }},
-    {"KeysTooLong", [](std::size_t n) { return numbered("KEY_TOO_LONG_%zu_%zu t\n---------\n", n); }},
-    {"PiecesBeginningWithKeys", [](std::size_t n) { return "100 a\n" + repeated(std::string(218, 'x') + "100", n) + "\n"; }},
+    {"ShadowedByBodyLines",
+     [](std::size_t n) { return numbered("%zu t\n%zu body\n---------\n", n); }},
+    {"SwallowedEntries",
+     [](std::size_t n) { return numbered("A%zu t %zu\n   body\n", n) + "---------\n"; }},
+    {"LookAlikeSeparators",
+     [](std::size_t n) { return numbered("%zu t %zu\n--------\n", n) + "---------\n"; }},
+    {"KeysTooLong",
+     [](std::size_t n) { return numbered("KEY_TOO_LONG_%zu_%zu t\n---------\n", n); }},
+    {"PiecesBeginningWithKeys",
+     [](std::size_t n) { return "100 a\n" + repeated(std::string(218, 'x') + "100", n) + "\n"; }},
 };
 
 std::uint64_t work_for(const std::string& file) {
     tool_work() = ToolWork{};
     const std::vector<Finding> findings = check_error_file(file);
-    const FileAnalysis analysis = analyse_error_file(file, {.keep_texts = false, .done_before = {}});
+    const FileAnalysis analysis =
+        analyse_error_file(file, {.keep_texts = false, .done_before = {}});
     const std::string table = entry_table(analysis);
     EXPECT_FALSE(table.empty());
     return tool_work().total();
@@ -87,10 +96,11 @@ TEST_P(LinearWork, GrowsWithTheFileSize) {
     const double size_ratio = static_cast<double>(large.size()) / static_cast<double>(small.size());
     EXPECT_LT(ratio, size_ratio * 1.25) << "work " << small_work << " then " << large_work;
     // And a bounded amount of work for each byte.
-    EXPECT_LT(large_work, 80 * large.size()) << "work " << large_work << " for " << large.size() << " bytes";
+    EXPECT_LT(large_work, 80 * large.size())
+        << "work " << large_work << " for " << large.size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileShapes, LinearWork, ::testing::ValuesIn(SHAPES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}   // namespace
+}  // namespace

@@ -23,5 +23,5 @@ public:
 
 private:
     const std::function<void(std::size_t)>& done_before_;
-    std::size_t next_;   // the offset at which to tell next
+    std::size_t next_;  // the offset at which to tell next
 };

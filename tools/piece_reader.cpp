@@ -10,7 +10,7 @@
 
 long MemorySource::read(char* buffer, std::size_t capacity) {
     const std::size_t count = std::min(capacity, bytes_.size() - offset_);
-    if (count == 0) return 0;   // empty bytes may have no storage at all
+    if (count == 0) return 0;  // empty bytes may have no storage at all
     std::memcpy(buffer, bytes_.data() + offset_, count);
     offset_ += count;
     tool_work().bytes_read += count;
@@ -42,8 +42,8 @@ Piece whole_line_piece(std::string_view text, bool has_end, int line, std::size_
     piece.has_line_end = has_end;
     piece.at_end = !has_end;
     const void* nul = std::memchr(text.data(), '\0', text.size());
-    piece.length = static_cast<std::uint16_t>(nul == nullptr ? piece.stored()
-                                                             : static_cast<const char*>(nul) - text.data());
+    piece.length = static_cast<std::uint16_t>(
+        nul == nullptr ? piece.stored() : static_cast<const char*>(nul) - text.data());
     return piece;
 }
 
@@ -57,7 +57,8 @@ void PieceReader::restart(std::size_t offset, int line, std::size_t column) {
 }
 
 bool PieceReader::read(std::size_t limit, Piece& piece) {
-    if (limit < 2 || limit > LINE_BUFFER_SIZE) throw std::invalid_argument("read limit out of range");
+    if (limit < 2 || limit > LINE_BUFFER_SIZE)
+        throw std::invalid_argument("read limit out of range");
 
     // The stream's position tells how many raw bytes the read took; the
     // bytes it stored are those, with the LF alone standing for a CR LF
@@ -68,7 +69,8 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
     const std::uint64_t before = stream_->position();
     stream_->read_piece(stored_bytes, limit);
     const auto taken = static_cast<std::size_t>(stream_->position() - before);
-    if (taken > file_bytes_.size() - offset_) throw std::logic_error("the stream took bytes beyond the file");
+    if (taken > file_bytes_.size() - offset_)
+        throw std::logic_error("the stream took bytes beyond the file");
     const std::string_view raw = file_bytes_.substr(offset_, taken);
     std::size_t stored = taken;
     if (raw.ends_with("\r\n")) --stored;
@@ -85,7 +87,8 @@ bool PieceReader::read(std::size_t limit, Piece& piece) {
     // The bytes before the first NUL, the LF included when there is none.
     const void* nul = std::memchr(stored_bytes, '\0', stored);
     const std::size_t before_nul =
-        nul == nullptr ? stored : static_cast<std::size_t>(static_cast<const char*>(nul) - stored_bytes);
+        nul == nullptr ? stored
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - stored_bytes);
 
     piece.data = file_bytes_.data() + offset_;
     piece.size = static_cast<std::uint16_t>(content);

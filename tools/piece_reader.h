@@ -42,13 +42,13 @@ struct Piece {
     // a piece small, as the analysis holds one or two for every line).
     std::string_view content() const { return {data, size}; }
     const char* data = nullptr;
-    std::size_t column = 0;          // 0-based byte of that line at which it begins
-    std::int32_t line = 0;           // 1-based line of the file in which it begins
-    std::uint16_t size = 0;          // the count of bytes of content()
-    std::uint16_t limit = 0;         // the limit it was read with
-    std::uint16_t length = 0;        // bytes before the first NUL: what the lookup takes of the piece
-    bool has_line_end = false;       // the read stored the LF that ends its line
-    bool at_end = false;             // the read set the end-of-file indicator: the lookup uses none of it
+    std::size_t column = 0;     // 0-based byte of that line at which it begins
+    std::int32_t line = 0;      // 1-based line of the file in which it begins
+    std::uint16_t size = 0;     // the count of bytes of content()
+    std::uint16_t limit = 0;    // the limit it was read with
+    std::uint16_t length = 0;   // bytes before the first NUL: what the lookup takes of the piece
+    bool has_line_end = false;  // the read stored the LF that ends its line
+    bool at_end = false;  // the read set the end-of-file indicator: the lookup uses none of it
 
     bool ends_line() const { return has_line_end; }
     // Number of bytes the read stored, the LF included.
@@ -56,7 +56,9 @@ struct Piece {
     // The stored byte at `at` (below stored()).
     char byte_at(std::size_t at) const { return at < size ? data[at] : '\n'; }
     // The stored bytes as the read left them in the line buffer.
-    std::string bytes() const { return has_line_end ? std::string(content()) + '\n' : std::string(content()); }
+    std::string bytes() const {
+        return has_line_end ? std::string(content()) + '\n' : std::string(content());
+    }
 };
 
 // Whether one read with `limit` from the start of a line takes it whole:
@@ -96,7 +98,7 @@ private:
     // the heap.
     std::unique_ptr<TextStream> stream_;
     std::string_view file_bytes_;
-    std::size_t offset_ = 0;   // where the next piece begins in the file
+    std::size_t offset_ = 0;  // where the next piece begins in the file
     std::int32_t line_ = 1;
     std::size_t column_ = 0;
 };

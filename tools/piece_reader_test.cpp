@@ -22,7 +22,7 @@ struct PieceCase {
     const char* name;
     std::string file;
     std::size_t limit;
-    std::vector<ExpectedPiece> pieces;   // every read that stored something, in order
+    std::vector<ExpectedPiece> pieces;  // every read that stored something, in order
 };
 
 // Names the row in test names and failure messages.
@@ -102,4 +102,4 @@ TEST(PieceReader, RefusesLimitsOutsideTheLineBuffer) {
     EXPECT_THROW(reader.read(220, piece), std::invalid_argument);
 }
 
-}   // namespace
+}  // namespace

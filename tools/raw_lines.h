@@ -33,7 +33,7 @@ public:
         }
         std::size_t size = static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
         offset_ += size + 1;
-        if (size > 0 && begin[size - 1] == '\r') --size;   // the CR of a CR LF
+        if (size > 0 && begin[size - 1] == '\r') --size;  // the CR of a CR LF
         text = std::string_view(begin, size);
         has_end = true;
         return true;

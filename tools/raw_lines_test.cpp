@@ -43,13 +43,13 @@ Marks marks_of(const std::string& file, char byte) {
 // Within a line the stream delivers every raw byte unchanged; a CR LF is a
 // line end, and a 0x1A that is the file's last byte is no byte at all.
 const RawCase RAW_CASES[] = {
-    {"a\r\nb\n", {}, {}, {}, 2, false, 0},        // CR LF is a line end, not a lone CR
-    {"a\r\r\n", {{1, 1}}, {}, {}, 1, false, 0},   // CR CR LF: the first CR is text
-    {"ab\r", {{1, 2}}, {}, {}, 1, true, 3},       // a CR as the last byte is text
-    {"a\r\x1a", {{1, 1}}, {}, {}, 1, true, 2},    // CR before the final 0x1A is lone
-    {"a\n\x1a", {}, {}, {}, 1, false, 0},         // the final 0x1A ends the file
-    {"a\x1a", {}, {}, {}, 1, true, 1},            // ... also behind a line without a line end
-    {"a\x1a\n", {}, {{1, 1}}, {}, 1, false, 0},   // any other 0x1A is text
+    {"a\r\nb\n", {}, {}, {}, 2, false, 0},       // CR LF is a line end, not a lone CR
+    {"a\r\r\n", {{1, 1}}, {}, {}, 1, false, 0},  // CR CR LF: the first CR is text
+    {"ab\r", {{1, 2}}, {}, {}, 1, true, 3},      // a CR as the last byte is text
+    {"a\r\x1a", {{1, 1}}, {}, {}, 1, true, 2},   // CR before the final 0x1A is lone
+    {"a\n\x1a", {}, {}, {}, 1, false, 0},        // the final 0x1A ends the file
+    {"a\x1a", {}, {}, {}, 1, true, 1},           // ... also behind a line without a line end
+    {"a\x1a\n", {}, {{1, 1}}, {}, 1, false, 0},  // any other 0x1A is text
     {"\x1a\x1a", {}, {{1, 0}}, {}, 1, true, 1}, {"x\0y\n\0"s, {}, {}, {{1, 1}, {2, 0}}, 2, true, 1},
     {"\n\n", {}, {}, {}, 2, false, 0},          {"", {}, {}, {}, 0, false, 0},
     {"\x1a", {}, {}, {}, 0, false, 0},
@@ -79,7 +79,7 @@ TEST(RawLines, WhereEachLineBegins) {
     };
     const Row rows[] = {
         {"ab\ncd\n", {0, 3}},
-        {"ab\r\ncd\r\n\x1a", {0, 4}},   // CR LF counts both bytes; the final 0x1A begins no line
+        {"ab\r\ncd\r\n\x1a", {0, 4}},  // CR LF counts both bytes; the final 0x1A begins no line
         {"a\r\r\nb", {0, 4}},
         {"\n\n", {0, 1}},
         {"", {}},
@@ -91,19 +91,24 @@ TEST(RawLines, WhereEachLineBegins) {
         RawLines lines(row.file);
         std::string_view text;
         bool has_end = false;
-        for (std::size_t at = lines.offset(); lines.next(text, has_end); at = lines.offset()) starts.push_back(at);
+        for (std::size_t at = lines.offset(); lines.next(text, has_end); at = lines.offset())
+            starts.push_back(at);
         EXPECT_EQ(starts, row.starts);
     }
 }
 
-bool begins_with_mark(std::string_view file) { return analyse_error_file(file).raw.byte_order_mark; }
+bool begins_with_mark(std::string_view file) {
+    return analyse_error_file(file).raw.byte_order_mark;
+}
 
 TEST(RawLines, ByteOrderMarkOnlyAtTheStart) {
-    EXPECT_TRUE(begins_with_mark("\xEF\xBB\xBF" "100 a\n"));
+    EXPECT_TRUE(
+        begins_with_mark("\xEF\xBB\xBF"
+                         "100 a\n"));
     EXPECT_TRUE(begins_with_mark("\xEF\xBB\xBF"));
     EXPECT_FALSE(begins_with_mark("\xEF\xBB"));
     EXPECT_FALSE(begins_with_mark("100 a\n\xEF\xBB\xBF"));
     EXPECT_FALSE(begins_with_mark(""));
 }
 
-}   // namespace
+}  // namespace

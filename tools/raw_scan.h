@@ -7,10 +7,10 @@
 #include <cstddef>
 
 struct RawFacts {
-    int line_count = 0;                      // lines, a last one without a line end included
-    bool last_line_unended = false;          // the file's last line has no line end
-    std::size_t last_line_length = 0;        // bytes of that line (a final 0x1A not counted)
-    bool byte_order_mark = false;            // the file begins with EF BB BF
+    int line_count = 0;                // lines, a last one without a line end included
+    bool last_line_unended = false;    // the file's last line has no line end
+    std::size_t last_line_length = 0;  // bytes of that line (a final 0x1A not counted)
+    bool byte_order_mark = false;      // the file begins with EF BB BF
 };
 
 // The three bytes by which a UTF-8 byte order mark begins a file.

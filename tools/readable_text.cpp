@@ -9,7 +9,7 @@ namespace {
 
 bool is_utf8(const text::TextCodec& codec) { return codec.name() == "UTF-8"; }
 
-}   // namespace
+}  // namespace
 
 std::string readable_text(const text::TextCodec& resolved, std::string_view bytes) {
     if (is_utf8(resolved)) return printable_text(bytes);
@@ -34,7 +34,8 @@ std::string readable_text(const text::TextCodec& resolved, std::string_view byte
 
 std::string decoded_text(const text::TextCodec& resolved, std::string_view bytes) {
     std::string out;
-    for (const text::DecodedChar& c : resolved.decode_characters(bytes)) text::append_utf8(c.code_point, out);
+    for (const text::DecodedChar& c : resolved.decode_characters(bytes))
+        text::append_utf8(c.code_point, out);
     return out;
 }
 

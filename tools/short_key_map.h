@@ -37,6 +37,6 @@ private:
     std::size_t slot_of(const std::uint64_t (&words)[2]) const;
     void grow_to(std::size_t slot_count);
 
-    std::vector<Slot> slots_;   // a power of two of them, at most three quarters used
+    std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
     std::size_t count_ = 0;
 };

@@ -9,14 +9,14 @@ namespace {
 
 TEST(ShortKeyMap, FindsWhatWasInsertedAndNothingElse) {
     ShortKeyMap map;
-    EXPECT_EQ(map.find("a"), nullptr);   // empty map
+    EXPECT_EQ(map.find("a"), nullptr);  // empty map
     EXPECT_TRUE(map.insert("a", 1));
     EXPECT_TRUE(map.insert("ab", 2));
-    EXPECT_TRUE(map.insert(std::string_view("a\0", 2), 3));   // a NUL is a byte like any other
+    EXPECT_TRUE(map.insert(std::string_view("a\0", 2), 3));  // a NUL is a byte like any other
     EXPECT_TRUE(map.insert("123456789012345", 4));           // the longest key
-    EXPECT_FALSE(map.insert("ab", 9));                      // there already: unchanged
+    EXPECT_FALSE(map.insert("ab", 9));                       // there already: unchanged
     EXPECT_FALSE(map.insert("", 5));
-    EXPECT_FALSE(map.insert("1234567890123456", 6));        // too long
+    EXPECT_FALSE(map.insert("1234567890123456", 6));  // too long
     EXPECT_EQ(map.size(), 4u);
     const std::pair<std::string_view, std::size_t> present[] = {
         {"a", 1}, {"ab", 2}, {std::string_view("a\0", 2), 3}, {"123456789012345", 4}};
@@ -47,4 +47,4 @@ TEST(ShortKeyMap, AgreesWithAnOrderedMapThroughGrowth) {
     }
 }
 
-}   // namespace
+}  // namespace

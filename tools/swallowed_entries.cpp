@@ -6,12 +6,13 @@
 #include "lookup/entry_lookup.h"
 #include "tools/entry_analysis.h"
 #include "tools/entry_key_table.h"
+#include "tools/line_blanks.h"
 #include "tools/pass_progress.h"
 #include "tools/raw_lines.h"
-#include "tools/line_blanks.h"
 #include "tools/short_key_map.h"
 
-static_assert(ShortKeyMap::MAX_LENGTH == MAX_KEY_LENGTH, "a table of short keys holds every key a viewport asks for");
+static_assert(ShortKeyMap::MAX_LENGTH == MAX_KEY_LENGTH,
+              "a table of short keys holds every key a viewport asks for");
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string_view first_word(std::string_view text) {
     return text.substr(0, end);
 }
 
-}   // namespace
+}  // namespace
 
 std::string key_form(std::string_view key) {
     std::string form(key);
@@ -47,9 +48,9 @@ std::string key_form(std::string_view key) {
     return form;
 }
 
-std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const std::vector<EntryInfo>& entries,
-                                                  const EntryKeyTable& keys,
-                                                  const std::function<void(std::size_t)>& done_before) {
+std::vector<SwallowedLine> find_swallowed_entries(
+    std::string_view bytes, const std::vector<EntryInfo>& entries, const EntryKeyTable& keys,
+    const std::function<void(std::size_t)>& done_before) {
     // Only words of at most MAX_KEY_LENGTH bytes are looked up, so only
     // such forms are kept, in a flat table.
     ShortKeyMap forms;
@@ -64,13 +65,16 @@ std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const 
                forms.find(key_form(word)) != nullptr && keys.find(word) == EntryKeyTable::NONE;
     };
     // Calls visit(line, text) for each body line of an entry, in order.
-    const auto for_each_body_line = [&](PassProgress& progress, const EntryInfo& entry, auto visit) {
+    const auto for_each_body_line = [&](PassProgress& progress, const EntryInfo& entry,
+                                        auto visit) {
         progress.at(static_cast<std::size_t>(entry.line_begin() - bytes.data()));
         RawLines lines(bytes, static_cast<std::size_t>(entry.line_begin() - bytes.data()));
         std::string_view text;
         bool has_end = false;
-        lines.next(text, has_end);   // the entry line
-        for (int line = entry.line + 1; line <= entry.last_line && lines.next(text, has_end); ++line) visit(line, text);
+        lines.next(text, has_end);  // the entry line
+        for (int line = entry.line + 1; line <= entry.last_line && lines.next(text, has_end);
+             ++line)
+            visit(line, text);
     };
 
     // One pass over the body lines: how the file indents its bodies (from
@@ -82,9 +86,9 @@ std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const 
         std::string_view text;
         int line = 0;
         std::uint32_t entry = 0;
-        bool look_alike = false;     // it looks like a separator
-        bool entry_like = false;     // it reads as an entry line (key_like)
-        bool blank_before = false;   // the line before is a blank body line
+        bool look_alike = false;    // it looks like a separator
+        bool entry_like = false;    // it reads as an entry line (key_like)
+        bool blank_before = false;  // the line before is a blank body line
     };
     std::vector<Candidate> candidates;
     std::size_t body_lines = 0, indented = 0;
@@ -99,7 +103,8 @@ std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const 
             const bool look_alike = looks_like_separator(text);
             const bool entry_like = !look_alike && key_like(text);
             if (look_alike || entry_like || after_look_alike)
-                candidates.push_back({text, line, static_cast<std::uint32_t>(e), look_alike, entry_like, blank_before});
+                candidates.push_back({text, line, static_cast<std::uint32_t>(e), look_alike,
+                                      entry_like, blank_before});
             after_look_alike = look_alike;
             if (look_alike || entry_like) return;
             ++body_lines;

@@ -36,9 +36,9 @@ struct SwallowedLine {
 // and indent set, views of `bytes`), `keys` their keys. Returns the
 // swallowed lines in order.
 // `done_before` is told how far each of its passes over the lines has read.
-std::vector<SwallowedLine> find_swallowed_entries(std::string_view bytes, const std::vector<EntryInfo>& entries,
-                                                  const EntryKeyTable& keys,
-                                                  const std::function<void(std::size_t)>& done_before = {});
+std::vector<SwallowedLine> find_swallowed_entries(
+    std::string_view bytes, const std::vector<EntryInfo>& entries, const EntryKeyTable& keys,
+    const std::function<void(std::size_t)>& done_before = {});
 
 // The form of a key: digits as '9', upper-case letters as 'A', lower-case
 // as 'a', every other byte as itself.

@@ -13,28 +13,32 @@ namespace {
 struct BodyPiece {
     int line = 0;
     std::size_t column = 0;
-    bool stop = false;        // begins with nine hyphens, or met the file's end
-    bool separator = false;   // the stop is a separator line (column 0)
+    bool stop = false;       // begins with nine hyphens, or met the file's end
+    bool separator = false;  // the stop is a separator line (column 0)
     bool at_end = false;
-    std::size_t adds = 0;     // bytes it adds to the text: CR LF for a piece shorter than 2
+    std::size_t adds = 0;  // bytes it adds to the text: CR LF for a piece shorter than 2
 };
 
-}   // namespace
+}  // namespace
 
-void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, const std::vector<std::size_t>& indices) {
+void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis,
+                             const std::vector<std::size_t>& indices) {
     std::size_t next = 0;
     while (next < indices.size()) {
         // The entries that one entry swallows, and that entry's body from
         // the line after the first of them to its end.
         const int owner = analysis.entries[indices[next]].swallowed_by;
         std::size_t group_end = next;
-        while (group_end < indices.size() && analysis.entries[indices[group_end]].swallowed_by == owner) ++group_end;
+        while (group_end < indices.size() &&
+               analysis.entries[indices[group_end]].swallowed_by == owner)
+            ++group_end;
         const int first_line = analysis.entries[indices[next]].line + 1;
 
         std::vector<BodyPiece> body;
-        std::vector<std::size_t> line_begin;   // index in body of line first_line + i
+        std::vector<std::size_t> line_begin;  // index in body of line first_line + i
         // The body begins at the line after the first of them, when there is one.
-        RawLines lines(bytes, static_cast<std::size_t>(analysis.entries[indices[next]].line_begin() - bytes.data()));
+        RawLines lines(bytes, static_cast<std::size_t>(
+                                  analysis.entries[indices[next]].line_begin() - bytes.data()));
         std::string_view text;
         bool has_end = false;
         lines.next(text, has_end);
@@ -48,7 +52,8 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
                 item.line = piece.line;
                 item.column = piece.column;
                 item.at_end = piece.at_end || !stored;
-                const bool hyphens = piece.content().substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
+                const bool hyphens =
+                    piece.content().substr(0, ENTRY_SEPARATOR_LENGTH) == ENTRY_SEPARATOR;
                 item.stop = item.at_end || hyphens;
                 item.separator = hyphens && piece.column == 0;
                 item.adds = piece.length < 2 ? 2 : piece.length;
@@ -71,7 +76,8 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
         for (std::size_t k = next; k < group_end; ++k) {
             EntryInfo& entry = analysis.entries[indices[k]];
             const std::size_t line_index = static_cast<std::size_t>(entry.line + 1 - first_line);
-            const std::size_t start = line_index < line_begin.size() ? line_begin[line_index] : body.size() - 1;
+            const std::size_t start =
+                line_index < line_begin.size() ? line_begin[line_index] : body.size() - 1;
             // What the entry line's piece adds: its bytes before a NUL, and
             // its line end when no NUL comes first.
             const std::uint64_t entry_length = entry.own_length + (entry.own_holds_nul ? 0u : 1u);
@@ -81,10 +87,12 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
             if (entry_length > static_cast<std::uint64_t>(TEXT_FILL_LIMIT)) {
                 size_stop = start;
             } else {
-                const std::uint64_t beyond = sums[start] + static_cast<std::uint64_t>(TEXT_FILL_LIMIT) - entry_length;
+                const std::uint64_t beyond =
+                    sums[start] + static_cast<std::uint64_t>(TEXT_FILL_LIMIT) - entry_length;
                 // smallest j in [start, stop] with sums[j] > beyond
-                const auto at = std::upper_bound(sums.begin() + static_cast<std::ptrdiff_t>(start),
-                                                 sums.begin() + static_cast<std::ptrdiff_t>(stop) + 1, beyond);
+                const auto at =
+                    std::upper_bound(sums.begin() + static_cast<std::ptrdiff_t>(start),
+                                     sums.begin() + static_cast<std::ptrdiff_t>(stop) + 1, beyond);
                 size_stop = static_cast<std::size_t>(at - sums.begin());
             }
             const std::size_t end = std::min(stop, size_stop);
@@ -95,7 +103,8 @@ void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, con
             else if (body[stop].at_end)
                 entry.text_end = TextEnd::END_OF_FILE;
             else
-                entry.text_end = body[stop].separator ? TextEnd::SEPARATOR : TextEnd::PIECE_SEPARATOR;
+                entry.text_end =
+                    body[stop].separator ? TextEnd::SEPARATOR : TextEnd::PIECE_SEPARATOR;
         }
         next = group_end;
     }

@@ -23,4 +23,5 @@ struct FileAnalysis;
 // Sets shown_length, lookup_found and text_end of the entries at
 // `indices` (swallowed, shown by their own key, with an entry line of at
 // most 218 bytes and its line end, in file order).
-void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis, const std::vector<std::size_t>& indices);
+void measure_swallowed_texts(std::string_view bytes, FileAnalysis& analysis,
+                             const std::vector<std::size_t>& indices);

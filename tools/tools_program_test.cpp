@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "test_support/program_runner.h"
 #include "lookup/entry_lookup.h"
+#include "test_support/program_runner.h"
 #include "tools/entry_analysis.h"
 #include "tools/error_file.h"
 
@@ -39,7 +39,8 @@ std::string file_text(const std::string& path) {
 // is written there first (review the difference before committing it).
 std::string expected_output(const std::string& path, const std::string& actual) {
     const char* update = std::getenv("ERRTXT_UPDATE_GOLDEN");
-    if (update != nullptr && update[0] != '\0') std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
+    if (update != nullptr && update[0] != '\0')
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
     return file_text(path);
 }
 
@@ -55,7 +56,8 @@ ProgramRun run_in(const std::string& directory, const std::vector<std::string>& 
 
 // A report with every mention of the file `from` renamed `to`.
 std::string report_named(std::string report, const std::string& from, const std::string& to) {
-    for (std::size_t at = report.find(from); at != std::string::npos; at = report.find(from, at + to.size()))
+    for (std::size_t at = report.find(from); at != std::string::npos;
+         at = report.find(from, at + to.size()))
         report.replace(at, from.size(), to);
     return report;
 }
@@ -69,11 +71,11 @@ struct CheckGolden {
 void PrintTo(const CheckGolden& c, std::ostream* os) { *os << c.name; }
 
 const CheckGolden CHECK_GOLDEN[] = {
-    {"clean", 0},   // the sample entries, CR LF line ends, a final 0x1A
+    {"clean", 0},  // the sample entries, CR LF line ends, a final 0x1A
     {"duplicate_key", 1},
-    {"prefix_key", 1},      // 12 after 123
-    {"body_line_key", 1},   // a body line begins with a later key
-    {"long_line_key", 1},   // a long line's piece from byte 219 begins with a later key
+    {"prefix_key", 1},     // 12 after 123
+    {"body_line_key", 1},  // a body line begins with a later key
+    {"long_line_key", 1},  // a long line's piece from byte 219 begins with a later key
     {"blank_before_key", 1},
     {"key_too_long", 1},
     // Claims about keys, with the key that does show the entry: a 16-byte
@@ -84,12 +86,12 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"cut_text", 1},
     {"last_line_unended", 1},
     {"nul_byte", 1},
-    {"separator_look_alike", 1},   // eight hyphens, and a blank before nine
+    {"separator_look_alike", 1},  // eight hyphens, and a blank before nine
     {"entry_line_218", 1},
     {"body_line_216", 1},
-    {"piece_separator", 1},   // a long line's piece from byte 217 begins with nine hyphens
-    {"lone_cr", 1},           // inside a line shows; CR CR LF shows nothing
-    {"lost_last_line_marks", 1},   // a CR and a 0x1A in a last line that is lost anyway
+    {"piece_separator", 1},       // a long line's piece from byte 217 begins with nine hyphens
+    {"lone_cr", 1},               // inside a line shows; CR CR LF shows nothing
+    {"lost_last_line_marks", 1},  // a CR and a 0x1A in a last line that is lost anyway
     {"inner_end_mark", 1},
     {"empty", 1},
     // A forgotten separator: by the file's shape (indented bodies), and by
@@ -97,9 +99,9 @@ const CheckGolden CHECK_GOLDEN[] = {
     // indented, where ordinary body text that begins with digits is left alone.
     {"missing_separator", 1},
     {"missing_separator_blank_line", 1},
-    {"mixed_encoding", 1},   // UTF-8 lines and a Latin-1 one
-    {"look_alike_key", 1},   // é composed and e + U+0301
-    {"cut_character", 1},    // the size limit falls inside a two-byte character
+    {"mixed_encoding", 1},  // UTF-8 lines and a Latin-1 one
+    {"look_alike_key", 1},  // é composed and e + U+0301
+    {"cut_character", 1},   // the size limit falls inside a two-byte character
 };
 
 class CheckFixtures : public ::testing::TestWithParam<CheckGolden> {};
@@ -131,20 +133,33 @@ const ListGolden LIST_GOLDEN[] = {
     {"EscapesTable", {"list", "escapes.txt"}, "escapes.out"},
     {"EscapesJson", {"list", "--json", "escapes.txt"}, "escapes.json.out"},
     {"EscapesTableUtf8", {"list", "--encoding", "UTF-8", "escapes.txt"}, "escapes_utf8.out"},
-    {"EscapesJsonUtf8", {"list", "--json", "--encoding=utf-8", "escapes.txt"}, "escapes_utf8.json.out"},
+    {"EscapesJsonUtf8",
+     {"list", "--json", "--encoding=utf-8", "escapes.txt"},
+     "escapes_utf8.json.out"},
     {"SwallowedTable", {"list", "../check/missing_separator.txt"}, "missing_separator.out"},
-    {"SwallowedByLookAlikesTable", {"list", "../check/separator_look_alike.txt"}, "separator_look_alike.out"},
-    {"SwallowedJson", {"list", "--json", "../check/missing_separator.txt"}, "missing_separator.json.out"},
+    {"SwallowedByLookAlikesTable",
+     {"list", "../check/separator_look_alike.txt"},
+     "separator_look_alike.out"},
+    {"SwallowedJson",
+     {"list", "--json", "../check/missing_separator.txt"},
+     "missing_separator.json.out"},
     // \xff1 and \xfe1: under UTF-8 both read U+FFFD 1, their bytes beside;
     // by default the file reads as CP437, where each byte is a character.
-    {"UndecodableKeysJson", {"list", "--json", "--encoding", "UTF-8", "undecodable_keys.txt"},
+    {"UndecodableKeysJson",
+     {"list", "--json", "--encoding", "UTF-8", "undecodable_keys.txt"},
      "undecodable_keys.json.out"},
-    {"UndecodableKeysJsonAuto", {"list", "--json", "undecodable_keys.txt"}, "undecodable_keys_auto.json.out"},
-    {"LookAlikeKeysJson", {"list", "--json", "../check/look_alike_key.txt"}, "look_alike_key.json.out"},
+    {"UndecodableKeysJsonAuto",
+     {"list", "--json", "undecodable_keys.txt"},
+     "undecodable_keys_auto.json.out"},
+    {"LookAlikeKeysJson",
+     {"list", "--json", "../check/look_alike_key.txt"},
+     "look_alike_key.json.out"},
     {"DuplicateTable", {"list", "../check/duplicate_key.txt"}, "duplicate_key.out"},
     {"ByteOrderMarkTable", {"list", "../check/byte_order_mark.txt"}, "byte_order_mark.out"},
     {"ReachedTable", {"list", "../check/reached_by_other_key.txt"}, "reached_by_other_key.out"},
-    {"ReachedJson", {"list", "--json", "../check/reached_by_other_key.txt"}, "reached_by_other_key.json.out"},
+    {"ReachedJson",
+     {"list", "--json", "../check/reached_by_other_key.txt"},
+     "reached_by_other_key.json.out"},
 };
 
 class ListFixtures : public ::testing::TestWithParam<ListGolden> {};
@@ -180,12 +195,13 @@ TEST(CheckProgram, FileReadFromAPipe) {
         ProgramOptions options;
         options.directory = CHECK_DATA;
         options.unset_env = {"DPATH"};
-        const std::string script = "cat duplicate_key.txt | \"$0\" " + std::string(command) + " /dev/stdin";
+        const std::string script =
+            "cat duplicate_key.txt | \"$0\" " + std::string(command) + " /dev/stdin";
         const ProgramRun run = run_program("/bin/sh", {"-c", script, PROGRAM}, options);
         EXPECT_EQ(run.err, "");
         if (std::string(command) == "check") {
-            EXPECT_EQ(run.out, report_named(file_text(CHECK_DATA + "/duplicate_key.out"), "duplicate_key.txt",
-                                            "/dev/stdin"));
+            EXPECT_EQ(run.out, report_named(file_text(CHECK_DATA + "/duplicate_key.out"),
+                                            "duplicate_key.txt", "/dev/stdin"));
             EXPECT_EQ(run.status, 1);
         } else {
             EXPECT_EQ(run.out, file_text(LIST_DATA + "/duplicate_key.out"));
@@ -208,8 +224,8 @@ TEST(CheckProgram, FileLockedForWriting) {
     for (const char* command : {"check", "list"}) {
         const ProgramRun run = run_in("/", {command, path});
         EXPECT_EQ(run.out, "") << command;
-        EXPECT_EQ(run.err,
-                  "errtxt: " + std::string(path) + ": the file is locked for writing by another process\n")
+        EXPECT_EQ(run.err, "errtxt: " + std::string(path) +
+                               ": the file is locked for writing by another process\n")
             << command;
         EXPECT_EQ(run.status, 2) << command;
     }
@@ -240,7 +256,8 @@ TEST(CheckProgram, ReportThatCannotBeWritten) {
         ProgramOptions options;
         options.directory = CHECK_DATA;
         const ProgramRun run = run_program(
-            "/bin/sh", {"-c", "exec \"$0\" " + std::string(command) + " clean.txt >/dev/full", PROGRAM},
+            "/bin/sh",
+            {"-c", "exec \"$0\" " + std::string(command) + " clean.txt >/dev/full", PROGRAM},
             options);
         EXPECT_EQ(run.err, "errtxt: standard output: No space left on device\n");
         EXPECT_EQ(run.status, 2);
@@ -272,11 +289,13 @@ protected:
         rmdir(root_.c_str());
     }
     void place(const char* sub, const char* fixture) {
-        std::ofstream(root_ + sub + "/ERROR.TXT", std::ios::binary) << file_text(CHECK_DATA + "/" + fixture);
+        std::ofstream(root_ + sub + "/ERROR.TXT", std::ios::binary)
+            << file_text(CHECK_DATA + "/" + fixture);
     }
     // A fixture's expected report, under the name the search gives its file.
     std::string report_as(const char* fixture, const std::string& name) {
-        const std::string old_name = std::string(fixture).substr(0, std::string(fixture).size() - 4) + ".txt";
+        const std::string old_name =
+            std::string(fixture).substr(0, std::string(fixture).size() - 4) + ".txt";
         return report_named(file_text(CHECK_DATA + "/" + fixture), old_name, name);
     }
     std::string root_;
@@ -307,7 +326,8 @@ TEST_F(ErrorFileSearch, DpathInItsOrder) {
 TEST_F(ErrorFileSearch, NotFoundAnywhere) {
     const ProgramRun unset = run_in(root_ + "/work", {"check"});
     EXPECT_EQ(unset.out, "");
-    EXPECT_EQ(unset.err, "errtxt: ERROR.TXT: not found in the current directory, and DPATH is not set\n");
+    EXPECT_EQ(unset.err,
+              "errtxt: ERROR.TXT: not found in the current directory, and DPATH is not set\n");
     EXPECT_EQ(unset.status, 2);
 
     const ProgramRun listed =
@@ -323,7 +343,7 @@ TEST_F(ErrorFileSearch, NotFoundAnywhere) {
 // prints for the same key.
 struct AgreementFile {
     std::string path;
-    int claims;   // findings of check that claim what a viewport shows; -1: any number
+    int claims;  // findings of check that claim what a viewport shows; -1: any number
 };
 
 void PrintTo(const AgreementFile& c, std::ostream* os) { *os << c.path; }
@@ -342,13 +362,16 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
     const ProgramRun check = run_in("/", {"check", file});
     ASSERT_NE(check.status, 2) << check.err;
 
-    const std::regex cut(R"(:(\d+):\d+: error: entry '([^']*)' is cut at the size limit: )"
-                         R"(a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
-    const std::regex first(R"(:\d+:\d+: error: (?:duplicate key '([^']*)': it|key '([^']*)') finds line (\d+))"
-                           R"( first(?:: from byte (\d+))?)");
+    const std::regex cut(
+        R"(:(\d+):\d+: error: entry '([^']*)' is cut at the size limit: )"
+        R"(a viewport shows (\d+) bytes, line (\d+) is the last one shown( \(in part\))?)");
+    const std::regex first(
+        R"(:\d+:\d+: error: (?:duplicate key '([^']*)': it|key '([^']*)') finds line (\d+))"
+        R"( first(?:: from byte (\d+))?)");
     // The key a finding names as showing the entry: its text begins with
     // the finding's line.
-    const std::regex reaching(R"(:(\d+):\d+: error: .*; a key of '([^']*)' would show it \[-W[a-z-]+\]$)");
+    const std::regex reaching(
+        R"(:(\d+):\d+: error: .*; a key of '([^']*)' would show it \[-W[a-z-]+\]$)");
     const std::regex nothing(R"(:\d+:\d+: error: key '([^']*)' finds nothing)");
     std::istringstream lines(check.out);
     std::size_t claims = 0;
@@ -363,10 +386,12 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             if (m[5].matched) {
                 // The text ends inside the line: with one of its pieces.
                 EXPECT_NE(shown.out.back(), '\n') << line;
-                EXPECT_NE(last.find(shown.out.substr(shown.out.size() - 100)), std::string::npos) << line;
+                EXPECT_NE(last.find(shown.out.substr(shown.out.size() - 100)), std::string::npos)
+                    << line;
             } else {
                 ASSERT_GE(shown.out.size(), last.size() + 1);
-                EXPECT_EQ(shown.out.substr(shown.out.size() - last.size() - 1), last + "\n") << line;
+                EXPECT_EQ(shown.out.substr(shown.out.size() - last.size() - 1), last + "\n")
+                    << line;
             }
         } else if (std::regex_search(line, m, first)) {
             ++claims;
@@ -422,7 +447,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LookupAgreement,
                                            AgreementFile{CHECK_DATA + "/long_line_key.txt", 2},
                                            AgreementFile{CHECK_DATA + "/blank_before_key.txt", 2},
                                            AgreementFile{CHECK_DATA + "/key_too_long.txt", 1},
-                                           AgreementFile{CHECK_DATA + "/reached_by_other_key.txt", 5},
+                                           AgreementFile{CHECK_DATA + "/reached_by_other_key.txt",
+                                                         5},
                                            AgreementFile{CHECK_DATA + "/nul_byte.txt", 0},
                                            AgreementFile{CHECK_DATA + "/piece_separator.txt", 0},
                                            AgreementFile{LIST_DATA + "/marks.txt", 6}),
@@ -434,14 +460,15 @@ INSTANTIATE_TEST_SUITE_P(Files, LookupAgreement,
                              return name;
                          });
 
-}   // namespace
+}  // namespace
 
 namespace {
 
 // Diagnostics for editors and CI: JSON and SARIF parse, carry line and
 // column, and SARIF has every field version 2.1.0 requires of a log.
 TEST(CheckFormats, JsonParsesWithLineColumnAndNotes) {
-    const ProgramRun run = run_in(CHECK_DATA, {"check", "--format=json", "duplicate_key.txt", "clean.txt"});
+    const ProgramRun run =
+        run_in(CHECK_DATA, {"check", "--format=json", "duplicate_key.txt", "clean.txt"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     const nlohmann::json files = nlohmann::json::parse(run.out);
@@ -462,7 +489,8 @@ TEST(CheckFormats, JsonParsesWithLineColumnAndNotes) {
 }
 
 TEST(CheckFormats, SarifHasTheRequiredFields) {
-    const ProgramRun run = run_in(CHECK_DATA, {"check", "--format=sarif", "missing_separator.txt", "lone_cr.txt"});
+    const ProgramRun run =
+        run_in(CHECK_DATA, {"check", "--format=sarif", "missing_separator.txt", "lone_cr.txt"});
     EXPECT_EQ(run.status, 1);
     const nlohmann::json log = nlohmann::json::parse(run.out);
     EXPECT_EQ(log["version"], "2.1.0");
@@ -493,7 +521,7 @@ TEST(CheckFormats, SarifHasTheRequiredFields) {
 // The note lines of each trap: the places an editor can jump to.
 struct NoteCase {
     const char* fixture;
-    std::vector<std::string> notes;   // "LINE:COLUMN: note: TEXT", in order
+    std::vector<std::string> notes;  // "LINE:COLUMN: note: TEXT", in order
 };
 
 void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.fixture; }
@@ -535,7 +563,8 @@ TEST_P(CheckNotes, NameTheRelatedPlaces) {
     std::vector<std::string> notes;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(": note: ") != std::string::npos) notes.push_back(line.substr(file.size() + 1));
+        if (line.find(": note: ") != std::string::npos)
+            notes.push_back(line.substr(file.size() + 1));
     EXPECT_EQ(notes, c.notes);
 }
 
@@ -547,22 +576,48 @@ struct WarningCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    std::string summary;   // the report's last line
-    std::string tag;       // a tag the report holds, or empty
+    std::string summary;  // the report's last line
+    std::string tag;      // a tag the report holds, or empty
 };
 
 void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
 
 const WarningCase WARNING_CASES[] = {
-    {"Plain", {"separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 warnings", "[-Wseparator-look-alike]"},
-    {"Silenced", {"-Wno-separator-look-alike", "separator_look_alike.txt"}, 0, "separator_look_alike.txt: no findings", ""},
-    {"SilencedOther", {"-Wno-lone-cr", "separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 warnings", ""},
-    {"AllErrors", {"-Werror", "separator_look_alike.txt"}, 1, "separator_look_alike.txt: 3 errors",
+    {"Plain",
+     {"separator_look_alike.txt"},
+     1,
+     "separator_look_alike.txt: 3 warnings",
+     "[-Wseparator-look-alike]"},
+    {"Silenced",
+     {"-Wno-separator-look-alike", "separator_look_alike.txt"},
+     0,
+     "separator_look_alike.txt: no findings",
+     ""},
+    {"SilencedOther",
+     {"-Wno-lone-cr", "separator_look_alike.txt"},
+     1,
+     "separator_look_alike.txt: 3 warnings",
+     ""},
+    {"AllErrors",
+     {"-Werror", "separator_look_alike.txt"},
+     1,
+     "separator_look_alike.txt: 3 errors",
      "[-Werror=separator-look-alike]"},
-    {"OneKindError", {"-Werror=lone-cr", "lone_cr.txt", "separator_look_alike.txt"}, 1,
-     "separator_look_alike.txt: 3 warnings", "error: a CR not followed by LF at byte 19 is shown as text [-Werror=lone-cr]"},
-    {"ErrorsNotSilenced", {"-Wno-duplicate-key", "duplicate_key.txt"}, 1, "duplicate_key.txt: 1 error", "[-Wduplicate-key]"},
-    {"SilencedAndError", {"-Werror", "-Wno-lone-cr", "lone_cr.txt"}, 0, "lone_cr.txt: no findings", ""},
+    {"OneKindError",
+     {"-Werror=lone-cr", "lone_cr.txt", "separator_look_alike.txt"},
+     1,
+     "separator_look_alike.txt: 3 warnings",
+     "error: a CR not followed by LF at byte 19 is shown as text [-Werror=lone-cr]"},
+    {"ErrorsNotSilenced",
+     {"-Wno-duplicate-key", "duplicate_key.txt"},
+     1,
+     "duplicate_key.txt: 1 error",
+     "[-Wduplicate-key]"},
+    {"SilencedAndError",
+     {"-Werror", "-Wno-lone-cr", "lone_cr.txt"},
+     0,
+     "lone_cr.txt: no findings",
+     ""},
 };
 
 class CheckWarningOptions : public ::testing::TestWithParam<WarningCase> {};
@@ -586,11 +641,14 @@ INSTANTIATE_TEST_SUITE_P(Options, CheckWarningOptions, ::testing::ValuesIn(WARNI
 TEST(CheckOptions, WrongValuesEndWithStatus2) {
     const ProgramRun unknown = run_in(CHECK_DATA, {"check", "-Wno-such-thing", "clean.txt"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("-Wno-such-thing: not a warning option"), std::string::npos) << unknown.err;
-    const ProgramRun encoding = run_in(CHECK_DATA, {"check", "--encoding", "NO-SUCH-CODE", "clean.txt"});
+    EXPECT_NE(unknown.err.find("-Wno-such-thing: not a warning option"), std::string::npos)
+        << unknown.err;
+    const ProgramRun encoding =
+        run_in(CHECK_DATA, {"check", "--encoding", "NO-SUCH-CODE", "clean.txt"});
     EXPECT_EQ(encoding.status, 2);
-    EXPECT_EQ(encoding.err,
-              "errtxt: unknown encoding 'NO-SUCH-CODE' (auto, UTF-8, CP437 or any name iconv knows)\n");
+    EXPECT_EQ(
+        encoding.err,
+        "errtxt: unknown encoding 'NO-SUCH-CODE' (auto, UTF-8, CP437 or any name iconv knows)\n");
     const ProgramRun size = run_in(CHECK_DATA, {"list", "--max-size", "lots", "clean.txt"});
     EXPECT_EQ(size.status, 2);
     EXPECT_NE(size.err.find("--max-size: 'lots' is not a size"), std::string::npos) << size.err;
@@ -598,8 +656,10 @@ TEST(CheckOptions, WrongValuesEndWithStatus2) {
 
 TEST(CheckColour, AsCompilersColourTheirMessages) {
     const ProgramRun always = run_in(CHECK_DATA, {"check", "--color=always", "lone_cr.txt"});
-    EXPECT_NE(always.out.find("\x1b[01m\x1b[Klone_cr.txt:2:19:\x1b[m\x1b[K \x1b[01;35m\x1b[Kwarning: \x1b[m\x1b[K"),
-              std::string::npos)
+    EXPECT_NE(
+        always.out.find(
+            "\x1b[01m\x1b[Klone_cr.txt:2:19:\x1b[m\x1b[K \x1b[01;35m\x1b[Kwarning: \x1b[m\x1b[K"),
+        std::string::npos)
         << always.out;
     EXPECT_NE(always.out.find("\x1b[01;36m\x1b[Knote: "), std::string::npos);
     // Output to a pipe, or NO_COLOR set: no colour unless asked for.
@@ -610,7 +670,8 @@ TEST(CheckColour, AsCompilersColourTheirMessages) {
     }
     const ProgramRun never = run_in(CHECK_DATA, {"check", "--color=never", "lone_cr.txt"});
     EXPECT_EQ(never.out, file_text(CHECK_DATA + "/lone_cr.out"));
-    const ProgramRun forced = run_in(CHECK_DATA, {"check", "--colour=always", "lone_cr.txt"}, {{"NO_COLOR", "1"}});
+    const ProgramRun forced =
+        run_in(CHECK_DATA, {"check", "--colour=always", "lone_cr.txt"}, {{"NO_COLOR", "1"}});
     EXPECT_NE(forced.out.find('\x1b'), std::string::npos);
 }
 
@@ -620,24 +681,28 @@ TEST(CheckLimits, DevicesAndFilesBeyondTheLimit) {
         SCOPED_TRACE(command);
         const ProgramRun device = run_in("/", {command, "/dev/zero"});
         EXPECT_EQ(device.status, 2);
-        EXPECT_EQ(device.err, "errtxt: /dev/zero: a device, not a text file: a device may never end\n");
+        EXPECT_EQ(device.err,
+                  "errtxt: /dev/zero: a device, not a text file: a device may never end\n");
 
         const ProgramRun large = run_in(CHECK_DATA, {command, "--max-size", "1K", "cut_text.txt"});
         EXPECT_EQ(large.status, 2);
         EXPECT_EQ(large.err,
                   "errtxt: cut_text.txt: larger than the limit of 1024 bytes, which --max-size or "
                   "ERRTXT_MAX_FILE_SIZE sets\n");
-        const ProgramRun from_env = run_in(CHECK_DATA, {command, "cut_text.txt"}, {{"ERRTXT_MAX_FILE_SIZE", "100"}});
+        const ProgramRun from_env =
+            run_in(CHECK_DATA, {command, "cut_text.txt"}, {{"ERRTXT_MAX_FILE_SIZE", "100"}});
         EXPECT_EQ(from_env.status, 2);
 
         // A pipe has no size: it is read up to the limit.
         ProgramOptions options;
         options.directory = CHECK_DATA;
-        const std::string script = "head -c 5000 /dev/zero | \"$0\" " + std::string(command) + " --max-size 4K /dev/stdin";
+        const std::string script =
+            "head -c 5000 /dev/zero | \"$0\" " + std::string(command) + " --max-size 4K /dev/stdin";
         const ProgramRun piped = run_program("/bin/sh", {"-c", script, PROGRAM}, options);
         EXPECT_EQ(piped.status, 2);
-        EXPECT_NE(piped.err.find("larger than the limit of 4096 bytes"), std::string::npos) << piped.err;
+        EXPECT_NE(piped.err.find("larger than the limit of 4096 bytes"), std::string::npos)
+            << piped.err;
     }
 }
 
-}   // namespace
+}  // namespace

@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include "module/zor_main.h"
+#include "platform/test_controls.h"
 #include "state/module_interface.h"
 #include "state/module_state.h"
 #include "test_support/default_processing_recorder.h"
 #include "test_support/module_state_reset.h"
 #include "test_support/viewport_fixture.h"
-#include "module/zor_main.h"
-#include "platform/test_controls.h"
 
 // Rectangles are compared and printed whole (found by argument lookup).
 inline void PrintTo(const WindowRectangle& r, std::ostream* out) {
@@ -130,8 +130,8 @@ public:
             for (std::int32_t x = 0; x < area.right; ++x) {
                 const std::int64_t column = left + x;
                 const std::int64_t line = std::int64_t{rows} - 1 - (bottom + y);
-                const bool inside = cells != nullptr && column >= 0 && column < columns &&
-                                    line >= 0 && line < rows;
+                const bool inside =
+                    cells != nullptr && column >= 0 && column < columns && line >= 0 && line < rows;
                 row.push_back(inside ? cells[line * columns + column].background : 999);
             }
         }
@@ -155,7 +155,6 @@ public:
     WindowHandle client = 0;
     WindowHandle editor = 0;
 };
-
 
 // ---- Dispatch ----
 
@@ -213,10 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ClientWindowTest& t) { EXPECT_EQ(query_focus(), t.editor); }},
         HandledCase{"LoadEntry", 0xFFFF0000u | WN_LOAD_ENTRY, 0, 0,
                     [](ClientWindowTest& t) { EXPECT_EQ(editor_text(t.editor), ENTRY_100); }},
-        HandledCase{"UpdateChain", 0x00010000u | HV_UPDATE_OBJECT_COMM_CHAIN, 0x4242, 0,
-                    [](ClientWindowTest& t) {
-                        EXPECT_EQ(query_reserved_word(t.client, 4), 0x4242u);
-                    }},
+        HandledCase{
+            "UpdateChain", 0x00010000u | HV_UPDATE_OBJECT_COMM_CHAIN, 0x4242, 0,
+            [](ClientWindowTest& t) { EXPECT_EQ(query_reserved_word(t.client, 4), 0x4242u); }},
         HandledCase{"Destroy", 0x00020000u | WN_DESTROY, 0, 0,
                     [](ClientWindowTest& t) {
                         const std::vector<Step> asked = t.trace->steps_to({t.client});
@@ -337,16 +335,12 @@ TEST_F(ClientWindowTest, SetFocusLooksAtTheLowSixteenBitsOfParam1Only) {
         bool posts;
     };
     const std::vector<Case> cases = {
-        {1, 0, true},
-        {0x0000FFFF, 0xFFFFFFFF, true},
-        {0x00018000, 0, true},
-        {0, 1, false},
-        {0x00010000, 0, false},
-        {0xFFFF0000, 0x1234, false},
+        {1, 0, true},  {0x0000FFFF, 0xFFFFFFFF, true}, {0x00018000, 0, true},
+        {0, 1, false}, {0x00010000, 0, false},         {0xFFFF0000, 0x1234, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "param1 0x" << std::hex << c.param1 << ", param2 0x"
-                                          << c.param2);
+        SCOPED_TRACE(::testing::Message()
+                     << "param1 0x" << std::hex << c.param1 << ", param2 0x" << c.param2);
         set_focus(WINDOW_DESKTOP, WINDOW_NONE);
         trace->clear();
         EXPECT_EQ(send_message(client, WN_SETFOCUS, c.param1, c.param2), 0u);
@@ -373,13 +367,12 @@ TEST_F(ClientWindowTest, LoadImportsExactlyTheEntryTextOnceAndClearsChanged) {
     EXPECT_TRUE(module_state.errorFile.is_open()) << "the stream stays open after the load";
 
     const std::vector<Step> expected = {
-        sent(editor, ED_SET_TRANSFER_BUFFER, reinterpret_cast<MessageParam>(module_state.textBuffer),
-             85),
+        sent(editor, ED_SET_TRANSFER_BUFFER,
+             reinterpret_cast<MessageParam>(module_state.textBuffer), 85),
         sent(editor, ED_IMPORT, reinterpret_cast<MessageParam>(&module_state.insertionPoint), 85),
         sent(editor, ED_SET_CHANGED, 0, 0),
     };
     EXPECT_EQ(trace->steps_to({editor}), expected);
-
 }
 
 TEST_F(ClientWindowTest, KeyNotFoundSendsNothingToTheEditor) {
@@ -421,8 +414,10 @@ TEST_P(OpenFailureTest, WritesTheTextAndEndsTheProcessWithOne) {
         install_reporting_presenter();
         set_trace_hook(
             [](void* context, const TraceEvent* event) {
-                if (event->phase == TRACE_BEGIN && event->window == *static_cast<WindowHandle*>(context))
-                    std::fprintf(stderr, "to the editor: %s\n", message_name(event->message).c_str());
+                if (event->phase == TRACE_BEGIN &&
+                    event->window == *static_cast<WindowHandle*>(context))
+                    std::fprintf(stderr, "to the editor: %s\n",
+                                 message_name(event->message).c_str());
             },
             &editor);
         send_message(client, WN_LOAD_ENTRY, 0, 0);
@@ -433,30 +428,30 @@ TEST_P(OpenFailureTest, WritesTheTextAndEndsTheProcessWithOne) {
     EXPECT_EQ(run.err, "host exit handler\n") << "no box, nothing to the editor, handlers ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachCause, OpenFailureTest,
-    ::testing::Values(
-        OpenFailure{"FileRemovedAfterTheSearch",
-                    [](const ErrorFileSetup& setup, int&) {
-                        ASSERT_EQ(unlink(setup.file.c_str()), 0);
-                    }},
-        OpenFailure{"FileLockedByAWriter",
-                    [](const ErrorFileSetup& setup, int& held) {
-                        held = open(setup.file.c_str(), O_RDWR | O_CLOEXEC);
-                        ASSERT_GE(held, 0);
-                        struct flock lock = {};
-                        lock.l_type = F_WRLCK;
-                        lock.l_whence = SEEK_SET;
-                        ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachCause, OpenFailureTest,
+                         ::testing::Values(OpenFailure{"FileRemovedAfterTheSearch",
+                                                       [](const ErrorFileSetup& setup, int&) {
+                                                           ASSERT_EQ(unlink(setup.file.c_str()), 0);
+                                                       }},
+                                           OpenFailure{"FileLockedByAWriter",
+                                                       [](const ErrorFileSetup& setup, int& held) {
+                                                           held = open(setup.file.c_str(),
+                                                                       O_RDWR | O_CLOEXEC);
+                                                           ASSERT_GE(held, 0);
+                                                           struct flock lock = {};
+                                                           lock.l_type = F_WRLCK;
+                                                           lock.l_whence = SEEK_SET;
+                                                           ASSERT_EQ(
+                                                               fcntl(held, F_OFD_SETLK, &lock), 0);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The close ----
 
 struct CloseCase {
     const char* name;
-    bool loaded;          // the entry was loaded before the close
-    bool through_frame;   // WN_CLOSE sent to the frame, which hands it on
+    bool loaded;         // the entry was loaded before the close
+    bool through_frame;  // WN_CLOSE sent to the frame, which hands it on
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -493,12 +488,11 @@ TEST_P(CloseTest, DestroysTheWindowsThenClosesTheStream) {
     EXPECT_FALSE(module_state.errorFile.is_open());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BeforeAndAfterTheLoad, CloseTest,
-    ::testing::Values(CloseCase{"BeforeTheLoad", false, false},
-                      CloseCase{"AfterTheLoad", true, false},
-                      CloseCase{"AfterTheLoadThroughTheFrame", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheLoad, CloseTest,
+                         ::testing::Values(CloseCase{"BeforeTheLoad", false, false},
+                                           CloseCase{"AfterTheLoad", true, false},
+                                           CloseCase{"AfterTheLoadThroughTheFrame", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientWindowTest, CloseWithTheStreamClosedAlreadyClosesNothing) {
     open("101");
@@ -544,8 +538,8 @@ TEST_F(ClientWindowTest, EditorTakesTheSizeOfItsWindowAtTheCreation) {
         std::int32_t height;
     };
     for (const Case& c : {Case{3, 2, 30, 7}, Case{0, 0, 1, 1}, Case{5, 9, 7, 64}}) {
-        SCOPED_TRACE(::testing::Message() << c.width << " by " << c.height << " at " << c.x
-                                          << ", " << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << " by " << c.height << " at " << c.x << ", " << c.y);
         const WindowHandle window =
             create_child_window(WINDOW_DESKTOP, "CLASS_ZOR", nullptr, 0, c.x, c.y, c.width,
                                 c.height, WINDOW_NONE, WINDOW_TOP, 9, nullptr, nullptr);

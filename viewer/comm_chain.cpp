@@ -1,9 +1,9 @@
 #include "viewer/comm_chain.h"
 
+#include "platform/help_viewer.h"
+#include "state/module_interface.h"
 #include "state/module_state.h"
 #include "state/report_error.h"
-#include "state/module_interface.h"
-#include "platform/help_viewer.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ void leave_comm_chain(WindowHandle window) {
     state.previousCommWindow = query_reserved_word(window, PREDECESSOR_OFFSET);
     // Asked of the client window itself, not of the viewport's parent: the
     // answer is whatever default processing gives.
-    state.currentCommWindow =
-        as_window(send_message(window, HV_QUERY, QUERY_COMM_WINDOW_PARAM, 0));
+    state.currentCommWindow = as_window(send_message(window, HV_QUERY, QUERY_COMM_WINDOW_PARAM, 0));
     const WindowHandle frame = query_parent_window(window, WINDOW_RELATION_PARENT);
     send_message(state.currentCommWindow, HV_UPDATE_OBJECT_COMM_CHAIN, state.previousCommWindow,
                  frame);

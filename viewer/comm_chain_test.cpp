@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "module/zor_main.h"
+#include "platform/test_controls.h"
 #include "state/module_state.h"
 #include "test_support/module_state_reset.h"
 #include "test_support/scripted_help_viewer.h"
 #include "test_support/viewport_fixture.h"
-#include "module/zor_main.h"
-#include "platform/test_controls.h"
 
 namespace viewport_test {
 namespace {
@@ -47,7 +47,8 @@ MessageResult member_procedure(WindowHandle window, std::uint32_t message, Messa
     const auto leaving = static_cast<WindowHandle>(param2);
     receipts.push_back({window, replacement, leaving});
     const WindowHandle predecessor = query_reserved_word(window, 4);
-    if (predecessor == leaving) set_reserved_word(window, 4, replacement);
+    if (predecessor == leaving)
+        set_reserved_word(window, 4, replacement);
     else if (predecessor != WINDOW_NONE)
         send_message(predecessor, HV_UPDATE_OBJECT_COMM_CHAIN, param1, param2);
     return 0;
@@ -79,9 +80,9 @@ protected:
 
     // A member of the test's own joins the chain, as ZORMain joins it.
     WindowHandle join_member(const std::string& name) {
-        const WindowHandle member = create_child_window(viewer, "TEST_MEMBER", nullptr, 0, 0, 0,
-                                                        1, 1, WINDOW_NONE, WINDOW_TOP, 7,
-                                                        nullptr, nullptr);
+        const WindowHandle member =
+            create_child_window(viewer, "TEST_MEMBER", nullptr, 0, 0, 0, 1, 1, WINDOW_NONE,
+                                WINDOW_TOP, 7, nullptr, nullptr);
         const auto predecessor =
             static_cast<WindowHandle>(send_message(viewer, HV_SET_OBJECT_COMM_WINDOW, member, 0));
         set_reserved_word(member, 4, predecessor);
@@ -216,8 +217,8 @@ TEST_F(CommChainTest, UpdateToAnOlderViewportStoresIntoTheNewestClient) {
     EXPECT_EQ(query_reserved_word(first_client, 4), x)
         << "the receiving client's word must stay as it was";
     EXPECT_EQ(module_state.previousCommWindow, w);
-    EXPECT_EQ(trace->steps().size(), 1u) << "the update went further:"
-                                         << ::testing::PrintToString(trace->steps());
+    EXPECT_EQ(trace->steps().size(), 1u)
+        << "the update went further:" << ::testing::PrintToString(trace->steps());
     EXPECT_TRUE(receipts.empty());
     EXPECT_TRUE(presenter->boxes.empty());
 }
@@ -241,8 +242,8 @@ TEST_F(CommChainTest, LeaveSendsThePredecessorAndTheFrameAndTheChainHeals) {
         const char* name;
         bool replaced_first;  // an earlier update gave the viewport a new predecessor
     };
-    for (const Case& c : {Case{"predecessor as joined", false},
-                          Case{"predecessor replaced by an update", true}}) {
+    for (const Case& c :
+         {Case{"predecessor as joined", false}, Case{"predecessor replaced by an update", true}}) {
         SCOPED_TRACE(c.name);
         start_afresh();
         const WindowHandle w = join_member("W");
@@ -269,8 +270,7 @@ TEST_F(CommChainTest, LeaveSendsThePredecessorAndTheFrameAndTheChainHeals) {
         // passed up through the frame.
         const std::vector<Step> queries = trace->steps_to({client, frame});
         ASSERT_GE(queries.size(), 2u);
-        EXPECT_NE(std::find(queries.begin(), queries.end(),
-                            sent(client, HV_QUERY, 0x00080000, 0)),
+        EXPECT_NE(std::find(queries.begin(), queries.end(), sent(client, HV_QUERY, 0x00080000, 0)),
                   queries.end())
             << ::testing::PrintToString(queries);
         EXPECT_EQ(module_state.currentCommWindow, y);

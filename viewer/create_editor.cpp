@@ -2,15 +2,14 @@
 
 #include "state/module_state.h"
 
-MessageResult create_editor(WindowHandle window, MessageParam /*param1*/,
-                            MessageParam /*param2*/) {
+MessageResult create_editor(WindowHandle window, MessageParam /*param1*/, MessageParam /*param2*/) {
     ModuleState& state = module_state;
     WindowRectangle area = {};
     query_window_rectangle(window, &area);
 
-    state.editorWindow = create_child_window(window, ED_CLASS, nullptr, EDITOR_STYLE, area.left,
-                                             area.bottom, area.right, area.top, window,
-                                             WINDOW_TOP, EDITOR_ID, nullptr, nullptr);
+    state.editorWindow =
+        create_child_window(window, ED_CLASS, nullptr, EDITOR_STYLE, area.left, area.bottom,
+                            area.right, area.top, window, WINDOW_TOP, EDITOR_ID, nullptr, nullptr);
     if (state.editorWindow == WINDOW_NONE) return 1;
 
     send_message(state.editorWindow, ED_SET_TEXT_COLOR,

@@ -27,7 +27,8 @@ void load_entry(WindowHandle /*window*/) {
                  reinterpret_cast<MessageParam>(state.textBuffer),
                  static_cast<MessageParam>(state.textLength));
     state.insertionPoint = 0;
-    send_message(state.editorWindow, ED_IMPORT, reinterpret_cast<MessageParam>(&state.insertionPoint),
+    send_message(state.editorWindow, ED_IMPORT,
+                 reinterpret_cast<MessageParam>(&state.insertionPoint),
                  static_cast<MessageParam>(state.textLength) & 0xFFFF);
     send_message(state.editorWindow, ED_SET_CHANGED, 0, 0);
 }

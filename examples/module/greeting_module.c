@@ -37,38 +37,35 @@ static MessageResult client_procedure(WindowHandle window, uint32_t message, Mes
                                       MessageParam param2) {
     static WindowHandle editor;
     switch (message) {
-    case WN_CREATE: {
-        WindowRectangle area;
-        query_window_rectangle(window, &area);
-        editor = create_child_window(window, ED_CLASS, NULL,
-                                     WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | ED_STYLE_VERT_SCROLL,
-                                     0, 0, area.right, area.top, window, WINDOW_TOP, EDITOR_ID,
-                                     NULL, NULL);
-        return editor == WINDOW_NONE; /* non-zero: the creation fails */
-    }
-    case WN_SIZE:
-        fill_with_editor(window, editor);
-        return 0;
-    case WN_PAINT: {
-        WindowRectangle area;
-        const PresentationSpace space = begin_paint(window, 0, &area);
-        fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
-        end_paint(space);
-        return 0;
-    }
-    case SHOW_GREETING: {
-        uint32_t insertion_point = 0;
-        const uint32_t length = (uint32_t)strlen(greeting);
-        send_message(editor, ED_SET_TRANSFER_BUFFER, (MessageParam)greeting, sizeof greeting);
-        send_message(editor, ED_IMPORT, (MessageParam)&insertion_point, length);
-        send_message(editor, ED_SET_CHANGED, 0, 0);
-        return 0;
-    }
-    case WN_CLOSE:
-        destroy_window(query_parent_window(window, WINDOW_RELATION_PARENT));
-        return 0;
-    default:
-        return default_window_procedure(window, message, param1, param2);
+        case WN_CREATE: {
+            WindowRectangle area;
+            query_window_rectangle(window, &area);
+            editor = create_child_window(
+                window, ED_CLASS, NULL,
+                WN_STYLE_VISIBLE | ED_STYLE_READ_ONLY | ED_STYLE_VERT_SCROLL, 0, 0, area.right,
+                area.top, window, WINDOW_TOP, EDITOR_ID, NULL, NULL);
+            return editor == WINDOW_NONE; /* non-zero: the creation fails */
+        }
+        case WN_SIZE: fill_with_editor(window, editor); return 0;
+        case WN_PAINT: {
+            WindowRectangle area;
+            const PresentationSpace space = begin_paint(window, 0, &area);
+            fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
+            end_paint(space);
+            return 0;
+        }
+        case SHOW_GREETING: {
+            uint32_t insertion_point = 0;
+            const uint32_t length = (uint32_t)strlen(greeting);
+            send_message(editor, ED_SET_TRANSFER_BUFFER, (MessageParam)greeting, sizeof greeting);
+            send_message(editor, ED_IMPORT, (MessageParam)&insertion_point, length);
+            send_message(editor, ED_SET_CHANGED, 0, 0);
+            return 0;
+        }
+        case WN_CLOSE:
+            destroy_window(query_parent_window(window, WINDOW_RELATION_PARENT));
+            return 0;
+        default: return default_window_procedure(window, message, param1, param2);
     }
 }
 
