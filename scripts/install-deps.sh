@@ -11,7 +11,7 @@ packages=(
   # the 32-bit build: multilib, and Debian's i386 packages where no lib32 one exists
   g++-multilib lib32ncurses-dev libutf8proc-dev:i386
   # the sanitizers with clang, the tools of the benchmarks and the checks
-  libclang-rt-14-dev llvm-14 valgrind hyperfine ripgrep time
+  libclang-rt-14-dev llvm-14 clang-format valgrind hyperfine ripgrep time
   # man pages, completions, the Debian package
   scdoc man-db bash-completion zsh dpkg-dev file
 )
