@@ -24,12 +24,14 @@ typedef struct ViewportInfo {
     WindowHandle frame;     /* byte 24: written by the module */
 } ViewportInfo;
 
-#define HV_SET_OBJECT_COMM_WINDOW 0x0238u   /* p1 new window, p2 0; answers the previous one */
-#define HV_UPDATE_OBJECT_COMM_CHAIN 0x0239u /* p1 replacement, p2 window being removed; answers 0 \
-                                             */
-#define HV_QUERY 0x023Cu                    /* p1 selector in the high 16 bits */
-#define HV_QUERY_OBJECT_COMM_WINDOW \
-    8u /* selector: answers the current object communication window */
+/* p1 new window, p2 0; answers the previous one */
+#define HV_SET_OBJECT_COMM_WINDOW 0x0238u
+/* p1 replacement, p2 window being removed; answers 0 */
+#define HV_UPDATE_OBJECT_COMM_CHAIN 0x0239u
+/* p1 selector in the high 16 bits */
+#define HV_QUERY 0x023Cu
+/* selector: answers the current object communication window */
+#define HV_QUERY_OBJECT_COMM_WINDOW 8u
 
 /* The page a help viewer window shows around its viewport. */
 typedef struct HelpViewerPage {

@@ -67,8 +67,7 @@ typedef uint32_t PresentationSpace;
 #define WN_CREATE 0x0001u   /* sent inside the creation; non-zero answer makes it fail */
 #define WN_DESTROY 0x0002u  /* sent to a window, then its children, while destroyed */
 #define WN_SIZE 0x0007u     /* p1 old size, p2 new size: width low 16 bits, height high 16 bits */
-#define WN_SETFOCUS 0x000Fu /* p1 low 16 bits 1 when gaining, 0 when losing; p2 the other window \
-                             */
+#define WN_SETFOCUS 0x000Fu /* p1 low 16 bits 1 when gaining, 0 when losing; p2 the other */
 #define WN_PAINT 0x0023u    /* part of the window must be drawn again */
 #define WN_CLOSE 0x0029u    /* the window is to be closed; a frame hands it to its client */
 #define WN_KEY 0x007Au      /* p1 a VIRTUAL_KEY_ code, sent by the host to the focus window */
