@@ -16,19 +16,27 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# What each use installs (scripts/install-deps.sh names the sets) and the
+# parts of the tree it configures: everything unless a target says less.
+DEPS = test
+PARTS = -DERRTXT_TESTS=ON -DERRTXT_BENCHMARKS=ON
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(call configure,$(BUILD)) $(PARTS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Opens an entry of the shipped sample file (examples/ERROR.TXT) in the
-# terminal help viewer; builds only the program and what it loads (the
-# module, the terminal front end), not the tests.
+# terminal help viewer; installs and builds only the program and what it
+# loads (the module, the terminal front end), not the tests. A build folder
+# that make test configured keeps its tests.
 DEMO_KEY ?= 130
+demo: DEPS = build
+demo: PARTS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DERRTXT_TESTS=OFF -DERRTXT_BENCHMARKS=OFF)
 demo: configure
 	cmake --build $(BUILD) -j$(JOBS) --target errtxt
 	cd examples && $(abspath $(BUILD))/bin/errtxt view $(DEMO_KEY)
@@ -42,6 +50,7 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure
 
+bench: DEPS = test bench
 bench: build
 	bench/run.sh $(BUILD)
 

@@ -17,6 +17,9 @@
 # COMPARE_CALLGRIND_SIZES (two sizes; default the two largest up to 256M).
 set -eu
 
+# What the benchmarks use, installed when missing.
+"$(dirname "$0")/../scripts/install-deps.sh" bench
+
 if [ $# -ne 1 ]; then
     echo "usage: $0 BUILD_DIR" >&2
     exit 2

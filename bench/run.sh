@@ -3,6 +3,9 @@
 # peak memory of one lookup run.  Usage: bench/run.sh BUILD_DIR [benchmark options]
 set -eu
 
+# What the benchmarks use, installed when missing.
+"$(dirname "$0")/../scripts/install-deps.sh" bench
+
 if [ $# -lt 1 ]; then
     echo "usage: $0 BUILD_DIR [benchmark options]" >&2
     exit 2

@@ -10,6 +10,9 @@
 # Environment: STARTUP_CORE (default 0), STARTUP_SIZE (default 64K).
 set -eu
 
+# What the benchmarks use, installed when missing.
+"$(dirname "$0")/../scripts/install-deps.sh" bench
+
 if [ $# -ne 1 ]; then
     echo "usage: $0 BUILD_DIR" >&2
     exit 2

@@ -11,6 +11,9 @@
 # temporary directory, removed at the end).
 set -euo pipefail
 
+# What the benchmarks use, installed when missing.
+"$(dirname "$0")/../scripts/install-deps.sh" bench
+
 build=${1:-build}
 errtxt=$(realpath "$build/bin/errtxt")
 sizes=${ERRTXT_BENCH_SIZES:-"4 256"}
