@@ -22,9 +22,9 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
-#include "cli/exit_status.h"
 #include "cli/file_reading.h"
 #include "cli/program_message.h"
+#include "outcome/exit_status.h"
 #include "text/text_codec.h"
 #include "tools/diagnostic_report.h"
 #include "tools/encoding_check.h"

@@ -9,14 +9,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
-#include "cli/exit_status.h"
 #include "cli/program_message.h"
+#include "cli/standard_output.h"
 #include "lookup/entry_lookup.h"
 #include "lookup/text_stream.h"
+#include "outcome/exit_status.h"
+#include "outcome/failure_reason.h"
 
 namespace {
 
@@ -32,27 +35,17 @@ TextStream errorFile;
 LineBuffer lineBuffer;
 TextBuffer textBuffer;
 
-std::string open_failure_reason(int error) {
-    if (error == EAGAIN) return "the file is locked for writing by another process";
-    if (error == TEXT_STREAM_NOT_REGULAR_FILE) return "not a regular file";
-    return std::strerror(error);
-}
-
-bool write_bytes(const char* bytes, std::size_t count) {
-    return std::fwrite(bytes, 1, count, stdout) == count;
-}
-
 // Each line of the text with one newline; a CR directly before an LF belongs
 // to the line end, and a last line without an LF gets its newline too.
-bool write_lines(const char* text, std::size_t length) {
+bool write_lines(StandardOutput& out, std::string_view text) {
     std::size_t start = 0;
-    while (start < length) {
-        const void* lf = std::memchr(text + start, '\n', length - start);
-        std::size_t end =
-            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : length;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool ended = end != std::string_view::npos;
+        if (!ended) end = text.size();
         std::size_t line_end = end;
-        if (lf != nullptr && line_end > start && text[line_end - 1] == '\r') --line_end;
-        if (!write_bytes(text + start, line_end - start) || !write_bytes("\n", 1)) return false;
+        if (ended && line_end > start && text[line_end - 1] == '\r') --line_end;
+        if (!out.write(text.substr(start, line_end - start)) || !out.write("\n")) return false;
         start = end + 1;
     }
     return true;
@@ -73,7 +66,7 @@ int run_lookup(const LookupOptions& options) {
 
     int error = errorFile.open(options.file.c_str());
     if (error != 0) {
-        print_message(options.file + ": " + open_failure_reason(error));
+        print_message(options.file + ": " + failure_reason(error));
         return EXIT_USAGE_OR_FAILURE;
     }
     std::int32_t textLength = 0;
@@ -88,12 +81,10 @@ int run_lookup(const LookupOptions& options) {
     }
     if (!found) return EXIT_NOT_FOUND;
 
-    const std::size_t length = static_cast<std::size_t>(textLength);
-    bool written = options.raw ? write_bytes(textBuffer, length) : write_lines(textBuffer, length);
-    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
-        print_message(std::string("standard output: ") + std::strerror(errno));
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    const std::string_view text(textBuffer, static_cast<std::size_t>(textLength));
+    StandardOutput out;
+    const bool written = options.raw ? out.write(text) : write_lines(out, text);
+    if (!written || !out.flush()) return out.report();
     return EXIT_SHOWN;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -12,10 +11,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
-#include "cli/exit_status.h"
 #include "cli/program.h"
 #include "cli/program_message.h"
+#include "cli/standard_output.h"
 #include "cli/usage_errors.h"
+#include "outcome/exit_status.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ int write_help(const CLI::App& app, const CLI::Error& request) {
     std::cout.flush();
     int error = errno;  // the reason of the first write that failed
     if (std::fflush(stdout) != 0 && error == 0) error = errno;
-    if (std::ferror(stdout) || !std::cout) {
-        print_message(std::string("standard output: ") + std::strerror(error != 0 ? error : EIO));
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    if (std::ferror(stdout) || !std::cout) return report_standard_output_failure(error);
     return status;
 }
 

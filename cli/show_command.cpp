@@ -7,9 +7,7 @@
 // has for several files), unless --raw. Message boxes are lines on standard
 // error (the platform's headless presenter).
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +17,16 @@
 
 #include "cli/command_registry.h"
 #include "cli/entry_source_options.h"
-#include "cli/exit_status.h"
 #include "cli/program_message.h"
+#include "cli/shared_options.h"
 #include "cli/size_option.h"
+#include "cli/standard_output.h"
 #include "cli/usage_errors.h"
 #include "host/message_trace.h"
 #include "host/open_file_watch.h"
 #include "host/screen_renderer.h"
 #include "host/viewport_host.h"
+#include "outcome/exit_status.h"
 #include "text/encoding_option.h"
 #include "text/escape.h"
 
@@ -40,37 +40,6 @@ struct ShowOptions {
     std::string size;
     std::string encoding;
     std::vector<std::string> keys;
-};
-
-// Standard output as show writes it. The first write that fails is
-// remembered with its reason, and nothing more is written after it.
-class StandardOutput {
-public:
-    bool write(const std::string& bytes) {
-        if (error_ != 0) return false;
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail();
-        return error_ == 0;
-    }
-
-    // Hands what is buffered to the system.
-    bool flush() {
-        if (error_ != 0) return false;
-        errno = 0;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
-        return error_ == 0;
-    }
-
-    // Says on standard error why the output failed; answers the exit status.
-    int report() const {
-        print_message(std::string("standard output: ") + std::strerror(error_));
-        return EXIT_USAGE_OR_FAILURE;
-    }
-
-private:
-    void fail() { error_ = errno != 0 ? errno : EIO; }
-
-    int error_ = 0;
 };
 
 bool write_viewport(const ViewportHost& host, const ShowOptions& options, StandardOutput& out) {
@@ -183,12 +152,8 @@ void add_show_command(CLI::App& app, CommandRunner& run) {
     CLI::Option* screen = show->add_flag(
         "--screen", options->screen, "Print a text picture of the help window and its viewport");
     raw->excludes(screen);
-    show->add_option("--size", options->size, "The viewport's size (default 76x16)")
-        ->type_name("COLSxROWS");
-    show->add_option("--encoding", options->encoding,
-                     "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
-                     "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
-        ->type_name("NAME");
+    add_size_option(*show, options->size, "The viewport's size (default 76x16)");
+    add_encoding_option(*show, options->encoding);
     show->add_flag("--trace", options->trace,
                    "Write every message and platform call of the module, and the file's open "
                    "and close, to standard error");

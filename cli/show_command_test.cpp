@@ -252,10 +252,11 @@ TEST(ShowCommand, FindsErrorTxtAsTheModuleSearches) {
         {"empty elements of DPATH skipped", empty, "::" + two + ":", "101 from two\n", "", 0},
         {"a directory without the file skipped", empty, empty + ":" + one, "101 from one\n", "", 0},
         {"nowhere", empty, empty, "",
-         "errtxt: 101: ZORMain answered 2: ERROR.TXT not found in the current directory or DPATH\n",
+         "errtxt: 101: ZORMain answered 2: ERROR.TXT: not found in the current directory or in "
+         "the directories that DPATH lists\n",
          2},
         {"no DPATH", empty, std::nullopt, "",
-         "errtxt: 101: ZORMain answered 3: ERROR.TXT not found in the current directory, and "
+         "errtxt: 101: ZORMain answered 3: ERROR.TXT: not found in the current directory, and "
          "DPATH is not set\n",
          2},
     };

@@ -38,3 +38,7 @@ bool parse_viewport_size(const std::string& text, ViewportSize& size, std::strin
     size = {columns, rows};
     return true;
 }
+
+void add_size_option(CLI::App& command, std::string& text, const std::string& help) {
+    command.add_option("--size", text, help)->type_name("COLSxROWS");
+}

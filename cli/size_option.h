@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "host/viewport_host.h"
 
 // Reads "COLSxROWS" (decimal digits, a lower-case 'x', decimal digits, nothing
@@ -10,3 +12,7 @@
 // MIN_VIEWPORT_ROWS..MAX_VIEWPORT_ROWS. On failure answers false and sets
 // `message` to a line for `errtxt: ...`.
 bool parse_viewport_size(const std::string& text, ViewportSize& size, std::string& message);
+
+// Adds --size COLSxROWS to `command`, read into `text` (empty when not
+// given); `help` says what the size is to the command.
+void add_size_option(CLI::App& command, std::string& text, const std::string& help);

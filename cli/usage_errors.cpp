@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/exit_status.h"
 #include "cli/program_message.h"
+#include "outcome/exit_status.h"
 
 namespace {
 

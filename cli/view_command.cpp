@@ -13,11 +13,12 @@
 
 #include "cli/command_registry.h"
 #include "cli/entry_source_options.h"
-#include "cli/exit_status.h"
 #include "cli/program_message.h"
+#include "cli/shared_options.h"
 #include "cli/size_option.h"
 #include "cli/terminal_plugin.h"
 #include "cli/usage_errors.h"
+#include "outcome/exit_status.h"
 #include "terminal/terminal_view.h"
 #include "text/encoding_option.h"
 
@@ -67,12 +68,8 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
     auto options = std::make_shared<ViewOptions>();
     CLI::App* view = app.add_subcommand(
         "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
-    view->add_option("--size", options->size, "The largest size of the viewport")
-        ->type_name("COLSxROWS");
-    view->add_option("--encoding", options->encoding,
-                     "How the text's bytes are drawn: auto (the default: UTF-8 when valid, "
-                     "else CP437), UTF-8, CP437 or any iconv name; ERRTXT_ENCODING when not given")
-        ->type_name("NAME");
+    add_size_option(*view, options->size, "The largest size of the viewport");
+    add_encoding_option(*view, options->encoding);
     add_entry_source_options(*view, options->source);
     view->add_option("KEY", options->key, "Key of the entry")->required();
     view->callback([options, &run] { run = [options] { return run_view(*options); }; });

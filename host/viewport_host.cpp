@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/encoding_choice.h"
+#include "outcome/path_search_failure.h"
 #include "platform/control_program.h"
 #include "text/escape.h"
 
@@ -38,12 +39,10 @@ std::string not_found_sentence(const std::string& key, const ViewportHost& host)
 
 std::string describe_zor_main_status(std::uint32_t status) {
     switch (status) {
-        case SEARCH_PATH_NOT_FOUND: return "ERROR.TXT not found in the current directory or DPATH";
+        case SEARCH_PATH_NOT_FOUND:
         case SEARCH_PATH_NO_VARIABLE:
-            return "ERROR.TXT not found in the current directory, and DPATH is not set";
         case SEARCH_PATH_BUFFER_TOO_SMALL:
-            return "the path of ERROR.TXT found is longer than 127 bytes";
-        case SEARCH_PATH_INVALID_ARGUMENT: return "the path search refused its arguments";
+        case SEARCH_PATH_INVALID_ARGUMENT: return path_search_failure(status);
         case ZOR_STATUS_FAILED: return "the viewport could not be set up (a message box said why)";
         case ZOR_STATUS_KEY_TOO_LONG: return "the key is longer than 15 bytes";
         case ZOR_STATUS_NULL_ARGUMENT: return "a null address was passed";

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/exit_status.h"
 #include "host/viewport_host.h"
+#include "outcome/exit_status.h"
 #include "state/module_interface.h"
 #include "terminal/curses_display.h"
 #include "terminal/key_bindings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "cli/exit_status.h"
 #include "host/screen_renderer.h"
+#include "outcome/exit_status.h"
 #include "terminal/key_bindings.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and

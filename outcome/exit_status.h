@@ -1,4 +1,5 @@
-// Exit statuses of the errtxt program, as grep has them.
+// Exit statuses of the errtxt program, as grep has them. The commands
+// (cli/) and the terminal front end (terminal/) both end with them.
 #pragma once
 
 inline constexpr int EXIT_SHOWN = 0;             // an entry was shown or found; no finding
