@@ -17,13 +17,10 @@
 // Scroll bars: with ED_STYLE_VERT_SCROLL the rightmost column holds, from the
 // top, an up arrow, the track and a down arrow; with ED_STYLE_HORZ_SCROLL the
 // bottom row holds a left arrow, the track and a right arrow; where both meet
-// the corner cell. The thumb of a track of T cells over a document of N units
-// (lines, or the longest line's columns) of which V are visible from unit P:
-//   when N <= V the thumb fills the whole track;
-//   else its size S = max(1, floor(T * V / N)) and it starts
-//   round((T - S) * P / (N - V)) cells into the track,
-// so it touches the track's start at the top (left) and its end at the last
-// page (the longest line's end). A bar too short for both arrows is all track.
+// the corner cell. The vertical bar scrolls the lines, the horizontal one the
+// longest line's columns; platform/scroll_bar.h places their thumbs, so that
+// each touches its track's start at the top (left) and its end at the last
+// page (the longest line's end).
 #include "platform/edit_control.h"
 
 #include <algorithm>
@@ -37,6 +34,7 @@
 
 #include "platform/display_encoding.h"
 #include "platform/painting.h"
+#include "platform/scroll_bar.h"
 #include "platform/text_cells.h"
 #include "platform/window_host.h"
 #include "text/text_codec.h"
@@ -182,44 +180,6 @@ void visible_cells(const EditControl& control, const Line& line, uint32_t first,
                          out);
 }
 
-struct Thumb {
-    uint32_t start;
-    uint32_t size;
-};
-
-Thumb thumb_of(uint32_t track, uint32_t total, uint32_t visible, uint32_t position) {
-    if (total <= visible) {
-        return Thumb{0, track};
-    }
-    const uint64_t size = std::max<uint64_t>(1, static_cast<uint64_t>(track) * visible / total);
-    const uint64_t thumb = std::min<uint64_t>(size, track);
-    const uint64_t range = total - visible;
-    const uint64_t start = ((track - thumb) * static_cast<uint64_t>(position) + range / 2) / range;
-    return Thumb{static_cast<uint32_t>(std::min<uint64_t>(start, track - thumb)),
-                 static_cast<uint32_t>(thumb)};
-}
-
-// One bar's cells, from its start (top or left) to its end: arrows at both
-// ends when there is room for them, the track between with its thumb.
-std::vector<uint32_t> bar_cells(uint32_t length, uint32_t first_arrow, uint32_t last_arrow,
-                                uint32_t track_glyph, uint32_t thumb_glyph, uint32_t total,
-                                uint32_t visible, uint32_t position) {
-    std::vector<uint32_t> cells(length, track_glyph);
-    uint32_t track_start = 0;
-    uint32_t track = length;
-    if (length >= 2) {
-        cells.front() = first_arrow;
-        cells.back() = last_arrow;
-        track_start = 1;
-        track = length - 2;
-    }
-    const Thumb thumb = thumb_of(track, total, visible, position);
-    for (uint32_t i = 0; i < thumb.size; ++i) {
-        cells[track_start + thumb.start + i] = thumb_glyph;
-    }
-    return cells;
-}
-
 // The columns that the first `length` bytes of a line take.
 uint32_t prefix_columns(const EditControl& control, const Line& line, uint32_t length) {
     const std::string_view bytes = line_bytes(control.text, line).substr(0, length);
@@ -280,9 +240,8 @@ void paint(WindowHandle window, const EditControl& control) {
     }
 
     if (layout.vertical_bar) {
-        const std::vector<uint32_t> cells = bar_cells(
-            layout.text_rows, SURFACE_GLYPH_ARROW_UP, SURFACE_GLYPH_ARROW_DOWN,
-            SURFACE_GLYPH_SCROLL_TRACK_VERTICAL, SURFACE_GLYPH_SCROLL_THUMB_VERTICAL,
+        const std::vector<uint32_t> cells = platform::scroll_bar_cells(
+            layout.text_rows, platform::VERTICAL_SCROLL_BAR,
             static_cast<uint32_t>(control.lines.size()), layout.text_rows, control.top_line);
         for (uint32_t r = 0; r < cells.size(); ++r) {
             draw_glyph(space, layout.width - 1, layout.height - 1 - static_cast<int32_t>(r),
@@ -291,9 +250,8 @@ void paint(WindowHandle window, const EditControl& control) {
     }
     if (layout.horizontal_bar) {
         const std::vector<uint32_t> cells =
-            bar_cells(layout.text_columns, SURFACE_GLYPH_ARROW_LEFT, SURFACE_GLYPH_ARROW_RIGHT,
-                      SURFACE_GLYPH_SCROLL_TRACK_HORIZONTAL, SURFACE_GLYPH_SCROLL_THUMB_HORIZONTAL,
-                      control.longest, layout.text_columns, control.first_column);
+            platform::scroll_bar_cells(layout.text_columns, platform::HORIZONTAL_SCROLL_BAR,
+                                       control.longest, layout.text_columns, control.first_column);
         for (uint32_t x = 0; x < cells.size(); ++x) {
             draw_glyph(space, static_cast<int32_t>(x), 0, cells[x], fg, bg, 0);
         }
