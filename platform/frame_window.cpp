@@ -25,6 +25,99 @@ void paint_frame(WindowHandle frame) {
     end_paint(space);
 }
 
+// The frame, child of `parent`, through its WN_CREATE; WINDOW_NONE when it
+// cannot be made or its creation fails.
+WindowHandle make_frame(WindowHandle parent, uint32_t style, const char* title) {
+    WindowRequest request;
+    request.window_class = find_window_class(FRAME_CLASS);
+    request.text = title;
+    request.style = style;
+    Window* frame = make_window(find_window(parent), request);
+    if (frame == nullptr) {
+        return WINDOW_NONE;
+    }
+    const WindowHandle handle = finish_creation(frame->handle, 0, 0);
+    return find_window(handle) != nullptr ? handle : WINDOW_NONE;
+}
+
+// The client of class `kind` inside the frame, covering it, through its
+// WN_CREATE. A client that cannot be made or fails its creation takes its
+// frame with it: the frame was only its holder and is freed without
+// messages. Answers the client, or WINDOW_NONE when no frame is left with it.
+WindowHandle make_client(WindowHandle frame_handle, const WindowClass* kind, uint32_t style) {
+    Window* frame = find_window(frame_handle);
+    if (frame == nullptr) {
+        return WINDOW_NONE;
+    }
+    // The client shows with its frame: it is visible itself, so the frame's
+    // visibility alone decides.
+    WindowRequest request;
+    request.window_class = kind;
+    request.style = style | WN_STYLE_VISIBLE;
+    request.width = frame->width;
+    request.height = frame->height;
+    request.owner = frame_handle;
+    Window* client = make_window(frame, request);
+    if (client == nullptr) {
+        release_subtree(frame);
+        return WINDOW_NONE;
+    }
+    // The frame knows its client before the client's WN_CREATE, so that
+    // messages to the frame during it already reach the client.
+    const WindowHandle client_handle = client->handle;
+    store_reserved_word(frame, 0, client_handle);
+    const WindowHandle made = finish_creation(client_handle, 0, 0);
+    // WN_CREATE may have destroyed the frame: look it up again.
+    frame = find_window(frame_handle);
+    if (made == WINDOW_NONE) {
+        if (frame != nullptr && !frame->dying) {
+            release_subtree(frame);
+        }
+        return WINDOW_NONE;
+    }
+    return frame != nullptr ? made : WINDOW_NONE;
+}
+
+// No frame controls are drawn: a title bar, a border or menus asked for by
+// creation flags other than 0 are not made, and the client covers the frame
+// all the same. Resources are not used.
+WindowHandle create_frame_window(WindowHandle parent, uint32_t frame_style,
+                                 const char* client_class, const char* title, uint32_t client_style,
+                                 WindowHandle* client_out) {
+    ensure_window_system_started();
+    if (client_out != nullptr) {
+        *client_out = WINDOW_NONE;
+    }
+    const WindowClass* client_kind = find_window_class(client_class);
+    if (client_kind == nullptr) {
+        return WINDOW_NONE;
+    }
+    const WindowHandle frame = make_frame(parent, frame_style, title);
+    if (frame == WINDOW_NONE) {
+        return WINDOW_NONE;
+    }
+    const WindowHandle client = make_client(frame, client_kind, client_style);
+    if (client == WINDOW_NONE) {
+        return WINDOW_NONE;
+    }
+    if (client_out != nullptr) {
+        *client_out = client;
+    }
+    return frame;
+}
+
+std::string call_text(WindowHandle parent, uint32_t frame_style, const uint32_t* creation_flags,
+                      const char* client_class, const char* title) {
+    return "create_frame_window(" + hex_text(parent) + ", " + hex_text(frame_style) + ", flags " +
+           (creation_flags != nullptr ? hex_text(*creation_flags) : std::string("NULL")) + ", " +
+           class_text(client_class) + ", " + quoted_text(title) + ")";
+}
+
+std::string answer_text(WindowHandle frame, const WindowHandle* client_out) {
+    return hex_text(frame) +
+           (client_out != nullptr ? ", client " + hex_text(*client_out) : std::string());
+}
+
 }  // namespace
 
 MessageResult frame_window_procedure(WindowHandle window, uint32_t message, MessageParam param1,
@@ -71,82 +164,15 @@ extern "C" PLATFORM_API WindowHandle errtxt_create_frame_window(
     WindowHandle parent, uint32_t frame_style, uint32_t* creation_flags, const char* client_class,
     const char* title, uint32_t client_style, uint32_t resource_module, uint32_t resource_id,
     WindowHandle* client_out) {
+    (void)resource_module;
+    (void)resource_id;
     return platform::traced_call(
         [&] {
-            return "create_frame_window(" + platform::hex_text(parent) + ", " +
-                   platform::hex_text(frame_style) + ", flags " +
-                   (creation_flags != nullptr ? platform::hex_text(*creation_flags)
-                                              : std::string("NULL")) +
-                   ", " + platform::class_text(client_class) + ", " + platform::quoted_text(title) +
-                   ")";
+            return platform::call_text(parent, frame_style, creation_flags, client_class, title);
         },
-        [&]() -> WindowHandle {
-            // No frame controls are drawn: a title bar, a border or menus asked for
-            // by creation flags other than 0 are not made, and the client covers the
-            // frame all the same. Resources are not used.
-            (void)creation_flags;
-            (void)resource_module;
-            (void)resource_id;
-            platform::ensure_window_system_started();
-            if (client_out != nullptr) {
-                *client_out = WINDOW_NONE;
-            }
-            const platform::WindowClass* client_kind = platform::find_window_class(client_class);
-            if (client_kind == nullptr) {
-                return WINDOW_NONE;
-            }
-            platform::WindowRequest frame_request;
-            frame_request.window_class = platform::find_window_class(FRAME_CLASS);
-            frame_request.text = title;
-            frame_request.style = frame_style;
-            platform::Window* frame =
-                platform::make_window(platform::find_window(parent), frame_request);
-            if (frame == nullptr) {
-                return WINDOW_NONE;
-            }
-            const WindowHandle frame_handle = platform::finish_creation(frame->handle, 0, 0);
-            frame = platform::find_window(frame_handle);
-            if (frame == nullptr) {
-                return WINDOW_NONE;
-            }
-            // The client shows with its frame: it is visible itself, so the frame's
-            // visibility alone decides.
-            platform::WindowRequest client_request;
-            client_request.window_class = client_kind;
-            client_request.style = client_style | WN_STYLE_VISIBLE;
-            client_request.width = frame->width;
-            client_request.height = frame->height;
-            client_request.owner = frame_handle;
-            platform::Window* client = platform::make_window(frame, client_request);
-            if (client == nullptr) {
-                platform::release_subtree(frame);
-                return WINDOW_NONE;
-            }
-            // The frame knows its client before the client's WN_CREATE, so that
-            // messages to the frame during it already reach the client.
-            const WindowHandle client_handle = client->handle;
-            platform::store_reserved_word(frame, 0, client_handle);
-            const WindowHandle made = platform::finish_creation(client_handle, 0, 0);
-            frame = platform::find_window(frame_handle);
-            if (made == WINDOW_NONE) {
-                // A failed client takes its frame with it; the frame was only a
-                // holder of the client and is freed without messages.
-                if (frame != nullptr && !frame->dying) {
-                    platform::release_subtree(frame);
-                }
-                return WINDOW_NONE;
-            }
-            if (frame == nullptr) {
-                return WINDOW_NONE;
-            }
-            if (client_out != nullptr) {
-                *client_out = made;
-            }
-            return frame_handle;
+        [&] {
+            return platform::create_frame_window(parent, frame_style, client_class, title,
+                                                 client_style, client_out);
         },
-        [&](WindowHandle frame) {
-            return platform::hex_text(frame) + (client_out != nullptr
-                                                    ? ", client " + platform::hex_text(*client_out)
-                                                    : std::string());
-        });
+        [&](WindowHandle frame) { return platform::answer_text(frame, client_out); });
 }
