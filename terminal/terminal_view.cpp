@@ -17,11 +17,11 @@
 
 #include "host/viewport_host.h"
 #include "outcome/exit_status.h"
+#include "session/viewer_session.h"
 #include "state/module_interface.h"
 #include "terminal/curses_display.h"
-#include "terminal/key_bindings.h"
+#include "terminal/terminal_keys.h"
 #include "terminal/terminal_view.h"
-#include "terminal/viewer_session.h"
 #include "text/escape.h"
 
 // After the platform's headers: both name colours COLOR_BLACK and
@@ -29,45 +29,6 @@
 #include <curses.h>
 
 namespace {
-
-// Keys from the terminal. A read that a signal interrupted is tried again;
-// ncurses turns the resize signal into KEY_RESIZE itself. An Esc that comes
-// with more bytes at once (an Alt-key, a sequence the terminal library does
-// not know) is one stray key, not a lone Esc; the mouse wheel becomes its
-// own keys.
-class TerminalKeys : public KeySource {
-public:
-    int next_key() override {
-        const int key = read_key();
-        if (key == 27) {
-            // The terminal library has waited ESCDELAY for more already:
-            // whatever follows now came with the Esc.
-            nodelay(stdscr, TRUE);
-            bool more = false;
-            while (getch() != ERR) more = true;
-            nodelay(stdscr, FALSE);
-            return more ? VIEWER_KEY_STRAY_ESCAPE : 27;
-        }
-        if (key == KEY_MOUSE) {
-            MEVENT event{};
-            if (getmouse(&event) != OK) return VIEWER_KEY_OTHER_MOUSE;
-            if ((event.bstate & BUTTON4_PRESSED) != 0) return VIEWER_KEY_WHEEL_UP;
-            if ((event.bstate & BUTTON5_PRESSED) != 0) return VIEWER_KEY_WHEEL_DOWN;
-            return VIEWER_KEY_OTHER_MOUSE;
-        }
-        return key;
-    }
-
-private:
-    static int read_key() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            errno = 0;
-            const int key = getch();
-            if (key != ERR || errno != EINTR) return key;
-        }
-        return ERR;
-    }
-};
 
 bool terminal_started = false;
 std::FILE* key_terminal = nullptr;  // opened here when standard input is no terminal
@@ -253,9 +214,9 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
     int status = EXIT_USAGE_OR_FAILURE;
     {
         CursesDisplay display(colour);
-        TerminalKeys keys;
+        TerminalEvents events;
         // The bottom line shows the sentence with its bytes escaped.
-        ViewerSession session(host, display, keys, request->cap,
+        ViewerSession session(host, display, events, request->cap,
                               [](const std::string& key, const ViewportHost& viewer_host) {
                                   return printable_text(not_found_sentence(key, viewer_host));
                               });

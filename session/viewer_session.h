@@ -1,15 +1,17 @@
-// One session of the terminal help viewer, apart from the terminal itself:
-// a viewport for one key in a help window that fills the display, driven by
-// keys as less has them, following the display's size, with message boxes
-// shown modally on the display and the tone on its bell.
+// One session of the help viewer, apart from any front end: a viewport for
+// one key in a help window that fills the display, driven by the reader's
+// events (session/viewer_event.h) with the keys of less, following the
+// display's size, with message boxes shown modally on the display and the
+// tone on its bell.
 //
 // The bottom line (over the help window's bottom border) shows the position
 // (lines shown, total, percentage), the search prompt and messages. Searches
 // run in the edit control (ED_FIND) and show their match as its selection
 // (ED_SET_SELECTION); the session keeps the pattern, never the text.
 //
-// The terminal front end (errtxt view) hands it an ncurses display and the
-// terminal's keys; tests hand it a grid display and a script of keys.
+// The terminal front end (errtxt view) hands it an ncurses display and its
+// keys turned into events; tests hand it a grid display and a script of
+// events. Nothing here names a terminal library or a toolkit.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +21,8 @@
 
 #include "host/display.h"
 #include "host/viewport_host.h"
-
-// Where the session's keys come from: the terminal library's key codes and
-// the viewer's own (key_bindings.h), blocking until one comes; ERR when no
-// more will come.
-class KeySource {
-public:
-    virtual ~KeySource() = default;
-    virtual int next_key() = 0;
-};
+#include "session/viewer_action.h"
+#include "session/viewer_event.h"
 
 // The sentence for a key the module found no entry for.
 using NotFoundSentence = std::function<std::string(const std::string& key, const ViewportHost&)>;
@@ -36,16 +31,16 @@ class ViewerSession {
 public:
     // `host` must have loaded the module. `cap` limits the viewport's size.
     // Installs the session's presenter; the destructor restores the headless one.
-    ViewerSession(ViewportHost& host, Display& display, KeySource& keys,
+    ViewerSession(ViewportHost& host, Display& display, EventSource& events,
                   std::optional<ViewportSize> cap, NotFoundSentence not_found = {});
     ~ViewerSession();
     ViewerSession(const ViewerSession&) = delete;
     ViewerSession& operator=(const ViewerSession&) = delete;
 
-    // Opens the viewport for `key` and shows it, then handles keys until one
-    // closes it (the viewport gets WN_CLOSE). Answers the exit status that
-    // errtxt show would have for the key: 0 shown, 1 not found, 2 refused;
-    // when refused, `message` holds the line for `errtxt: ...`.
+    // Opens the viewport for `key` and shows it, then handles events until
+    // one closes it (the viewport gets WN_CLOSE). Answers the exit status
+    // that errtxt show would have for the key: 0 shown, 1 not found, 2
+    // refused; when refused, `message` holds the line for `errtxt: ...`.
     int run(const std::string& key, std::string& message);
 
     // Pictures the surface as it is and shows it on the display, with the
@@ -56,25 +51,41 @@ private:
     static std::uint32_t run_message_box(void* context, WindowHandle box, const char* text,
                                          const char* caption, std::uint32_t style);
     static void sound_tone(void* context, std::uint32_t frequency, std::uint32_t duration);
-    void follow_display_size();
 
+    // The steps of run().
+    std::optional<int> open(const std::string& key, std::string& message);
+    // Takes a count digit, or performs the event's action; false when the
+    // action closed the viewport.
+    bool handle(const ViewerEvent& event);
+    void perform(ViewerAction action, std::optional<std::uint32_t> count);
+    int close();
+
+    void follow_display_size();
     BottomLine position_line() const;
+    BottomLine full_position_line() const;
     void send_keys(std::uint32_t virtual_key, std::uint32_t times);
     void go_to_line(std::uint32_t line);
+    void go_to_percent(std::uint32_t percent);
+    void move_half_page(ViewerAction action, std::optional<std::uint32_t> count);
     // Reads a pattern on the bottom line after `lead` ('/' or '?'); nothing
     // when the reader cancelled it.
-    std::optional<std::string> read_pattern(char lead);
+    std::optional<std::u32string> read_pattern(char lead);
+    void start_search(bool backward);
     void search(bool backward, bool again);
     void show_help();
 
     ViewportHost& host_;
     Display& display_;
-    KeySource& keys_;
+    EventSource& events_;
     std::optional<ViewportSize> cap_;
     NotFoundSentence not_found_;
+    std::string key_;
+    ViewportOutcome outcome_ = ViewportOutcome::REFUSED;
     std::string not_found_line_;      // set when the key was not found
     std::optional<BottomLine> note_;  // a message or prompt in place of the position
-    std::string pattern_;             // the last search's pattern
-    bool pattern_backward_ = false;   // and its way
-    std::uint32_t half_page_ = 0;     // d and u: 0 for half the rows
+    std::uint32_t count_ = 0;         // digits typed before a command; 0 none
+    bool counting_ = false;
+    std::string pattern_;            // the last search's pattern, in UTF-8
+    bool pattern_backward_ = false;  // and its way
+    std::uint32_t half_page_ = 0;    // d and u: 0 for half the rows
 };

@@ -1,10 +1,10 @@
-// The terminal help viewer without a terminal: a viewer session over the
-// real module, loader and window system, shown on a grid display and driven
-// by a script of keys. The pictures are compared with golden files
+// The help viewer without a front end: a viewer session over the real
+// module, loader and window system, shown on a grid display and driven by a
+// script of events. The pictures are compared with golden files
 // (host/testdata/screen_*.txt; see test_support/golden.h to regenerate
 // them), the same files that errtxt show --screen is compared with: one
 // drawing, two outputs.
-#include "terminal/viewer_session.h"
+#include "session/viewer_session.h"
 
 #include <stdlib.h>
 
@@ -21,41 +21,53 @@
 #include "host/screen_renderer.h"
 #include "host/viewport_host.h"
 #include "platform/test_controls.h"
-#include "terminal/key_bindings.h"
 #include "test_support/golden.h"
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
 
-// After the platform's headers: both name colours COLOR_BLACK and
-// COLOR_WHITE; only the terminal library's key codes are used here.
-#include <curses.h>
-
 namespace {
 
+// One event of a script: a character ('\n' is Enter, 27 Esc, 127
+// Backspace, as a terminal sends them), a named key, or a resize to a size.
 struct ScriptStep {
-    int key;
-    DisplaySize resize_to{};  // for KEY_RESIZE: the display's new size
+    ScriptStep(char32_t c)
+        : event(c == U'\n' ? ViewerEvent::pressed(ViewerKey::ENTER)
+                : c == 27  ? ViewerEvent::pressed(ViewerKey::ESCAPE)
+                : c == 127 ? ViewerEvent::pressed(ViewerKey::BACKSPACE)
+                           : ViewerEvent::typed(c)) {}
+    ScriptStep(ViewerKey key) : event(ViewerEvent::pressed(key)) {}
+    ScriptStep(ViewerEvent e) : event(e) {}
+
+    static ScriptStep resize(std::uint32_t columns, std::uint32_t rows) {
+        ScriptStep step(ViewerEvent::of(ViewerEvent::Kind::RESIZE));
+        step.resize_to = {columns, rows};
+        return step;
+    }
+
+    ViewerEvent event;
+    DisplaySize resize_to{};  // for a resize: the display's new size
 };
 
-// Hands out the script's keys and keeps the screen as the reader saw it
-// each time a key was asked for; ERR when the script has run out.
-class ScriptedKeys : public KeySource {
+// Hands out the script's events and keeps the screen as the reader saw it
+// each time an event was asked for; END when the script has run out.
+class ScriptedKeys : public EventSource {
 public:
     ScriptedKeys(GridDisplay& display, std::vector<ScriptStep> steps)
         : display_(display), steps_(std::move(steps)) {}
 
-    int next_key() override {
+    ViewerEvent next_event() override {
         screens.push_back(display_.text());
         bottoms.push_back(display_.bottom_line());
-        if (next_ >= steps_.size()) return ERR;
+        if (next_ >= steps_.size()) return ViewerEvent::of(ViewerEvent::Kind::END);
         const ScriptStep& step = steps_[next_++];
-        if (step.key == KEY_RESIZE) display_.resize(step.resize_to.columns, step.resize_to.rows);
-        return step.key;
+        if (step.event.kind == ViewerEvent::Kind::RESIZE)
+            display_.resize(step.resize_to.columns, step.resize_to.rows);
+        return step.event;
     }
 
     std::size_t keys_taken() const { return next_; }
 
-    // screens[i]: the screen when key i was asked for; bottoms[i] its bottom line.
+    // screens[i]: the screen when event i was asked for; bottoms[i] its bottom line.
     std::vector<std::string> screens;
     std::vector<BottomLine> bottoms;
 
@@ -66,17 +78,17 @@ private:
 };
 
 // Keys from a function, for tests that look around when a key is asked for.
-class FunctionKeys : public KeySource {
+class FunctionKeys : public EventSource {
 public:
-    explicit FunctionKeys(std::function<int()> next) : next_(std::move(next)) {}
-    int next_key() override { return next_(); }
+    explicit FunctionKeys(std::function<ViewerEvent()> next) : next_(std::move(next)) {}
+    ViewerEvent next_event() override { return next_(); }
 
 private:
-    std::function<int()> next_;
+    std::function<ViewerEvent()> next_;
 };
 
-std::vector<ScriptStep> repeated(int key, std::size_t count) {
-    return std::vector<ScriptStep>(count, ScriptStep{key});
+std::vector<ScriptStep> repeated(ScriptStep step, std::size_t count) {
+    return std::vector<ScriptStep>(count, step);
 }
 
 std::vector<ScriptStep> joined(std::initializer_list<std::vector<ScriptStep>> parts) {
@@ -146,7 +158,7 @@ TEST_F(ViewerSessionTest, FocusShownInTheViewport) {
     FunctionKeys keys([&] {
         had_cursor = display.cursor(column, row);
         focus_on_editor = host_.editor() != WINDOW_NONE && query_focus() == host_.editor();
-        return 'q';
+        return ViewerEvent::typed(U'q');
     });
     std::string message;
     {
@@ -168,13 +180,18 @@ TEST_F(ViewerSessionTest, LongEntryScrolledByKeys) {
     // The long line has 142 bytes; the viewport shows 75 columns of text.
     constexpr std::size_t SIDEWAYS = 70;
     GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
-    ScriptedKeys keys(display,
-                      joined({
-                          {{KEY_NPAGE}, {'j'}, {KEY_DOWN}, {'G'}, {'g'}, {KEY_END}, {KEY_HOME}},
-                          repeated(KEY_RIGHT, SIDEWAYS),
-                          repeated(KEY_LEFT, SIDEWAYS),
-                          {{'b'}, {'q'}},
-                      }));
+    ScriptedKeys keys(display, joined({
+                                   {{ViewerKey::PAGE_DOWN},
+                                    {'j'},
+                                    {ViewerKey::DOWN},
+                                    {'G'},
+                                    {'g'},
+                                    {ViewerKey::END},
+                                    {ViewerKey::HOME}},
+                                   repeated(ViewerKey::RIGHT, SIDEWAYS),
+                                   repeated(ViewerKey::LEFT, SIDEWAYS),
+                                   {{'b'}, {'q'}},
+                               }));
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
@@ -203,7 +220,7 @@ TEST_F(ViewerSessionTest, LongEntryScrolledByKeys) {
 // the client gets WN_SIZE, so the edit control and its scroll bars follow.
 TEST_F(ViewerSessionTest, FollowsTheDisplaySize) {
     GridDisplay display(100, 30);
-    ScriptedKeys keys(display, {{KEY_RESIZE, {50, 12}}, {'q'}});
+    ScriptedKeys keys(display, {ScriptStep::resize(50, 12), {'q'}});
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
@@ -253,7 +270,7 @@ TEST_F(ViewerSessionTest, MessageBoxWaitsForTheReader) {
 
 TEST_F(ViewerSessionTest, KeyNotFoundShowsAnEmptyViewport) {
     GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
-    ScriptedKeys keys(display, {{KEY_NPAGE}, {27}});
+    ScriptedKeys keys(display, {{ViewerKey::PAGE_DOWN}, {27}});
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
@@ -300,7 +317,7 @@ TEST_F(ViewerSessionTest, SidewaysThroughWideCharacters) {
                      "---------\r\n");
     constexpr std::size_t STEPS = 4;
     GridDisplay display(22, 8);  // a viewport of 20 by 4: 19 columns of text
-    ScriptedKeys keys(display, joined({repeated(KEY_RIGHT, STEPS), {{'q'}}}));
+    ScriptedKeys keys(display, joined({repeated(ViewerKey::RIGHT, STEPS), {{'q'}}}));
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
@@ -336,7 +353,7 @@ TEST_F(ViewerSessionTest, RegistrationFailureRingsTheBell) {
 
 std::vector<ScriptStep> typed(const std::string& text) {
     std::vector<ScriptStep> steps;
-    for (const char c : text) steps.push_back({static_cast<unsigned char>(c)});
+    for (const char c : text) steps.push_back(static_cast<char32_t>(static_cast<unsigned char>(c)));
     return steps;
 }
 
@@ -385,7 +402,7 @@ TEST_F(ViewerSessionTest, SearchesForwardAndBackward) {
     FunctionKeys watched([&] {
         tops.push_back(top_line_of(host_));
         selections.push_back(host_.editor_selection());
-        return keys.next_key();
+        return keys.next_event();
     });
     std::string message;
     {
@@ -427,7 +444,7 @@ TEST_F(ViewerSessionTest, PatternEditing) {
     ScriptedKeys keys(display, joined({
                                    {{'n'}},  // 0
                                    typed("/abc"),
-                                   {{KEY_BACKSPACE}},  // 1..5
+                                   {{ViewerKey::BACKSPACE}},  // 1..5
                                    {{'U' & 0x1F}},
                                    typed("Line 05"),
                                    {{27}},          // 6..14
@@ -441,7 +458,7 @@ TEST_F(ViewerSessionTest, PatternEditing) {
     std::optional<std::uint32_t> selection_after_cancel;
     FunctionKeys watched([&] {
         if (keys.keys_taken() == 17) selection_after_cancel = host_.editor_selection();
-        return keys.next_key();
+        return keys.next_event();
     });
     {
         ViewerSession session(host_, display, watched, std::nullopt);
@@ -472,7 +489,7 @@ TEST_F(ViewerSessionTest, MatchIsHighlighted) {
             for (const PicturedCell& cell : picture.cells)
                 if (cell.reverse) highlighted += cell.text;
         }
-        return script[next++].key;
+        return script[next++].event;
     });
     std::string message;
     {
@@ -518,15 +535,15 @@ TEST_F(ViewerSessionTest, HalfPagesCountsAndTheWheel) {
                                 {'g'},
                                 {'1'},
                                 {'G'},
-                                {VIEWER_KEY_WHEEL_DOWN},
-                                {VIEWER_KEY_WHEEL_UP},
+                                {ViewerKey::WHEEL_DOWN},
+                                {ViewerKey::WHEEL_UP},
                                 {'4'},
                                 {'d'},
                                 {'d'},
                                 {'q'}});
     FunctionKeys watched([&] {
         tops.push_back(top_line_of(host_));
-        return keys.next_key();
+        return keys.next_event();
     });
     std::string message;
     {
@@ -544,10 +561,10 @@ TEST_F(ViewerSessionTest, HalfPagesCountsAndTheWheel) {
 // rings the bell and the viewer stays.
 TEST_F(ViewerSessionTest, StrayKeysRingTheBell) {
     GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
-    ScriptedKeys keys(display, {{VIEWER_KEY_STRAY_ESCAPE},
+    ScriptedKeys keys(display, {{ViewerEvent::of(ViewerEvent::Kind::UNKNOWN)},
                                 {'x'},
-                                {KEY_F(5)},
-                                {VIEWER_KEY_OTHER_MOUSE},
+                                {ViewerEvent::of(ViewerEvent::Kind::UNKNOWN)},
+                                {ViewerEvent::of(ViewerEvent::Kind::IGNORED)},
                                 {'C' & 0x1F},
                                 {'q'}});
     std::string message;
@@ -574,6 +591,44 @@ TEST_F(ViewerSessionTest, NotFoundSentenceOnTheBottomLine) {
     EXPECT_EQ(bottom_text(keys, 0), "[no 999 in ERROR.TXT]");
     EXPECT_EQ(bottom_text(keys, 1), "[no 999 in ERROR.TXT]");
     expect_golden("screen_not_found.txt", keys.screens[0]);
+}
+
+// N% and Np bring the line N percent into the text to the top; without a
+// count the first line; the wheel sideways moves three columns.
+TEST_F(ViewerSessionTest, PercentJumpsAndTheWheelSideways) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::vector<std::uint32_t> tops;
+    std::vector<std::string> screens;
+    ScriptedKeys keys(display, {{'5'},
+                                {'0'},
+                                {'%'},
+                                {'%'},
+                                {'2'},
+                                {'5'},
+                                {'p'},
+                                {'1'},
+                                {'0'},
+                                {'0'},
+                                {'%'},
+                                {ViewerKey::WHEEL_RIGHT},
+                                {ViewerKey::WHEEL_LEFT},
+                                {'q'}});
+    FunctionKeys watched([&] {
+        tops.push_back(top_line_of(host_));
+        return keys.next_event();
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, watched, std::nullopt);
+        EXPECT_EQ(session.run("200", message), 0);
+    }
+    // 41 lines: 50% is line 20, 25% line 10; 100% the last page (top 26).
+    const std::vector<std::uint32_t> expected = {0, 0, 0, 19, 0, 0, 0, 9, 9, 9, 9, 26, 26, 26};
+    EXPECT_EQ(tops, expected);
+    ASSERT_EQ(keys.screens.size(), 14u);
+    EXPECT_NE(keys.screens[12], keys.screens[11]) << "the wheel moved the text sideways";
+    EXPECT_EQ(keys.screens[13], keys.screens[11]) << "and back";
+    EXPECT_EQ(display.bell_count(), 0);
 }
 
 }  // namespace

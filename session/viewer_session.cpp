@@ -1,23 +1,22 @@
-#include "terminal/viewer_session.h"
+#include "session/viewer_session.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "host/screen_renderer.h"
 #include "outcome/exit_status.h"
-#include "terminal/key_bindings.h"
-
-// After the platform's headers: both name colours COLOR_BLACK and
-// COLOR_WHITE; only the terminal library's key codes are used here.
-#include <curses.h>
+#include "session/key_bindings.h"
+#include "text/utf8_encoder.h"
 
 namespace {
 
-constexpr int ESCAPE = 27;
-constexpr int control(char letter) { return letter & 0x1F; }
+constexpr char32_t control(char letter) { return static_cast<char32_t>(letter & 0x1F); }
 
-// Lines the mouse wheel moves at a turn.
+// Lines (and columns, sideways) the mouse wheel moves at a notch.
 constexpr std::uint32_t WHEEL_LINES = 3;
+
+// A count stops growing here: more lines than any entry has.
+constexpr std::uint32_t MAX_COUNT = 1000000;
 
 const char* const HELP_LINES[] = {
     "errtxt view: keys, as in less",
@@ -67,13 +66,13 @@ ScreenPicture text_picture(DisplaySize size, const std::vector<std::string>& lin
     return picture;
 }
 
-bool is_pattern_byte(int key) { return key >= 0x20 && key <= 0x7E; }
+bool is_pattern_character(char32_t c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
 
-ViewerSession::ViewerSession(ViewportHost& host, Display& display, KeySource& keys,
+ViewerSession::ViewerSession(ViewportHost& host, Display& display, EventSource& events,
                              std::optional<ViewportSize> cap, NotFoundSentence not_found)
-    : host_(host), display_(display), keys_(keys), cap_(cap), not_found_(std::move(not_found)) {
+    : host_(host), display_(display), events_(events), cap_(cap), not_found_(std::move(not_found)) {
     const Presenter presenter{this, &ViewerSession::run_message_box, &ViewerSession::sound_tone};
     set_presenter(&presenter);
 }
@@ -87,9 +86,9 @@ std::uint32_t ViewerSession::run_message_box(void* context, WindowHandle, const 
     auto* session = static_cast<ViewerSession*>(context);
     session->show_surface();
     for (;;) {
-        const int key = session->keys_.next_key();
-        if (closes_message_box(key)) return MESSAGE_BOX_ANSWER_OK;
-        const ViewerAction action = viewer_action(key);
+        const ViewerEvent event = session->events_.next_event();
+        if (closes_message_box(event)) return MESSAGE_BOX_ANSWER_OK;
+        const ViewerAction action = viewer_action(event);
         // The windows cannot be laid out again while the module waits in
         // the box; the display shows what fits until the box is closed.
         if (action == ViewerAction::RESIZE) session->show_surface();
@@ -141,28 +140,58 @@ void ViewerSession::go_to_line(std::uint32_t line) {
     send_keys(VIRTUAL_KEY_DOWN, std::min(line, lines) > 0 ? std::min(line, lines) - 1 : 0);
 }
 
-std::optional<std::string> ViewerSession::read_pattern(char lead) {
-    std::string pattern;
+void ViewerSession::go_to_percent(std::uint32_t percent) {
+    // As in less: the line that far into the text comes to the top.
+    const std::uint32_t lines = host_.editor_view().lines;
+    const auto line = static_cast<std::uint32_t>(static_cast<std::uint64_t>(lines) *
+                                                 std::min<std::uint32_t>(percent, 100) / 100);
+    go_to_line(std::max<std::uint32_t>(line, 1));
+}
+
+void ViewerSession::move_half_page(ViewerAction action, std::optional<std::uint32_t> count) {
+    // A count becomes the size of d and u from now on, as in less.
+    if (count) half_page_ = *count;
+    const std::uint32_t rows = host_.editor_view().rows;
+    send_keys(action == ViewerAction::HALF_PAGE_UP ? VIRTUAL_KEY_UP : VIRTUAL_KEY_DOWN,
+              half_page_ > 0 ? half_page_ : std::max<std::uint32_t>(rows / 2, 1));
+}
+
+std::optional<std::u32string> ViewerSession::read_pattern(char lead) {
+    std::u32string pattern;
     for (;;) {
-        note_ = BottomLine{std::string(1, lead) + pattern, false, true};
+        note_ = BottomLine{std::string(1, lead) + text::to_utf8(pattern), false, true};
         show_surface();
-        const int key = keys_.next_key();
-        if (key == '\n' || key == '\r' || key == KEY_ENTER) return pattern;
-        if (key == ESCAPE || key == control('C') || key == ERR) return std::nullopt;
-        if (key == KEY_BACKSPACE || key == 127 || key == control('H')) {
+        const ViewerEvent event = events_.next_event();
+        if (event.is_key(ViewerKey::ENTER)) return pattern;
+        if (event.is_key(ViewerKey::ESCAPE) || event.is_character(control('C')) ||
+            event.kind == ViewerEvent::Kind::END)
+            return std::nullopt;
+        if (event.is_key(ViewerKey::BACKSPACE)) {
             // As in less, erasing past the start gives up the search.
             if (pattern.empty()) return std::nullopt;
             pattern.pop_back();
-        } else if (key == control('U')) {
+        } else if (event.is_character(control('U'))) {
             pattern.clear();
-        } else if (key == KEY_RESIZE) {
+        } else if (event.kind == ViewerEvent::Kind::RESIZE) {
             follow_display_size();
-        } else if (is_pattern_byte(key)) {
-            pattern += static_cast<char>(key);
+        } else if (event.kind == ViewerEvent::Kind::CHARACTER &&
+                   is_pattern_character(event.character)) {
+            pattern += event.character;
         } else {
             display_.bell();
         }
     }
+}
+
+void ViewerSession::start_search(bool backward) {
+    const std::optional<std::u32string> typed = read_pattern(backward ? '?' : '/');
+    note_.reset();
+    if (!typed) return;
+    // An empty pattern searches again with the last one, this way.
+    const bool again = typed->empty();
+    if (!again) pattern_ = text::to_utf8(*typed);
+    pattern_backward_ = backward;
+    search(backward, again);
 }
 
 void ViewerSession::search(bool backward, bool again) {
@@ -194,8 +223,8 @@ void ViewerSession::show_help() {
     for (;;) {
         display_.set_bottom_line(BottomLine{"HELP -- press any key to close", true, false});
         display_.show(text_picture(display_.size(), lines));
-        const int key = keys_.next_key();
-        if (key == KEY_RESIZE) {
+        const ViewerEvent event = events_.next_event();
+        if (event.kind == ViewerEvent::Kind::RESIZE) {
             follow_display_size();
             continue;
         }
@@ -203,10 +232,12 @@ void ViewerSession::show_help() {
     }
 }
 
-int ViewerSession::run(const std::string& key, std::string& message) {
+std::optional<int> ViewerSession::open(const std::string& key, std::string& message) {
+    key_ = key;
     follow_display_size();
     show_surface();
     const ViewportResult result = host_.open_viewport(key);
+    outcome_ = result.outcome;
     if (result.outcome == ViewportOutcome::REFUSED) {
         message = key + ": ZORMain answered " + std::to_string(result.status) + ": " +
                   describe_zor_main_status(result.status);
@@ -215,77 +246,91 @@ int ViewerSession::run(const std::string& key, std::string& message) {
     if (result.outcome == ViewportOutcome::NOT_FOUND)
         not_found_line_ = not_found_ ? not_found_(key, host_) : "no entry for key " + key;
     show_surface();
-    std::uint32_t count = 0;  // digits typed before a command; 0 none
-    for (;;) {
-        const int next = keys_.next_key();
-        if (is_count_digit(next)) {
-            count = std::min<std::uint32_t>(count * 10 + static_cast<std::uint32_t>(next - '0'),
-                                            1000000);
-            continue;
-        }
-        const std::uint32_t times = count > 0 ? count : 1;
-        const bool counted = count > 0;
-        count = 0;
-        note_.reset();
-        const ViewerAction action = viewer_action(next);
-        const ViewportHost::EditorView view = host_.editor_view();
-        switch (action) {
-            case ViewerAction::CLOSE:
-                host_.close_viewport();
-                return result.outcome == ViewportOutcome::SHOWN ? EXIT_SHOWN : EXIT_NOT_FOUND;
-            case ViewerAction::REDRAW: display_.redraw(); continue;
-            case ViewerAction::RESIZE: follow_display_size(); break;
-            case ViewerAction::LINE_UP:
-            case ViewerAction::LINE_DOWN:
-            case ViewerAction::COLUMN_LEFT:
-            case ViewerAction::COLUMN_RIGHT: send_keys(virtual_key_for(action), times); break;
-            case ViewerAction::PAGE_UP:
-            case ViewerAction::PAGE_DOWN:
-                // As in less, a count moves that many lines instead of a page.
-                if (counted)
-                    send_keys(action == ViewerAction::PAGE_UP ? VIRTUAL_KEY_UP : VIRTUAL_KEY_DOWN,
-                              times);
-                else
-                    host_.send_key(virtual_key_for(action));
-                break;
-            case ViewerAction::TOP:
-            case ViewerAction::BOTTOM:
-                if (counted)
-                    go_to_line(times);
-                else
-                    host_.send_key(virtual_key_for(action));
-                break;
-            case ViewerAction::HALF_PAGE_UP:
-            case ViewerAction::HALF_PAGE_DOWN:
-                // A count becomes the size of d and u from now on, as in less.
-                if (counted) half_page_ = times;
-                send_keys(action == ViewerAction::HALF_PAGE_UP ? VIRTUAL_KEY_UP : VIRTUAL_KEY_DOWN,
-                          half_page_ > 0 ? half_page_ : std::max<std::uint32_t>(view.rows / 2, 1));
-                break;
-            case ViewerAction::WHEEL_UP: send_keys(VIRTUAL_KEY_UP, WHEEL_LINES); break;
-            case ViewerAction::WHEEL_DOWN: send_keys(VIRTUAL_KEY_DOWN, WHEEL_LINES); break;
-            case ViewerAction::SEARCH_FORWARD:
-            case ViewerAction::SEARCH_BACKWARD: {
-                const bool backward = action == ViewerAction::SEARCH_BACKWARD;
-                const std::optional<std::string> typed = read_pattern(backward ? '?' : '/');
-                note_.reset();
-                if (!typed) break;
-                // An empty pattern searches again with the last one, this way.
-                const bool again = typed->empty();
-                if (!again) pattern_ = *typed;
-                pattern_backward_ = backward;
-                search(backward, again);
-                break;
-            }
-            case ViewerAction::NEXT_MATCH:
-            case ViewerAction::PREVIOUS_MATCH:
-                for (std::uint32_t i = 0; i < times && !note_; ++i)
-                    search(pattern_backward_ != (action == ViewerAction::PREVIOUS_MATCH), true);
-                break;
-            case ViewerAction::HELP: show_help(); break;
-            case ViewerAction::IGNORED: break;
-            case ViewerAction::UNKNOWN: display_.bell(); break;
-        }
-        show_surface();
+    return std::nullopt;
+}
+
+bool ViewerSession::handle(const ViewerEvent& event) {
+    if (const int digit = count_digit(event); digit >= 0) {
+        count_ =
+            std::min<std::uint32_t>(count_ * 10 + static_cast<std::uint32_t>(digit), MAX_COUNT);
+        counting_ = true;
+        return true;
     }
+    const std::optional<std::uint32_t> count =
+        counting_ ? std::optional<std::uint32_t>(count_) : std::nullopt;
+    count_ = 0;
+    counting_ = false;
+    note_.reset();
+    const ViewerAction action = viewer_action(event);
+    if (action == ViewerAction::CLOSE) return false;
+    if (action == ViewerAction::REDRAW) {
+        display_.redraw();
+        return true;
+    }
+    perform(action, count);
+    show_surface();
+    return true;
+}
+
+void ViewerSession::perform(ViewerAction action, std::optional<std::uint32_t> count) {
+    // A count of 0 moves as a count of 1 does.
+    const std::uint32_t times = count ? std::max<std::uint32_t>(*count, 1) : 1;
+    switch (action) {
+        case ViewerAction::RESIZE: follow_display_size(); break;
+        case ViewerAction::LINE_UP:
+        case ViewerAction::LINE_DOWN:
+        case ViewerAction::COLUMN_LEFT:
+        case ViewerAction::COLUMN_RIGHT: send_keys(virtual_key_for(action), times); break;
+        case ViewerAction::PAGE_UP:
+        case ViewerAction::PAGE_DOWN:
+            // As in less, a count moves that many lines instead of a page.
+            if (count)
+                send_keys(action == ViewerAction::PAGE_UP ? VIRTUAL_KEY_UP : VIRTUAL_KEY_DOWN,
+                          times);
+            else
+                host_.send_key(virtual_key_for(action));
+            break;
+        case ViewerAction::TOP:
+        case ViewerAction::BOTTOM:
+            if (count)
+                go_to_line(times);
+            else
+                host_.send_key(virtual_key_for(action));
+            break;
+        case ViewerAction::HALF_PAGE_UP:
+        case ViewerAction::HALF_PAGE_DOWN: move_half_page(action, count); break;
+        case ViewerAction::PERCENT: go_to_percent(count.value_or(0)); break;
+        case ViewerAction::WHEEL_UP: send_keys(VIRTUAL_KEY_UP, WHEEL_LINES); break;
+        case ViewerAction::WHEEL_DOWN: send_keys(VIRTUAL_KEY_DOWN, WHEEL_LINES); break;
+        case ViewerAction::WHEEL_LEFT: send_keys(VIRTUAL_KEY_LEFT, WHEEL_LINES); break;
+        case ViewerAction::WHEEL_RIGHT: send_keys(VIRTUAL_KEY_RIGHT, WHEEL_LINES); break;
+        case ViewerAction::SEARCH_FORWARD: start_search(false); break;
+        case ViewerAction::SEARCH_BACKWARD: start_search(true); break;
+        case ViewerAction::NEXT_MATCH:
+        case ViewerAction::PREVIOUS_MATCH:
+            for (std::uint32_t i = 0; i < times && !note_; ++i)
+                search(pattern_backward_ != (action == ViewerAction::PREVIOUS_MATCH), true);
+            break;
+        case ViewerAction::POSITION: note_ = full_position_line(); break;
+        case ViewerAction::OPTION: display_.bell(); break;
+        case ViewerAction::HELP: show_help(); break;
+        case ViewerAction::CLOSE:
+        case ViewerAction::REDRAW:
+        case ViewerAction::IGNORED: break;
+        case ViewerAction::UNKNOWN: display_.bell(); break;
+    }
+}
+
+BottomLine ViewerSession::full_position_line() const { return position_line(); }
+
+int ViewerSession::close() {
+    host_.close_viewport();
+    return outcome_ == ViewportOutcome::SHOWN ? EXIT_SHOWN : EXIT_NOT_FOUND;
+}
+
+int ViewerSession::run(const std::string& key, std::string& message) {
+    if (const std::optional<int> refused = open(key, message)) return *refused;
+    while (handle(events_.next_event())) {
+    }
+    return close();
 }

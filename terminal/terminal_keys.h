@@ -1,0 +1,32 @@
+// The terminal's input as the viewer session's events (session/viewer_event.h):
+// the wide-character terminal library's key codes and characters, decoded
+// from the terminal's encoding, the mouse wheel, a resize, the end of input.
+#pragma once
+
+#include "session/viewer_event.h"
+
+// What the terminal library's get_wch() answered: `status` is OK for a
+// character, KEY_CODE_YES for a key code, ERR when nothing came; `value` the
+// character or the code.
+struct TerminalInput {
+    int status = 0;
+    unsigned value = 0;
+};
+
+// The event for one input, mouse reports and Esc sequences apart (the reader
+// below looks at those itself): Enter (LF, CR, the keypad's Enter), Backspace
+// (the key, DEL, Ctrl-H) and Esc become keys, the arrows and paging keys
+// theirs, any other key code UNKNOWN, a resize RESIZE, ERR the END, and any
+// other character itself.
+ViewerEvent terminal_event(TerminalInput input);
+
+// Reads the terminal's events through the terminal library (started on the
+// key terminal, keypad on). A read that a signal interrupted is tried
+// again; the library turns the resize signal into KEY_RESIZE itself. An Esc
+// that comes with more bytes at once (an Alt-key, a sequence the terminal
+// library does not know) is one UNKNOWN event, not a lone Esc; a mouse
+// report is a notch of the wheel, or IGNORED.
+class TerminalEvents : public EventSource {
+public:
+    ViewerEvent next_event() override;
+};
