@@ -24,10 +24,10 @@ std::string escaped(const std::string& bytes) {
     std::string text;
     std::size_t start = 0;
     for (std::size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', start)) {
-        text += printable_text(bytes.substr(start, lf - start)) + "\\n\n";
+        text += text::printable_text(bytes.substr(start, lf - start)) + "\\n\n";
         start = lf + 1;
     }
-    return text + printable_text(bytes.substr(start));
+    return text + text::printable_text(bytes.substr(start));
 }
 
 class LookupCommandTest : public testing::Test {

@@ -6,6 +6,6 @@
 #include "text/escape.h"
 
 void print_message(std::string_view text) {
-    const std::string line = "errtxt: " + printable_text(text) + "\n";
+    const std::string line = "errtxt: " + text::printable_text(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -118,7 +118,7 @@ int run_show(const ShowOptions& options) {
         switch (result.outcome) {
             case ViewportOutcome::SHOWN:
                 if (headers && !out.write(std::string(written ? "\n" : "") + "==> " +
-                                          printable_text(key) + " <==\n"))
+                                          text::printable_text(key) + " <==\n"))
                     return out.report();
                 if (!write_viewport(host, options, out)) return out.report();
                 written = true;

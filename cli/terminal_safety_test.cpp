@@ -35,7 +35,7 @@ const std::string HOSTILE_FOLDER = "d\x1b]0;t\x07\x1b[31m\x9d\xc2\x85";
 TEST(TerminalSafety, TheCheckerFindsEveryKindOfControl) {
     for (const std::string& control :
          {"\x1b"s, "\x07"s, "\r"s, "\0"s, "\x7f"s, "\x9b"s, "\xc2\x9b"s, "\xc2\x85"s, "\xe2\x82"s})
-        EXPECT_NE(first_control("a" + control + "b\n"), "") << printable_text(control);
+        EXPECT_NE(first_control("a" + control + "b\n"), "") << text::printable_text(control);
     EXPECT_EQ(first_control("plain \xc3\xa9 \xe2\x82\xac \\x1B\n"), "");
 }
 
@@ -71,12 +71,12 @@ TEST_P(HostileBytes, ReachTheTerminalEscaped) {
     EXPECT_EQ(first_control(run.out), "") << "standard output";
     EXPECT_EQ(first_control(run.err), "") << "standard error";
     EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos)
-        << printable_text(run.out) << "\n"
-        << printable_text(run.err);
+        << text::printable_text(run.out) << "\n"
+        << text::printable_text(run.err);
 }
 
-const std::string SHOWN_KEY = printable_text(HOSTILE_KEY);
-const std::string SHOWN_FOLDER = printable_text(HOSTILE_FOLDER);
+const std::string SHOWN_KEY = text::printable_text(HOSTILE_KEY);
+const std::string SHOWN_FOLDER = text::printable_text(HOSTILE_FOLDER);
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, HostileBytes,
@@ -161,12 +161,12 @@ TEST(TerminalSafety, ViewMessagesReachTheTerminalEscaped) {
     };
     for (const Case& c : {Case{"a refused key", LONG_HOSTILE_KEY, "screen", SHOWN_KEY},
                           Case{"a terminal type", "101", HOSTILE_KEY.substr(0, 12),
-                               printable_text(HOSTILE_KEY.substr(0, 12))}}) {
+                               text::printable_text(HOSTILE_KEY.substr(0, 12))}}) {
         const ChildRun run = run_view_in_terminal(dir.str(), c.key, c.term);
-        EXPECT_EQ(run.status, 2) << c.what << ": " << printable_text(run.err);
+        EXPECT_EQ(run.status, 2) << c.what << ": " << text::printable_text(run.err);
         EXPECT_EQ(first_control(run.err), "") << c.what;
         EXPECT_NE(run.err.find(c.shows), std::string::npos)
-            << c.what << ": " << printable_text(run.err);
+            << c.what << ": " << text::printable_text(run.err);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/control_program.h"
 #include "state/module_interface.h"
 #include "text/text_codec.h"
-#include "text/utf8_decoder.h"
+#include "text/utf8_validation.h"
 
 namespace {
 

@@ -58,8 +58,8 @@ std::string message_name(std::uint32_t message) {
         if (entry.number == message) return entry.name;
     for (const MessageNameEntry& entry : MESSAGE_NAMES)
         if (entry.number == (message & 0xFFFFu))
-            return std::string(entry.name) + "(" + hex_number(message, 8) + ")";
-    return hex_number(message, 4);
+            return std::string(entry.name) + "(" + text::hex_number(message, 8) + ")";
+    return text::hex_number(message, 4);
 }
 
 MessageTrace::MessageTrace(std::FILE* sink, WindowDescriber describe)
@@ -151,7 +151,7 @@ void MessageTrace::event(std::uint32_t depth, const std::string& text) {
 
 void MessageTrace::note(const std::string& text) {
     flush();
-    std::fprintf(sink_, "%s\n", printable_text(text).c_str());
+    std::fprintf(sink_, "%s\n", text::printable_text(text).c_str());
     std::fflush(sink_);
 }
 
@@ -164,30 +164,31 @@ void MessageTrace::flush() {
 void MessageTrace::write(const Line& line) {
     std::string text(static_cast<std::size_t>(line.depth) * 2, ' ');
     if (line.kind == EVENT_LINE) {
-        std::fprintf(sink_, "%s\n", printable_text(text + "event " + line.text).c_str());
+        std::fprintf(sink_, "%s\n", text::printable_text(text + "event " + line.text).c_str());
         return;
     }
     if (line.kind == CALL_LINE) {
         // The call's texts hold the module's own bytes (names, paths).
         text += "call " + line.text + " -> " + (line.ended ? line.answer : "(did not return)");
-        std::fprintf(sink_, "%s\n", printable_text(text).c_str());
+        std::fprintf(sink_, "%s\n", text::printable_text(text).c_str());
         return;
     }
     text += kind_name(line.kind);
     text += ' ';
-    text += hex_number(line.window, 8);
+    text += text::hex_number(line.window, 8);
     if (!line.role.empty()) text += " (" + line.role + ")";
     text += ' ';
     text += message_name(line.message);
-    text += " p1=" + hex_number(line.param1) + " p2=" + hex_number(line.param2) + " -> ";
+    text +=
+        " p1=" + text::hex_number(line.param1) + " p2=" + text::hex_number(line.param2) + " -> ";
     if (!line.ended) {
         text += "(did not return)";
     } else if (line.kind == TRACE_POSTED) {
         text += line.result != 0 ? "queued" : "not queued";
     } else {
-        text += hex_number(line.result);
+        text += text::hex_number(line.result);
         if (!line.delivered) text += " (no such window)";
     }
     // A window's description may hold a class name that a module chose.
-    std::fprintf(sink_, "%s\n", printable_text(text).c_str());
+    std::fprintf(sink_, "%s\n", text::printable_text(text).c_str());
 }

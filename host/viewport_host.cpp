@@ -296,7 +296,7 @@ std::string ViewportHost::describe_window(WindowHandle window) const {
     const char* window_class = query_window_class(window);
     if (window_class == nullptr) return "window";
     if (is_system_class(window_class))
-        return "system class " + hex_number(reinterpret_cast<std::uintptr_t>(window_class));
+        return "system class " + text::hex_number(reinterpret_cast<std::uintptr_t>(window_class));
     return std::string("class ") + window_class;
 }
 

@@ -1,6 +1,7 @@
 // Eight bytes at a time in a 64-bit word: the exact test for bytes of a
 // given value, shared by the portable scan and the stream's look back for a
-// line start.
+// line start, and the test for bytes outside ASCII, which the UTF-8
+// validation (text/utf8_validation.h) passes ASCII runs over with.
 #pragma once
 
 #include <bit>
@@ -28,6 +29,12 @@ inline std::uint64_t equal_bytes(std::uint64_t word, std::uint64_t pattern) {
     constexpr std::uint64_t LOW_SEVEN_BITS = 0x7f7f7f7f7f7f7f7fu;
     const std::uint64_t differ = word ^ pattern;
     return ~(((differ & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | differ | LOW_SEVEN_BITS);
+}
+
+// The high bit of every byte of `word` that is 0x80 or more (not ASCII),
+// and no other bit.
+inline constexpr std::uint64_t non_ascii_bytes(std::uint64_t word) {
+    return word & 0x8080808080808080u;
 }
 
 // Of the bytes that equal_bytes marked (at least one), the position in the

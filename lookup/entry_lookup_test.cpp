@@ -86,15 +86,14 @@ void check_case(const LookupCase& c, std::size_t block_size,
     const LineScanPath before = line_scan_path();
     for (LineScanPath path : LINE_SCAN_PATHS) {
         if (!use_line_scan_path(path)) continue;
-        SCOPED_TRACE(testing::Message()
-                     << c.name << " key \"" << c.key << "\" block size " << block_size << " scan "
-                     << line_scan_path_name(path) << " file \""
-                     << printable(c.contents.substr(0, 300)) << "\"");
+        SCOPED_TRACE(testing::Message() << c.name << " key \"" << c.key << "\" block size "
+                                        << block_size << " scan " << line_scan_path_name(path)
+                                        << " file " << quoted_bytes(c.contents.substr(0, 300)));
         Lookup result = run_lookup(c.contents, c.key, block_size, fail_at);
         EXPECT_EQ(result.found, c.found);
         ASSERT_GE(result.textLength, 0);
         ASSERT_LE(result.textLength, MAX_TEXT_LENGTH);
-        EXPECT_EQ(printable(result.text), printable(c.found ? c.text : ""));
+        EXPECT_EQ(quoted_bytes(result.text), quoted_bytes(c.found ? c.text : ""));
         EXPECT_TRUE(result.zeros_behind) << "bytes behind the text are not all zero";
     }
     use_line_scan_path(before);

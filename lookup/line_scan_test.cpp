@@ -72,7 +72,7 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
                                                  : scan_lines_portable(data + from, request);
                 ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
                     << line_scan_path_name(path) << " round " << round << " from " << from
-                    << " bytes \"" << printable(bytes) << "\"";
+                    << " bytes " << quoted_bytes(bytes);
                 ASSERT_EQ(actual.at - data, expected.at - data)
                     << line_scan_path_name(path) << " round " << round;
                 ASSERT_EQ(actual.line, expected.line)

@@ -168,7 +168,7 @@ TEST(LookupPropertyTest, StreamMatchesModel) {
                 PieceRecord expected = read_recorded(model, limit, model_overrun);
                 PieceRecord actual = read_recorded(*stream, limit, real_overrun);
                 ASSERT_EQ(actual, expected)
-                    << "file " << round << " \"" << printable(file.contents) << "\" fail at "
+                    << "file " << round << " " << quoted_bytes(file.contents) << " fail at "
                     << (file.fail_at ? std::to_string(*file.fail_at) : "never") << " block size "
                     << block_size << " read " << reads << " limit " << limit;
                 ASSERT_FALSE(real_overrun) << "file " << round << " read " << reads;
@@ -203,11 +203,10 @@ TEST(LookupPropertyTest, SkippedPiecesAreReadPiecesWithoutThePrefix) {
                 std::string prefix;
                 for (std::size_t i = 0, n = 1 + below(3); i < n; ++i)
                     prefix += PREFIX_BYTES[below(sizeof PREFIX_BYTES)];
-                const std::string where = "file " + std::to_string(round) + " \"" +
-                                          printable(file.contents) + "\" block size " +
-                                          std::to_string(block_size) + " step " +
-                                          std::to_string(step) + " limit " + std::to_string(limit) +
-                                          " prefix \"" + printable(prefix) + "\"";
+                const std::string where =
+                    "file " + std::to_string(round) + " " + quoted_bytes(file.contents) +
+                    " block size " + std::to_string(block_size) + " step " + std::to_string(step) +
+                    " limit " + std::to_string(limit) + " prefix " + quoted_bytes(prefix);
                 PieceRecord expected = read_recorded(model, limit, model_overrun);
                 if (stream->skip_piece_without_prefix(prefix.data(), prefix.size(), limit)) {
                     ASSERT_TRUE(expected.stored && !expected.at_end && !expected.failed)
@@ -252,15 +251,15 @@ TEST_P(ScanPathTest, LookupMatchesModel) {
                 return testing::Message()
                        << "file " << round << " key \"" << file.key << "\" fail at "
                        << (file.fail_at ? std::to_string(*file.fail_at) : "never") << " block size "
-                       << block_size << " contents \"" << printable(file.contents) << "\"";
+                       << block_size << " contents " << quoted_bytes(file.contents);
             };
             ASSERT_EQ(found, expected) << where();
             ASSERT_EQ(textLength, modelLength) << where();
             ASSERT_EQ(std::memcmp(textBuffer, modelText, TEXT_BUFFER_SIZE), 0)
-                << where() << "\nexpected \""
-                << printable(std::string(modelText, static_cast<std::size_t>(modelLength)))
-                << "\"\nactual   \""
-                << printable(std::string(textBuffer, static_cast<std::size_t>(textLength))) << "\"";
+                << where() << "\nexpected "
+                << quoted_bytes(std::string(modelText, static_cast<std::size_t>(modelLength)))
+                << "\nactual   "
+                << quoted_bytes(std::string(textBuffer, static_cast<std::size_t>(textLength)));
             ASSERT_EQ(std::memcmp(lineBuffer, modelLine, LINE_BUFFER_SIZE), 0) << where();
             ASSERT_EQ(stream->at_end(), model.at_end()) << where();
             ASSERT_EQ(stream->failed(), model.failed()) << where();
@@ -295,11 +294,11 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
                     LIMITS[static_cast<std::size_t>(step) % (sizeof LIMITS / sizeof LIMITS[0])];
                 auto where = [&] {
                     return testing::Message()
-                           << "file " << round << " key \"" << printable(prefix) << "\" fail at "
+                           << "file " << round << " key " << quoted_bytes(prefix) << " fail at "
                            << (file.fail_at ? std::to_string(*file.fail_at) : "never")
                            << " block size " << block_size << " step " << step << " limit " << limit
-                           << " position " << stream->position() << " contents \""
-                           << printable(file.contents) << "\"";
+                           << " position " << stream->position() << " contents "
+                           << quoted_bytes(file.contents);
                 };
                 stream->skip_pieces_without_prefix(prefix.data(), prefix.size(), limit);
                 while (model.position() < stream->position()) {
@@ -307,7 +306,7 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
                     ASSERT_TRUE(skipped.stored && !skipped.at_end && !skipped.failed)
                         << where() << ": passed over " << skipped;
                     ASSERT_NE(skipped.bytes.compare(0, prefix.size(), prefix), 0)
-                        << where() << ": passed over \"" << printable(skipped.bytes) << "\"";
+                        << where() << ": passed over " << quoted_bytes(skipped.bytes);
                     ++passed_over;
                 }
                 ASSERT_EQ(model.position(), stream->position())

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lookup/text_stream.h"
-#include "text/escape.h"
+#include "test_support/quoted_bytes.h"
 
 // Hands out `data` in reads of at most the capacity asked for. With
 // `fail_at` set, it hands out the first fail_at bytes and every read after
@@ -40,9 +40,6 @@ private:
     std::size_t reads_ = 0;
 };
 
-// The bytes as a person reads them in a failure message.
-inline std::string printable(const std::string& bytes) { return printable_text(bytes); }
-
 // What one read stored and the indicators after it.
 struct PieceRecord {
     bool stored = false;  // false: the buffer was left untouched
@@ -55,7 +52,7 @@ struct PieceRecord {
 
 inline std::ostream& operator<<(std::ostream& out, const PieceRecord& record) {
     if (record.stored) {
-        out << '"' << printable(record.bytes) << '"';
+        out << quoted_bytes(record.bytes);
     } else {
         out << "nothing";
     }

@@ -122,7 +122,7 @@ TEST(TextStreamTest, TranslationAndLineReads) {
     for (const auto& c : stream_cases()) {
         for (std::size_t block_size : BLOCK_SIZES) {
             SCOPED_TRACE(testing::Message()
-                         << c.name << " input \"" << printable(c.input) << "\" limit " << c.limit
+                         << c.name << " input " << quoted_bytes(c.input) << " limit " << c.limit
                          << " block size " << block_size);
             StringSource source(c.input);
             auto stream = std::make_unique<TextStream>();

@@ -3,17 +3,9 @@
 // (message_dispatch.cpp), whose sequence and depth the calls share.
 #include "platform/call_trace.h"
 
-namespace platform {
+#include "text/escape.h"
 
-std::string hex_text(uint64_t value) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + text;
-}
+namespace platform {
 
 std::string quoted_text(const char* text) {
     // The bytes as they are: the host escapes the whole line when it writes
@@ -28,7 +20,7 @@ std::string quoted_text(const char* text) {
 std::string class_text(const char* window_class) {
     const auto value = reinterpret_cast<uintptr_t>(window_class);
     if (value >= 0xFFFF0000u && value <= 0xFFFFFFFFu) {
-        return "system class " + hex_text(value);
+        return "system class " + text::hex_number(value);
     }
     return quoted_text(window_class);
 }

@@ -16,8 +16,7 @@ bool calls_traced();
 uint64_t begin_call(const std::string& call);
 void end_call(uint64_t call, const std::string& answer);
 
-/* Pieces of the call lines. */
-std::string hex_text(uint64_t value);
+/* Pieces of the call lines; numbers are written by text::hex_number. */
 std::string quoted_text(const char* text);        /* "text", or NULL */
 std::string class_text(const char* window_class); /* a name quoted, a system class in hex */
 

@@ -15,6 +15,7 @@
 #include "platform/path_list.h"
 #include "platform/presenter.h"
 #include "platform/search_path_answers.h"
+#include "text/escape.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ extern "C" PLATFORM_API uint32_t errtxt_search_path(uint32_t flags, const char* 
     const uint32_t status = platform::traced_call(
         [&] {
             std::string call = "search_path(";
-            call.append(platform::hex_text(flags)).append(", ");
+            call.append(text::hex_number(flags)).append(", ");
             call.append(platform::quoted_text(source)).append(", ");
             call.append(platform::quoted_text(file_name)).append(", buffer of ");
             return call.append(std::to_string(buffer_length)).append(")");

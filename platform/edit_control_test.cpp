@@ -175,7 +175,7 @@ TEST_F(EditControlTest, LinesFollowTheLineEnds) {
         {"tab\there\n", {"tab\there"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("bytes \"" + printable_text(c.bytes) + "\"");
+        SCOPED_TRACE("bytes \"" + text::printable_text(c.bytes) + "\"");
         const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);
         EXPECT_EQ(import_text(editor, c.bytes), c.bytes.size());
         EXPECT_EQ(text_of(editor), c.bytes);

@@ -5,6 +5,7 @@
 #include "platform/call_trace.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -29,8 +30,7 @@ extern "C" {
 PLATFORM_API uint32_t errtxt_set_focus(WindowHandle desktop, WindowHandle window) {
     return platform::traced_call(
         [&] {
-            return "set_focus(" + platform::hex_text(desktop) + ", " + platform::hex_text(window) +
-                   ")";
+            return "set_focus(" + text::hex_number(desktop) + ", " + text::hex_number(window) + ")";
         },
         [&]() -> uint32_t {
             (void)desktop;  // one desktop

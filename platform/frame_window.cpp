@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "platform/window_creation.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -108,14 +109,15 @@ WindowHandle create_frame_window(WindowHandle parent, uint32_t frame_style,
 
 std::string call_text(WindowHandle parent, uint32_t frame_style, const uint32_t* creation_flags,
                       const char* client_class, const char* title) {
-    return "create_frame_window(" + hex_text(parent) + ", " + hex_text(frame_style) + ", flags " +
-           (creation_flags != nullptr ? hex_text(*creation_flags) : std::string("NULL")) + ", " +
-           class_text(client_class) + ", " + quoted_text(title) + ")";
+    return "create_frame_window(" + text::hex_number(parent) + ", " +
+           text::hex_number(frame_style) + ", flags " +
+           (creation_flags != nullptr ? text::hex_number(*creation_flags) : std::string("NULL")) +
+           ", " + class_text(client_class) + ", " + quoted_text(title) + ")";
 }
 
 std::string answer_text(WindowHandle frame, const WindowHandle* client_out) {
-    return hex_text(frame) +
-           (client_out != nullptr ? ", client " + hex_text(*client_out) : std::string());
+    return text::hex_number(frame) +
+           (client_out != nullptr ? ", client " + text::hex_number(*client_out) : std::string());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "platform/window_creation.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -169,10 +170,9 @@ extern "C" PLATFORM_API uint32_t errtxt_show_message_box(WindowHandle parent, Wi
                                                          uint32_t id, uint32_t style) {
     return platform::traced_call(
         [&] {
-            return "show_message_box(" + platform::hex_text(parent) + ", " +
-                   platform::hex_text(owner) + ", " + platform::quoted_text(text) + ", " +
-                   platform::quoted_text(caption) + ", " + std::to_string(id) + ", " +
-                   platform::hex_text(style) + ")";
+            return "show_message_box(" + text::hex_number(parent) + ", " + text::hex_number(owner) +
+                   ", " + platform::quoted_text(text) + ", " + platform::quoted_text(caption) +
+                   ", " + std::to_string(id) + ", " + text::hex_number(style) + ")";
         },
         [&]() -> uint32_t {
             // The box always stands on the desktop, in its middle, over everything;

@@ -12,8 +12,8 @@ namespace {
 // Its texts are a module's, escaped so that they cannot steer the terminal.
 uint32_t headless_run_message_box(void*, WindowHandle, const char* text, const char* caption,
                                   uint32_t) {
-    const std::string line = printable_text(caption != nullptr ? caption : "") + ": " +
-                             printable_text(text != nullptr ? text : "");
+    const std::string line = text::printable_text(caption != nullptr ? caption : "") + ": " +
+                             text::printable_text(text != nullptr ? text : "");
     std::fprintf(stderr, "%s\n", line.c_str());
     return MESSAGE_BOX_ANSWER_OK;
 }

@@ -11,6 +11,7 @@
 #include "platform/system_classes.h"
 #include "platform/test_faults.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -186,8 +187,8 @@ PLATFORM_API uint32_t errtxt_set_reserved_word(WindowHandle window, int32_t offs
                                                uint32_t value) {
     return platform::traced_call(
         [&] {
-            return "set_reserved_word(" + platform::hex_text(window) + ", " +
-                   std::to_string(offset) + ", " + platform::hex_text(value) + ")";
+            return "set_reserved_word(" + text::hex_number(window) + ", " + std::to_string(offset) +
+                   ", " + text::hex_number(value) + ")";
         },
         [&]() -> uint32_t {
             platform::ensure_window_system_started();

@@ -8,6 +8,7 @@
 
 #include "platform/system_classes.h"
 #include "platform/test_faults.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -97,7 +98,7 @@ extern "C" PLATFORM_API uint32_t errtxt_register_window_class(uint32_t anchor,
         [&] {
             return "register_window_class(" + std::to_string(anchor) + ", " +
                    platform::quoted_text(class_name) + ", procedure, " +
-                   platform::hex_text(class_style) + ", " + std::to_string(reserved_bytes) + ")";
+                   text::hex_number(class_style) + ", " + std::to_string(reserved_bytes) + ")";
         },
         [&]() -> uint32_t {
             (void)anchor;  // one anchor block per process: nothing to tell apart

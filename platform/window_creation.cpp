@@ -9,6 +9,7 @@
 #include "platform/system_classes.h"
 #include "platform/test_faults.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -78,9 +79,9 @@ extern "C" PLATFORM_API WindowHandle errtxt_create_child_window(
     uint32_t id, const void* control_data, const void* presentation_parameters) {
     return platform::traced_call(
         [&] {
-            return "create_child_window(" + platform::hex_text(parent) + ", " +
+            return "create_child_window(" + text::hex_number(parent) + ", " +
                    platform::class_text(window_class) + ", " + platform::quoted_text(text) + ", " +
-                   platform::hex_text(style) + ", " + std::to_string(x) + ", " + std::to_string(y) +
+                   text::hex_number(style) + ", " + std::to_string(x) + ", " + std::to_string(y) +
                    ", " + std::to_string(width) + ", " + std::to_string(height) + ", id " +
                    std::to_string(id) + ")";
         },
@@ -110,5 +111,5 @@ extern "C" PLATFORM_API WindowHandle errtxt_create_child_window(
                 w->handle, reinterpret_cast<MessageParam>(control_data),
                 reinterpret_cast<MessageParam>(presentation_parameters));
         },
-        [](WindowHandle window) { return platform::hex_text(window); });
+        [](WindowHandle window) { return text::hex_number(window); });
 }

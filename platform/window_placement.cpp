@@ -7,6 +7,7 @@
 #include "platform/painting.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
+#include "text/escape.h"
 
 namespace platform {
 
@@ -46,10 +47,10 @@ PLATFORM_API uint32_t errtxt_set_window_size(WindowHandle window, WindowHandle i
                                              uint32_t flags) {
     return platform::traced_call(
         [&] {
-            return "set_window_size(" + platform::hex_text(window) + ", " +
-                   platform::hex_text(insert_behind) + ", " + std::to_string(x) + ", " +
+            return "set_window_size(" + text::hex_number(window) + ", " +
+                   text::hex_number(insert_behind) + ", " + std::to_string(x) + ", " +
                    std::to_string(y) + ", " + std::to_string(width) + ", " +
-                   std::to_string(height) + ", " + platform::hex_text(flags) + ")";
+                   std::to_string(height) + ", " + text::hex_number(flags) + ")";
         },
         [&]() -> uint32_t {
             Window* w = find_window(window);

@@ -218,7 +218,7 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
         // The bottom line shows the sentence with its bytes escaped.
         ViewerSession session(host, display, events, request->cap,
                               [](const std::string& key, const ViewportHost& viewer_host) {
-                                  return printable_text(not_found_sentence(key, viewer_host));
+                                  return text::printable_text(not_found_sentence(key, viewer_host));
                               });
         status = session.run(request->key, message);
     }

@@ -13,8 +13,8 @@ inline std::string first_control(const std::string& output) {
     for (std::size_t at = 0; at < output.size();) {
         const auto byte = static_cast<unsigned char>(output[at]);
         const auto where = [&] {
-            return "at byte " + std::to_string(at) + ": " + hex_number(byte, 2) + " in \"" +
-                   printable_text(output) + "\"";
+            return "at byte " + std::to_string(at) + ": " + text::hex_number(byte, 2) + " in \"" +
+                   text::printable_text(output) + "\"";
         };
         if (byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
             ++at;

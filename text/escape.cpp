@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "text/utf8_validation.h"
+
+namespace text {
+
 namespace {
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -11,34 +15,6 @@ void append_hex(std::string& out, const char* format, unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, format, value);
     out.append(text);
-}
-
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at `at`, or 0 when none begins there.
-std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // no overlong forms
-        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size()) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!is_continuation(byte(i))) return 0;
-    return length;
 }
 
 // The code point of the valid UTF-8 sequence of `length` bytes at `at`.
@@ -74,7 +50,7 @@ std::string printable_text(std::string_view bytes) {
             else
                 out.push_back(static_cast<char>(byte));
             ++at;
-        } else if (std::size_t length = utf8_sequence_length(bytes, at);
+        } else if (std::size_t length = utf8_sequence_length(bytes.substr(at));
                    length > 0 && !is_invisible_character(code_point_at(bytes, at, length))) {
             out.append(bytes.substr(at, length));
             at += length;
@@ -105,7 +81,7 @@ std::string json_string_text(std::string_view bytes) {
         } else if (byte < 0x80) {
             out.push_back(static_cast<char>(byte));
             ++at;
-        } else if (std::size_t length = utf8_sequence_length(bytes, at); length > 0) {
+        } else if (std::size_t length = utf8_sequence_length(bytes.substr(at)); length > 0) {
             const char32_t code_point = code_point_at(bytes, at, length);
             if (is_invisible_character(code_point))
                 append_hex(out, "\\u%04X", static_cast<unsigned>(code_point));
@@ -130,19 +106,6 @@ std::string hex_number(std::uint64_t value, int min_digits) {
     return "0x" + digits;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        const std::size_t length = utf8_sequence_length(bytes, at);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
 std::string utf8_with_replacements(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -151,7 +114,7 @@ std::string utf8_with_replacements(std::string_view bytes) {
             out.push_back(bytes[at++]);
             continue;
         }
-        const std::size_t length = utf8_sequence_length(bytes, at);
+        const std::size_t length = utf8_sequence_length(bytes.substr(at));
         if (length == 0) {
             out.append("\xEF\xBF\xBD");
             ++at;
@@ -174,3 +137,5 @@ std::string hex_bytes(std::string_view bytes) {
     }
     return out;
 }
+
+}  // namespace text

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 // Characters a terminal shows as nothing, though their bytes are there:
 // the C1 controls U+0080 to U+009F, and the format characters U+200B to
 // U+200F, U+2028 to U+202E, U+2060 to U+2064 and U+FEFF (the byte order
@@ -35,13 +37,13 @@ std::string json_string_text(std::string_view bytes);
 // A number as "0x" and upper-case hex digits, at least `min_digits` of them.
 std::string hex_number(std::uint64_t value, int min_digits = 1);
 
-// Whether every byte belongs to a valid UTF-8 sequence.
-bool is_valid_utf8(std::string_view bytes);
-
 // The bytes as UTF-8 text: valid sequences as they are, each byte that is
-// not part of one as U+FFFD. For JSON, where a string must be text; the
+// not part of one as U+FFFD (whether there is any: is_valid_utf8,
+// text/utf8_validation.h). For JSON, where a string must be text; the
 // bytes themselves go beside it, by hex_bytes().
 std::string utf8_with_replacements(std::string_view bytes);
 
 // Every byte as two upper-case hex digits: "\xff1" gives "FF31".
 std::string hex_bytes(std::string_view bytes);
+
+}  // namespace text

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf8_validation.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -15,14 +17,16 @@ struct EscapeCase {
 };
 
 // Names the row in test names and failure messages.
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "\"" << printable_text(c.in) << "\""; }
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << "\"" << text::printable_text(c.in) << "\"";
+}
 
 class JsonStringText : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonStringText, EscapesAsDocumented) {
     const EscapeCase& c = GetParam();
-    SCOPED_TRACE("input \"" + printable_text(c.in) + "\"");
-    EXPECT_EQ(json_string_text(c.in), c.out);
+    SCOPED_TRACE("input \"" + text::printable_text(c.in) + "\"");
+    EXPECT_EQ(text::json_string_text(c.in), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +70,7 @@ class PrintableText : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(PrintableText, ShowsEveryByte) {
     const EscapeCase& c = GetParam();
-    EXPECT_EQ(printable_text(c.in), c.out);
+    EXPECT_EQ(text::printable_text(c.in), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, PrintableText,
@@ -112,7 +116,7 @@ TEST(PrintableText, NoControlSurvivesAnyInput) {
         for (int next = 0; next < 0x100; ++next)
             inputs.push_back(std::string{static_cast<char>(lead), static_cast<char>(next)});
     for (const std::string& input : inputs) {
-        const std::string out = printable_text(input);
+        const std::string out = text::printable_text(input);
         for (std::size_t at = 0; at < out.size(); ++at) {
             const auto byte = static_cast<unsigned char>(out[at]);
             ASSERT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte in " << out;
@@ -126,11 +130,11 @@ TEST(PrintableText, NoControlSurvivesAnyInput) {
 }
 
 TEST(HexNumber, UpperCaseDigitsAfterALowerCaseX) {
-    EXPECT_EQ(hex_number(0), "0x0");
-    EXPECT_EQ(hex_number(0x1A), "0x1A");
-    EXPECT_EQ(hex_number(0x1A, 4), "0x001A");
-    EXPECT_EQ(hex_number(0x8000000A, 8), "0x8000000A");
-    EXPECT_EQ(hex_number(0x123456789ABCDEF0u, 4), "0x123456789ABCDEF0");
+    EXPECT_EQ(text::hex_number(0), "0x0");
+    EXPECT_EQ(text::hex_number(0x1A), "0x1A");
+    EXPECT_EQ(text::hex_number(0x1A, 4), "0x001A");
+    EXPECT_EQ(text::hex_number(0x8000000A, 8), "0x8000000A");
+    EXPECT_EQ(text::hex_number(0x123456789ABCDEF0u, 4), "0x123456789ABCDEF0");
 }
 
 // The bytes of keys and titles in JSON: valid UTF-8 known, each byte that is
@@ -158,9 +162,9 @@ TEST(BytesBesideText, ValidityReplacementAndHex) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hex);
-        EXPECT_EQ(is_valid_utf8(row.bytes), row.valid);
-        EXPECT_EQ(utf8_with_replacements(row.bytes), row.replaced);
-        EXPECT_EQ(hex_bytes(row.bytes), row.hex);
+        EXPECT_EQ(text::is_valid_utf8(row.bytes), row.valid);
+        EXPECT_EQ(text::utf8_with_replacements(row.bytes), row.replaced);
+        EXPECT_EQ(text::hex_bytes(row.bytes), row.hex);
     }
 }
 

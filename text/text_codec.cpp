@@ -5,6 +5,7 @@
 
 #include "text/iconv_decoder.h"
 #include "text/utf8_decoder.h"
+#include "text/utf8_validation.h"
 
 namespace text {
 

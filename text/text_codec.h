@@ -50,7 +50,7 @@ public:
 
     // The codec auto picks for a text that is (or is not) valid UTF-8
     // throughout: UTF-8, else CP437. For a text checked piece by piece
-    // (Utf8Validator, text/utf8_decoder.h).
+    // (Utf8Validator, text/utf8_validation.h).
     static TextCodec auto_choice(bool valid_utf8);
 
     // The codec that decodes `bytes`: for auto, UTF-8 when they are valid

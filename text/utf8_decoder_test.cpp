@@ -1,5 +1,6 @@
 #include "text/utf8_decoder.h"
 #include "text/utf8_encoder.h"
+#include "text/utf8_validation.h"
 
 #include <algorithm>
 #include <ostream>
@@ -104,57 +105,42 @@ TEST_P(Utf8Decoding, ReplacesEachMaximalSubpart) {
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Decoding, ::testing::ValuesIn(utf8_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Fed in blocks of every size, the validator agrees with is_valid_utf8 on
-// the whole: sequences cut between blocks are joined, never misjudged.
-TEST(Utf8Validator, AgreesWithTheWholeAtEveryBlockSize) {
-    const std::string samples[] = {
-        "Gr\xc3\xb6\xc3\x9f"
-        "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 end",
-        "\xf0\x9f\x98\x80\xf0\x9f\x98\x80",
-        "ok \xe6\x97",  // cut off at the very end
-        "a\xe6\x97"
-        "b",             // cut off by an ASCII byte
-        "\xe0\x80\xaf",  // overlong
-        "\xed\xa0\x80",  // a surrogate
-        "\xc3",          // a lone lead byte
-        "x\xff\xfe",
-        "",
-    };
-    for (const std::string& bytes : samples) {
-        const bool whole = text::is_valid_utf8(bytes);
-        for (std::size_t block = 1; block <= bytes.size() + 1; ++block) {
-            text::Utf8Validator validator;
-            for (std::size_t at = 0; at < bytes.size(); at += block) {
-                validator.feed(std::string_view(bytes).substr(at, block));
-            }
-            EXPECT_EQ(validator.finish(), whole) << "block " << block << " of \"" << bytes << '"';
+// The validator's table and the library's decoder are two readings of the
+// same rules, each the other's oracle: for every lead byte, every second
+// byte and the boundary values of the bytes after it, they agree on whether
+// a sequence is well-formed.
+TEST(Utf8Validity, AgreesWithTheDecoder) {
+    const unsigned char tails[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    std::vector<text::DecodedChar> decoded;
+    std::string bytes;
+    std::size_t disagreements = 0;
+    auto check = [&] {
+        decoded.clear();
+        text::decode_utf8(bytes, decoded);
+        const bool none_replaced = std::none_of(
+            decoded.begin(), decoded.end(), [](const text::DecodedChar& c) { return c.replaced; });
+        if (text::is_valid_utf8(bytes) != none_replaced && ++disagreements <= 10) {
+            ADD_FAILURE() << quoted_bytes(bytes) << ": the decoder says "
+                          << (none_replaced ? "valid" : "ill-formed");
         }
-    }
-}
-
-// Runs of ASCII are passed over a word at a time: a sequence after a run
-// of any length, at any place in a word, is judged as it is alone, and so
-// is the ASCII after it.
-TEST(Utf8Validity, SequencesAfterAsciiRunsOfEveryLength) {
-    const struct {
-        const char* bytes;
-        bool valid;
-    } sequences[] = {
-        {"\xc3\xb6", true},      {"\xe6\x97\xa5", true},  {"\xf0\x9f\x98\x80", true},
-        {"\xe0\x80\xaf", false}, {"\xed\xa0\x80", false}, {"\xc3", false},
-        {"\xff", false},         {"\x80", false},
     };
-    for (const auto& sequence : sequences) {
-        for (std::size_t run = 0; run <= 19; ++run) {
-            for (std::size_t after : {0, 1, 9}) {
-                const std::string bytes =
-                    std::string(run, 'a') + sequence.bytes + std::string(after, 'z');
-                EXPECT_EQ(text::is_valid_utf8(bytes), sequence.valid)
-                    << run << " ASCII bytes before \"" << sequence.bytes << "\", " << after
-                    << " after";
+    for (unsigned lead = 0; lead <= 0xFF; ++lead) {
+        for (unsigned second = 0; second <= 0xFF; ++second) {
+            bytes.assign({static_cast<char>(lead), static_cast<char>(second)});
+            check();
+            for (const unsigned char third : tails) {
+                bytes.resize(2);
+                bytes.push_back(static_cast<char>(third));
+                check();
+                for (const unsigned char fourth : tails) {
+                    bytes.resize(3);
+                    bytes.push_back(static_cast<char>(fourth));
+                    check();
+                }
             }
         }
     }
+    EXPECT_EQ(disagreements, 0u);
 }
 
 TEST(Utf8Encoding, ScalarValuesRoundTripOthersBecomeReplacement) {

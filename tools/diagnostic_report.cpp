@@ -162,7 +162,7 @@ std::string format_text(std::string_view file_name, const std::vector<Reported>&
 
     // The file's name as any byte of it can be seen: it comes from the
     // command line or the path search, and reaches a terminal.
-    const std::string shown_name = printable_text(file_name);
+    const std::string shown_name = text::printable_text(file_name);
     file_name = shown_name;
     std::string out;
     std::size_t errors = 0, warnings = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "text/escape.h"
+#include "text/utf8_validation.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::size_t first_invalid_utf8(std::string_view bytes) {
         while (end < length && end < at + 4 &&
                (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
             ++end;
-        if (!is_valid_utf8(bytes.substr(at, end - at))) return at;
+        if (!text::is_valid_utf8(bytes.substr(at, end - at))) return at;
         at = end;
     }
     return std::string_view::npos;
@@ -67,7 +68,7 @@ bool is_valid_utf8_text(std::string_view bytes) {
         const std::size_t end =
             lf == nullptr ? size
                           : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
-        if (!is_valid_utf8(bytes.substr(at, end - at))) return false;
+        if (!text::is_valid_utf8(bytes.substr(at, end - at))) return false;
         at = end;
     }
     return true;
@@ -135,7 +136,7 @@ void EncodingChecker::visit_line(const FileAnalysis& analysis, const LineVisit& 
     const int number = line.number;
     if (mixed_check_) {
         if (!has_non_ascii(text)) return;
-        if (is_valid_utf8(text)) {
+        if (text::is_valid_utf8(text)) {
             ++utf8_lines_;
             return;
         }
@@ -217,7 +218,7 @@ std::vector<Finding> EncodingChecker::finish(const FileAnalysis& analysis) {
     // Keys that look the same: equal in NFC, different in bytes.
     std::unordered_map<std::string, const EntryInfo*> first_by_form;
     for (const EntryInfo& entry : analysis.entries) {
-        if (entry.key_too_long || !has_non_ascii(entry.key()) || !is_valid_utf8(entry.key()))
+        if (entry.key_too_long || !has_non_ascii(entry.key()) || !text::is_valid_utf8(entry.key()))
             continue;
         const std::string form = nfc_of(entry.key());
         if (form.empty()) continue;
@@ -228,7 +229,7 @@ std::vector<Finding> EncodingChecker::finish(const FileAnalysis& analysis) {
             entry.line, 1, FindingKind::LOOK_ALIKE_KEY,
             "key " + quoted_key(entry.key()) + " looks the same as key " + quoted_key(other.key()) +
                 " (" + line_number(other.line) + ") but differs in bytes (" +
-                hex_bytes(entry.key()) + " and " + hex_bytes(other.key()) +
+                text::hex_bytes(entry.key()) + " and " + text::hex_bytes(other.key()) +
                 "): a reader who types one gets the other's entry, or none");
         finding.key = entry.key();
         finding.notes.push_back({other.line, 1, "key " + quoted_key(other.key()) + " is here"});

@@ -55,8 +55,8 @@ TEST(EntryAnalysis, EntriesKeysAndTitles) {
         SCOPED_TRACE("entry " + std::to_string(i));
         const EntryInfo& entry = analysis.entries[i];
         EXPECT_EQ(entry.line, expected[i].line);
-        EXPECT_EQ(printable_text(entry.key()), printable_text(expected[i].key));
-        EXPECT_EQ(printable_text(entry.title()), printable_text(expected[i].title));
+        EXPECT_EQ(text::printable_text(entry.key()), text::printable_text(expected[i].key));
+        EXPECT_EQ(text::printable_text(entry.title()), text::printable_text(expected[i].title));
         EXPECT_EQ(entry.last_line, expected[i].last_line);
         EXPECT_EQ(entry.key_too_long, expected[i].too_long);
     }
@@ -98,7 +98,7 @@ class WhatEachKeyFinds : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(WhatEachKeyFinds, AsTheLookupSearches) {
     const FindCase& c = GetParam();
-    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    SCOPED_TRACE("file \"" + text::printable_text(c.file) + "\"");
     const FileAnalysis analysis = analyse_error_file(c.file);
     ASSERT_GT(analysis.entries.size(), c.entry);
     const EntryInfo& entry = analysis.entries[c.entry];
@@ -142,12 +142,12 @@ class WhichKeyReachesAnEntry : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(WhichKeyReachesAnEntry, ShortestBeginningOfItsLine) {
     const ReachCase& c = GetParam();
-    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    SCOPED_TRACE("file \"" + text::printable_text(c.file) + "\"");
     const FileAnalysis analysis = analyse_error_file(c.file);
     ASSERT_GT(analysis.entries.size(), c.entry);
     const EntryInfo& entry = analysis.entries[c.entry];
     EXPECT_EQ(entry.reachable, c.reachable);
-    EXPECT_EQ(printable_text(entry.reaching_key()), printable_text(c.reaching_key));
+    EXPECT_EQ(text::printable_text(entry.reaching_key()), text::printable_text(c.reaching_key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, WhichKeyReachesAnEntry, ::testing::ValuesIn(REACH_CASES),
@@ -176,7 +176,7 @@ TEST(EntryAnalysis, KeyAnAuthorSeesBehindAByteOrderMark) {
          "ABCDEFGHIJKLMNOP", 0},  // too long to ask for
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("file \"" + printable_text(row.file) + "\"");
+        SCOPED_TRACE("file \"" + text::printable_text(row.file) + "\"");
         const FileAnalysis analysis = analyse_error_file(row.file);
         EXPECT_EQ(analysis.raw.byte_order_mark, row.file.starts_with("\xEF\xBB\xBF"));
         EXPECT_EQ(analysis.visible_first_key, row.visible_key);
@@ -304,7 +304,8 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 800; ++round) {
         const std::string file = random_error_file(rng);
-        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + printable_text(file) + "\"");
+        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + text::printable_text(file) +
+                     "\"");
         const FileAnalysis analysis = analyse_error_file(file);
 
         ASSERT_EQ(static_cast<int>(analysis.lines.size()), analysis.raw.line_count);
@@ -320,13 +321,14 @@ TEST(EntryAnalysis, WalkAgreesWithLookupOnGeneratedFiles) {
             // The text a viewport shows begins with the piece the search found.
             for (const Piece& piece : analysis.search_pieces) {
                 if (piece.line == entry.found_line && piece.column == entry.found_column) {
-                    ASSERT_EQ(printable_text(analysis.shown_text_of(entry).substr(0, piece.length)),
-                              printable_text(piece.bytes().substr(0, piece.length)));
+                    ASSERT_EQ(
+                        text::printable_text(analysis.shown_text_of(entry).substr(0, piece.length)),
+                        text::printable_text(piece.bytes().substr(0, piece.length)));
                 }
             }
             if (entry.shown) {
-                ASSERT_EQ(printable_text(analysis.walked_text_of(entry)),
-                          printable_text(analysis.shown_text_of(entry)));
+                ASSERT_EQ(text::printable_text(analysis.walked_text_of(entry)),
+                          text::printable_text(analysis.shown_text_of(entry)));
                 const bool stopped_early = entry.text_end == TextEnd::SIZE_LIMIT ||
                                            entry.text_end == TextEnd::PIECE_SEPARATOR;
                 ASSERT_EQ(stopped_early, entry.stop != EntryInfo::NO_STOP &&
@@ -375,14 +377,16 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
     std::mt19937 rng(20250107);
     for (int round = 0; round < 800; ++round) {
         const std::string file = random_error_file(rng);
-        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + printable_text(file) + "\"");
+        SCOPED_TRACE("round " + std::to_string(round) + ", file \"" + text::printable_text(file) +
+                     "\"");
         const FileAnalysis analysis = analyse_error_file(file);
         for (const EntryInfo& entry : analysis.entries) {
             SCOPED_TRACE("entry at line " + std::to_string(entry.line));
             if (!entry.key_too_long) {
                 const auto [found, text] = plain_lookup(file, entry.key());
                 ASSERT_EQ(entry.lookup_found, found);
-                ASSERT_EQ(printable_text(analysis.shown_text_of(entry)), printable_text(text));
+                ASSERT_EQ(text::printable_text(analysis.shown_text_of(entry)),
+                          text::printable_text(text));
                 const Piece* first = first_piece_with(analysis, entry.key());
                 ASSERT_EQ(entry.found_line, first ? first->line : 0);
                 ASSERT_EQ(entry.found_column, first ? first->column : 0);
@@ -400,7 +404,7 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
             if (entry.reachable) {
                 ASSERT_LE(entry.reaching_key().size(), MAX_KEY_LENGTH);
                 ASSERT_TRUE(line.starts_with(entry.reaching_key()))
-                    << printable_text(entry.reaching_key());
+                    << text::printable_text(entry.reaching_key());
                 ASSERT_EQ(first_piece_with(analysis, entry.reaching_key()), own);
                 const std::string_view key = entry.reaching_key();
                 if (key.size() > 1 && !entry.shown) {
@@ -408,8 +412,8 @@ TEST(EntryAnalysis, LookupsAgreeWithPlainLookupFromTheStart) {
                 }
                 const auto [found, text] = plain_lookup(file, key);
                 ASSERT_TRUE(found);
-                ASSERT_EQ(printable_text(text.substr(0, own->length)),
-                          printable_text(own->bytes().substr(0, own->length)));
+                ASSERT_EQ(text::printable_text(text.substr(0, own->length)),
+                          text::printable_text(own->bytes().substr(0, own->length)));
             } else if (!own->at_end) {
                 ASSERT_NE(first_piece_with(analysis, line.substr(0, MAX_KEY_LENGTH)), own);
             }

@@ -58,7 +58,7 @@ void put_decoded(nlohmann::ordered_json& object, const std::string& name, std::s
                  const FileEncoding& encoding) {
     const std::string text = decoded_text(encoding.resolved, bytes);
     object[name] = text;
-    if (text != bytes) object[name + "_bytes"] = hex_bytes(bytes);
+    if (text != bytes) object[name + "_bytes"] = text::hex_bytes(bytes);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encodin
                              encoding->resolved.name() == "CP437";
     const auto shown = [encoding](std::string_view bytes) {
         return encoding != nullptr ? readable_text(encoding->resolved, bytes)
-                                   : printable_text(bytes);
+                                   : text::printable_text(bytes);
     };
     // A key or title as the table shows it: most are printable ASCII of a
     // width the table takes as it is, shown as their own bytes.

@@ -30,7 +30,7 @@ TEST(LineLimit, CountsLinesAsTheAnalysisNumbersThem) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exceeds_line_limit(c.bytes, c.max_lines), c.exceeds)
-            << printable_text(c.bytes) << " at most " << c.max_lines;
+            << text::printable_text(c.bytes) << " at most " << c.max_lines;
     }
 }
 

@@ -613,8 +613,8 @@ std::vector<Finding> check_error_file(std::string_view bytes, const FileEncoding
 }
 
 std::string quoted_key(std::string_view key) {
-    if (key.size() <= LONGEST_QUOTED_KEY) return text_of({"'", printable_text(key), "'"});
-    return text_of({"'", printable_text(key.substr(0, QUOTED_KEY_CUT)), "...' (",
+    if (key.size() <= LONGEST_QUOTED_KEY) return text_of({"'", text::printable_text(key), "'"});
+    return text_of({"'", text::printable_text(key.substr(0, QUOTED_KEY_CUT)), "...' (",
                     bytes_count(key.size()), ")"});
 }
 

@@ -172,7 +172,7 @@ class CheckVariants : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckVariants, ReportsExactly) {
     const CheckCase& c = GetParam();
-    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    SCOPED_TRACE("file \"" + text::printable_text(c.file) + "\"");
     EXPECT_EQ(checked(c.file), c.report);
 }
 
@@ -254,7 +254,7 @@ TEST(FileEncoding, AutoIsUtf8OnlyWhenTheWholeFileIs) {
     ASSERT_TRUE(codec);
     for (const Case& c : cases)
         EXPECT_EQ(encoding_for(*codec, c.bytes).resolved.name(), c.resolved)
-            << printable_text(c.bytes);
+            << text::printable_text(c.bytes);
 }
 
 }  // namespace

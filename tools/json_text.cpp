@@ -1,13 +1,14 @@
 #include "tools/json_text.h"
 
 #include "text/escape.h"
+#include "text/utf8_validation.h"
 
 void put_bytes(nlohmann::ordered_json& object, const std::string& name, std::string_view bytes) {
-    if (is_valid_utf8(bytes)) {
+    if (text::is_valid_utf8(bytes)) {
         object[name] = std::string(bytes);
     } else {
-        object[name] = utf8_with_replacements(bytes);
-        object[name + "_bytes"] = hex_bytes(bytes);
+        object[name] = text::utf8_with_replacements(bytes);
+        object[name + "_bytes"] = text::hex_bytes(bytes);
     }
 }
 

@@ -55,14 +55,14 @@ class PieceReaderCases : public ::testing::TestWithParam<PieceCase> {};
 
 TEST_P(PieceReaderCases, ReportsEveryRead) {
     const PieceCase& c = GetParam();
-    SCOPED_TRACE("file \"" + printable_text(c.file) + "\", limit " + std::to_string(c.limit));
+    SCOPED_TRACE("file \"" + text::printable_text(c.file) + "\", limit " + std::to_string(c.limit));
     PieceReader reader(c.file);
     Piece piece;
     for (const ExpectedPiece& expected : c.pieces) {
         ASSERT_TRUE(reader.read(c.limit, piece));
         EXPECT_EQ(piece.line, expected.line);
         EXPECT_EQ(piece.column, expected.column);
-        EXPECT_EQ(printable_text(piece.bytes()), printable_text(expected.bytes));
+        EXPECT_EQ(text::printable_text(piece.bytes()), text::printable_text(expected.bytes));
         EXPECT_EQ(piece.length, expected.length);
         EXPECT_EQ(piece.at_end, expected.at_end);
         EXPECT_EQ(piece.limit, c.limit);

@@ -26,7 +26,9 @@ struct RawCase {
 };
 
 // Names the row in test names and failure messages.
-void PrintTo(const RawCase& c, std::ostream* os) { *os << "\"" << printable_text(c.file) << "\""; }
+void PrintTo(const RawCase& c, std::ostream* os) {
+    *os << "\"" << text::printable_text(c.file) << "\"";
+}
 
 // Where `byte` stands in the lines' texts, by line and byte of the line.
 Marks marks_of(const std::string& file, char byte) {
@@ -59,7 +61,7 @@ class RawLineCases : public ::testing::TestWithParam<RawCase> {};
 
 TEST_P(RawLineCases, LinesHoldTheRawBytes) {
     const RawCase& c = GetParam();
-    SCOPED_TRACE("file \"" + printable_text(c.file) + "\"");
+    SCOPED_TRACE("file \"" + text::printable_text(c.file) + "\"");
     EXPECT_EQ(marks_of(c.file, '\r'), c.lone_crs);
     EXPECT_EQ(marks_of(c.file, '\x1a'), c.inner_end_marks);
     EXPECT_EQ(marks_of(c.file, '\0'), c.nuls);
@@ -86,7 +88,7 @@ TEST(RawLines, WhereEachLineBegins) {
         {"x", {0}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("file \"" + printable_text(row.file) + "\"");
+        SCOPED_TRACE("file \"" + text::printable_text(row.file) + "\"");
         std::vector<std::size_t> starts;
         RawLines lines(row.file);
         std::string_view text;

@@ -12,12 +12,12 @@ bool is_utf8(const text::TextCodec& codec) { return codec.name() == "UTF-8"; }
 }  // namespace
 
 std::string readable_text(const text::TextCodec& resolved, std::string_view bytes) {
-    if (is_utf8(resolved)) return printable_text(bytes);
+    if (is_utf8(resolved)) return text::printable_text(bytes);
     std::string out;
     for (const text::DecodedChar& c : resolved.decode_characters(bytes)) {
         const std::string_view from = bytes.substr(c.byte_offset, c.byte_length);
         const bool hidden = c.replaced || c.code_point < 0x20 || c.code_point == 0x7F ||
-                            is_invisible_character(c.code_point);
+                            text::is_invisible_character(c.code_point);
         if (c.code_point == '\\' && !c.replaced)
             out += "\\\\";
         else if (hidden)
