@@ -3,8 +3,9 @@
 void add_encoding_option(CLI::App& command, std::string& name) {
     command
         .add_option("--encoding", name,
-                    "The encoding of the file's text: auto (the default: UTF-8 when valid, else "
-                    "CP437), UTF-8, CP437 or any name iconv knows; ERRTXT_ENCODING when not given")
+                    "The encoding of the file's text: auto (the default: UTF-8 or CP437, chosen on "
+                    "each entry's text), UTF-8, CP437 or any name iconv knows; ERRTXT_ENCODING "
+                    "when not given")
         ->type_name("NAME");
 }
 

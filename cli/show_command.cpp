@@ -56,9 +56,17 @@ class ShowTrace {
 public:
     explicit ShowTrace(ViewportHost& host)
         : trace_(stderr, [&host](WindowHandle window) { return host.describe_window(window); }) {
-        host.set_trace_listener([this](const TraceEvent& event) {
+        host.set_trace_listener([this, &host](const TraceEvent& event) {
             look_at_files(event.kind != TRACE_POSTED && event.phase == TRACE_END ? event.depth + 1
                                                                                  : event.depth);
+            // Under auto the edit control chooses the encoding on the text
+            // that each import gives it; the choice is told inside the import.
+            if (event.kind == TRACE_SENT && event.phase == TRACE_END &&
+                (event.message & 0xFFFFu) == ED_IMPORT && host.encoding() == "auto") {
+                const char* chosen = edit_query_encoding(event.window);
+                if (chosen != nullptr)
+                    trace_.event(event.depth + 1, std::string("encoding ") + chosen + " (auto)");
+            }
             trace_.record(event);
         });
         host.set_call_listener([this](const CallEvent& event) {

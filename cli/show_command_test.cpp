@@ -519,20 +519,49 @@ TEST(ShowCommand, TraceNamesTheEncoding) {
         std::vector<std::string> args;
         const char* note;
     } cases[] = {
-        {&UTF8_FILE, {"--trace", "300"}, "encoding UTF-8 (auto)"},
-        {&CP437_FILE, {"--trace", "500"}, "encoding CP437 (auto)"},
-        {&CP437_FILE, {"--trace", "--encoding", "cp437", "500"}, "encoding CP437"},
-        {&UTF8_FILE, {"--trace", "--encoding", "ISO-8859-15", "300"}, "encoding ISO-8859-15"},
+        // Under auto the edit control chooses on the text of each import.
+        {&UTF8_FILE, {"--trace", "300"}, " event encoding UTF-8 (auto)"},
+        {&CP437_FILE, {"--trace", "500"}, " event encoding CP437 (auto)"},
+        {&CP437_FILE, {"--trace", "--encoding", "cp437", "500"}, "\nencoding CP437"},
+        {&UTF8_FILE, {"--trace", "--encoding", "ISO-8859-15", "300"}, "\nencoding ISO-8859-15"},
     };
     for (const auto& c : cases) {
         TempDirectory dir;
         dir.write("ERROR.TXT", *c.file);
         const ProgramRun run = show(c.args, options_in(dir.str()));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(("\n" + run.err).find(std::string("\n") + c.note + "\n"), std::string::npos)
+        EXPECT_NE(("\n" + run.err).find(std::string(c.note) + "\n"), std::string::npos)
             << c.note << "\n"
             << run.err;
     }
+}
+
+// Auto judges each entry on its own text: a CP437 entry in a file of UTF-8
+// entries is drawn as CP437, and a stray byte in one UTF-8 entry leaves
+// the others, and that entry's letters, drawn as UTF-8.
+TEST(ShowCommand, AutoChoosesForEachEntry) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", crlf({
+                               "1 Gr\xc3\xb6\xc3\x9f"
+                               "e",
+                               "---------",
+                               "2 Gr\x94\xe1"
+                               "e",
+                               "---------",
+                               "3 Gr\xc3\xb6\xc3\x9f"
+                               "e \xff end",
+                               "---------",
+                           }));
+    const ProgramRun run =
+        show({"--screen", "--size", "20x3", "1", "2", "3"}, options_in(dir.str()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* drawn : {"1 Gr\xc3\xb6\xc3\x9f"
+                              "e ",
+                              "2 Gr\xc3\xb6\xc3\x9f"
+                              "e ",
+                              "3 Gr\xc3\xb6\xc3\x9f"
+                              "e \xef\xbf\xbd end"})
+        EXPECT_NE(run.out.find(drawn), std::string::npos) << drawn << "\n" << run.out;
 }
 
 // The shipped sample as the README pictures it.
@@ -621,9 +650,9 @@ TEST(ShowCommand, TraceShowsTheConversationInOrder) {
     std::vector<std::string> notes;
     std::vector<std::string> calls;
     const std::vector<TracedMessage> messages = parse_trace(run.err, notes, &calls);
-    // The encoding the text is drawn with, chosen before the module runs.
-    EXPECT_EQ(notes, (std::vector<std::string>{"encoding UTF-8 (auto)", "ZORMain \"101\"",
-                                               "ZORMain -> 0"}));
+    // The encoding asked for, set before the module runs.
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"encoding auto", "ZORMain \"101\"", "ZORMain -> 0"}));
 
     // The messages that make up a viewport's life, in the order they began.
     const std::vector<std::string> key_messages = {"HV_SET_OBJECT_COMM_WINDOW",

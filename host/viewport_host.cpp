@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "host/encoding_choice.h"
 #include "outcome/path_search_failure.h"
 #include "platform/control_program.h"
 #include "text/escape.h"
@@ -197,11 +196,11 @@ ViewportResult ViewportHost::open_viewport(const std::string& key) {
     info.frame = WINDOW_NONE;
 
     imports_seen_ = 0;
-    const std::string encoding = resolve_encoding(encoding_);
-    set_display_encoding(encoding.c_str());
+    // Under auto the edit control chooses on the text it is given, so the
+    // file is read once, by the module.
+    set_display_encoding(encoding_.c_str());
     if (note_listener_) {
-        note_listener_("encoding " + encoding +
-                       (encoding_ == "auto" && encoding != encoding_ ? " (auto)" : ""));
+        note_listener_("encoding " + encoding_);
         note_listener_("ZORMain \"" + key + "\"");
     }
     result.status = zor_main_(&info, key.c_str());

@@ -103,11 +103,13 @@ public:
     // WN_SIZE), and the loop runs until idle.
     void fit_viewport_to_surface(DisplaySize surface, std::optional<ViewportSize> cap);
 
-    // The encoding the viewports' text is drawn with (host/encoding_choice.h):
-    // resolved again for each viewport, before ZORMain, and told to the note
-    // listener as "encoding NAME" (with " (auto)" when auto chose it).
-    // "auto" until set; `name` must be one choose_encoding accepted.
+    // The encoding the viewports' text is drawn with: made the display
+    // encoding before each ZORMain and told to the note listener as
+    // "encoding NAME"; under auto the edit control chooses on each text it
+    // imports (text/auto_encoding.h, editor_encoding). "auto" until set;
+    // `name` must be one choose_encoding accepted.
     void set_encoding(std::string name) { encoding_ = std::move(name); }
+    const std::string& encoding() const { return encoding_; }
 
     // Gives the module a viewport for `key`. A viewport still open is closed
     // first. Needs load() and one of the fit_ calls before.

@@ -560,6 +560,11 @@ extern "C" PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uin
     return 1;
 }
 
+extern "C" PLATFORM_API const char* errtxt_edit_query_encoding(WindowHandle editor) {
+    const EditControl* control = find_control(editor);
+    return control != nullptr ? control->codec.name().c_str() : nullptr;
+}
+
 extern "C" PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t* first,
                                                              uint32_t* end) {
     const EditControl* control = find_control(editor);

@@ -116,8 +116,9 @@ typedef struct SurfaceCell {
 
 /* The encoding the window system decodes drawn text with: the text of
  * draw_text and the edit control's contents, for painting and for columns
- * (the bytes are never changed). "auto" (the start): UTF-8 when a text is
- * valid UTF-8, else CP437; "UTF-8", "CP437" or any name iconv knows. Takes
+ * (the bytes are never changed). "auto" (the start): UTF-8 or CP437, chosen
+ * on each text (text/auto_encoding.h); "UTF-8", "CP437" or any name iconv
+ * knows. Takes
  * effect for text drawn and imported afterwards. Answers 0 and keeps the
  * encoding when the name is unknown. */
 PLATFORM_API uint32_t errtxt_set_display_encoding(const char* name);
@@ -154,6 +155,10 @@ PLATFORM_API uint32_t errtxt_edit_query_page(WindowHandle editor, uint32_t* rows
 /* The selection as byte offsets, first and one past the last (equal: none). */
 PLATFORM_API uint32_t errtxt_edit_query_selection(WindowHandle editor, uint32_t* first,
                                                   uint32_t* end);
+/* The encoding the control's text is drawn in: the display encoding at its
+ * last import, auto resolved for the whole text ("UTF-8" or "CP437"). Null
+ * for no edit control; valid until the next import. */
+PLATFORM_API const char* errtxt_edit_query_encoding(WindowHandle editor);
 
 /* ---- Finding and selecting text: messages of the edit control ---- */
 
@@ -355,6 +360,10 @@ ERRTXT_PLAIN_NAME uint32_t edit_query_page(WindowHandle editor, uint32_t* rows, 
 ERRTXT_PLAIN_NAME uint32_t edit_query_selection(WindowHandle editor, uint32_t* first,
                                                 uint32_t* end) {
     return errtxt_edit_query_selection(editor, first, end);
+}
+
+ERRTXT_PLAIN_NAME const char* edit_query_encoding(WindowHandle editor) {
+    return errtxt_edit_query_encoding(editor);
 }
 
 ERRTXT_PLAIN_NAME void set_presenter(const Presenter* presenter) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/auto_encoding.h"
 #include "text/iconv_decoder.h"
 #include "text/utf8_decoder.h"
 #include "text/utf8_validation.h"
@@ -45,7 +46,7 @@ TextCodec TextCodec::auto_choice(bool valid_utf8) {
 
 TextCodec TextCodec::resolved_for(std::string_view bytes) const {
     if (kind_ != Kind::AUTO) return *this;
-    return auto_choice(is_valid_utf8(bytes));
+    return auto_choice(auto_reads_as_utf8(bytes));
 }
 
 std::vector<DecodedChar> TextCodec::decode_characters(std::string_view bytes) const {
@@ -70,7 +71,7 @@ std::uint32_t TextCodec::display_width(std::string_view bytes) const {
 bool TextCodec::is_valid(std::string_view bytes) const {
     switch (kind_) {
         case Kind::UTF8: return is_valid_utf8(bytes);
-        case Kind::AUTO: return true;
+        case Kind::AUTO: return resolved_for(bytes).is_valid(bytes);
         case Kind::ICONV: break;
     }
     const std::vector<DecodedChar> characters = decode_characters(bytes);

@@ -28,11 +28,11 @@ class IconvDecoder;
 
 class TextCodec {
 public:
-    // The name that picks UTF-8 for valid UTF-8 and CP437 otherwise.
+    // The name that picks UTF-8 or CP437 for each text (text/auto_encoding.h).
     static constexpr std::string_view AUTO = "auto";
 
     // The codec for `name`, compared without regard to case:
-    //   "auto"                 UTF-8 when the bytes are valid UTF-8, else CP437;
+    //   "auto"                 UTF-8 or CP437, chosen on the text (auto_reads_as_utf8);
     //   "UTF-8" or "UTF8"      UTF-8, through utf8proc;
     //   "CP437"                code page 437, through iconv;
     //   any other name         whatever iconv knows by that name.
@@ -48,14 +48,13 @@ public:
     // (an iconv encoding may be UTF-16 or stateful).
     bool ascii_is_itself() const { return kind_ == Kind::UTF8; }
 
-    // The codec auto picks for a text that is (or is not) valid UTF-8
-    // throughout: UTF-8, else CP437. For a text checked piece by piece
-    // (Utf8Validator, text/utf8_validation.h).
-    static TextCodec auto_choice(bool valid_utf8);
+    // The codec auto picks for a text that it reads (or does not read) as
+    // UTF-8 (auto_reads_as_utf8, text/auto_encoding.h): UTF-8, else CP437.
+    static TextCodec auto_choice(bool reads_as_utf8);
 
-    // The codec that decodes `bytes`: for auto, UTF-8 when they are valid
-    // UTF-8 and CP437 otherwise (its name() says which); any other codec
-    // answers itself.
+    // The codec that decodes `bytes`: for auto, UTF-8 when auto reads them
+    // as UTF-8 (auto_reads_as_utf8) and CP437 otherwise (its name() says
+    // which); any other codec answers itself.
     TextCodec resolved_for(std::string_view bytes) const;
 
     // The characters of `bytes` one by one. Each undecodable part is one
@@ -72,8 +71,8 @@ public:
     // Cells `bytes` take on a display: decode(bytes).width().
     std::uint32_t display_width(std::string_view bytes) const;
 
-    // True when every byte decodes, nothing replaced. Auto accepts anything,
-    // since CP437 gives every byte a character.
+    // True when every byte decodes, nothing replaced; for auto, in the codec
+    // resolved_for(bytes).
     bool is_valid(std::string_view bytes) const;
 
 private:
