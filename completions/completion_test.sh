@@ -46,8 +46,8 @@ expect() {
 }
 
 # Commands and the program's options.
-expect empty "" "--help --version check list lookup show view" errtxt ""
-expect empty "" "list lookup" errtxt l
+expect empty "" "--help --version check list lookup lsp show view" errtxt ""
+expect empty "" "list lookup lsp" errtxt l
 expect empty "" "--help --version" errtxt --
 # Each command's options.
 expect empty "" "--encoding --file --help --module --raw --screen --size --trace" errtxt show -

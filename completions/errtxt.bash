@@ -43,7 +43,7 @@ _errtxt() {
 
     if ((COMP_CWORD == 1)); then
         local IFS=$'\n'
-        COMPREPLY=($(compgen -W $'show\nview\nlookup\ncheck\nlist\n--help\n--version' -- "$cur"))
+        COMPREPLY=($(compgen -W $'show\nview\nlookup\ncheck\nlist\nlsp\n--help\n--version' -- "$cur"))
         return
     fi
 
@@ -55,6 +55,7 @@ _errtxt() {
         lookup) options='--raw --help' ;;
         check) options='--format --color --colour -W --encoding --max-size --help' ;;
         list) options='--json --encoding --max-size --help' ;;
+        lsp) options='-W --encoding --max-size --help' ;;
         *) return ;;
     esac
     if [[ $prev == --file || $prev == --module ]]; then
@@ -102,6 +103,7 @@ _errtxt() {
                 _errtxt_add_keys "${arguments[0]}" "$cur"
             fi
             ;;
+        lsp) ;;
         check | list)
             [[ $command == list && ${#arguments[@]} -ge 1 ]] && return
             compopt -o filenames 2>/dev/null

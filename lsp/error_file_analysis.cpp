@@ -1,0 +1,286 @@
+// Built on the author tools' public interface (tools/), and on the lookup
+// for the text of a key. Whatever shape the tools' analysis takes, only this
+// file follows it.
+#include "lsp/error_file_analysis.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "lookup/entry_lookup.h"
+#include "lookup/text_stream.h"
+#include "text/encoding_option.h"
+#include "text/text_codec.h"
+#include "tools/diagnostic_report.h"
+#include "tools/encoding_check.h"
+#include "tools/entry_analysis.h"
+#include "tools/entry_listing.h"
+#include "tools/file_check.h"
+#include "tools/readable_text.h"
+
+namespace lsp {
+
+namespace {
+
+// The bytes of one line (1-based, ending at LF) without its line end, and
+// whether that end is CR LF.
+struct LineBytes {
+    std::string_view text;
+    bool crlf = false;
+};
+
+class LineStarts {
+public:
+    explicit LineStarts(std::string_view bytes) : bytes_(bytes) {
+        starts_.push_back(0);
+        for (const char* p = bytes.data();
+             (p = static_cast<const char*>(
+                  std::memchr(p, '\n', bytes.size() - (p - bytes.data())))) != nullptr;
+             ++p)
+            starts_.push_back(static_cast<std::size_t>(p - bytes.data()) + 1);
+    }
+    LineBytes line(int number) const {
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+        if (number < 1 || index >= starts_.size()) return {};
+        const std::size_t begin = starts_[index];
+        std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] - 1 : bytes_.size();
+        bool crlf = false;
+        if (index + 1 < starts_.size() && end > begin && bytes_[end - 1] == '\r') {
+            --end;
+            crlf = true;
+        }
+        return {bytes_.substr(begin, end - begin), crlf};
+    }
+    // The line end the file uses most: CR LF when most lines that end end so.
+    std::string usual_line_end() const {
+        std::size_t crlf = 0;
+        for (std::size_t i = 1; i < starts_.size(); ++i)
+            if (starts_[i] >= 2 && bytes_[starts_[i] - 2] == '\r') ++crlf;
+        return crlf * 2 > starts_.size() - 1 && crlf > 0 ? "\r\n" : "\n";
+    }
+
+private:
+    std::string_view bytes_;
+    std::vector<std::size_t> starts_;
+};
+
+std::string line_name(int line) { return "line " + std::to_string(line); }
+
+// The edits that do what a finding's hint says, where an edit does it.
+std::vector<QuickFix> fixes_for(const Finding& finding, const LineStarts& lines) {
+    const LineBytes line = lines.line(finding.line);
+    const std::string_view text = line.text;
+    std::vector<QuickFix> fixes;
+    // One fix per byte of the kind on the line, from the finding's on.
+    auto remove_each = [&](char byte, const std::string& title) {
+        QuickFix fix{title, {}};
+        for (std::size_t i = finding.column > 0 ? finding.column - 1 : 0; i < text.size(); ++i)
+            if (text[i] == byte) fix.edits.push_back({finding.line, i, i + 1, ""});
+        if (!fix.edits.empty()) fixes.push_back(std::move(fix));
+    };
+    auto one_edit = [&](std::string title, int at, std::size_t begin, std::size_t end,
+                        std::string insert) {
+        fixes.push_back({std::move(title), {{at, begin, end, std::move(insert)}}});
+    };
+    switch (finding.kind) {
+        case FindingKind::MISSING_SEPARATOR:
+            one_edit("Insert a separator line before " + line_name(finding.line), finding.line, 0,
+                     0,
+                     std::string(ENTRY_SEPARATOR) + (line.crlf ? "\r\n" : lines.usual_line_end()));
+            break;
+        case FindingKind::SEPARATOR_LOOK_ALIKE: {
+            std::size_t end = 0;
+            while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+            while (end < text.size() && text[end] == '-') ++end;
+            one_edit("Make " + line_name(finding.line) + " a separator line", finding.line, 0, end,
+                     ENTRY_SEPARATOR);
+            break;
+        }
+        case FindingKind::BYTE_ORDER_MARK:
+            if (text.substr(0, 3) == "\xEF\xBB\xBF")
+                one_edit("Remove the byte order mark", 1, 0, 3, "");
+            break;
+        case FindingKind::NUL_BYTE:
+            if (finding.column >= 1 && finding.column - 1 < text.size())
+                one_edit("Remove the NUL byte", finding.line, finding.column - 1, finding.column,
+                         "");
+            break;
+        case FindingKind::LONE_CR:
+            remove_each('\r', "Remove the lone CR on " + line_name(finding.line));
+            break;
+        case FindingKind::INNER_END_MARK:
+            remove_each('\x1A', "Remove the 0x1A byte on " + line_name(finding.line));
+            break;
+        case FindingKind::UNENDED_LAST_LINE:
+            if (!finding.fix.empty())
+                one_edit("End the last line with a line end", finding.line, text.size(),
+                         text.size(), lines.usual_line_end());
+            break;
+        case FindingKind::KEY_NOT_FOUND:
+        case FindingKind::KEY_SHADOWED:
+            if (finding.fix == "remove the blanks before the key") {
+                std::size_t end = 0;
+                while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+                one_edit("Remove the blanks before the key", finding.line, 0, end, "");
+            }
+            break;
+        default: break;
+    }
+    return fixes;
+}
+
+}  // namespace
+
+struct ErrorFileAnalysis::State {
+    std::optional<FileEncoding> encoding;
+    mutable std::optional<std::vector<EntrySummary>> entries;
+};
+
+ErrorFileAnalysis::ErrorFileAnalysis(std::string bytes, const std::string& encoding,
+                                     const std::vector<std::string>& warnings)
+    : bytes_(std::move(bytes)), state_(std::make_unique<State>()) {
+    WarningOptions options;
+    std::string reason;
+    for (const std::string& value : warnings) add_warning_option(value, options, reason);
+    state_->encoding = encoding_for(text::TextCodec::open(encoding), bytes_);
+    const std::vector<Reported> reported = apply_warning_options(
+        check_error_file(bytes_, &*state_->encoding, {.keep_texts = false, .done_before = {}}),
+        options);
+    const LineStarts lines(bytes_);
+    findings_.reserve(reported.size());
+    for (const Reported& item : reported) {
+        const Finding& finding = item.finding;
+        AnalysedFinding out;
+        out.line = finding.line;
+        out.column = finding.column > 0 ? finding.column - 1 : 0;
+        const std::string_view line = lines.line(finding.line).text;
+        out.end_column = std::max(out.column, line.size());
+        if (!finding.key.empty() && line.substr(out.column).starts_with(finding.key))
+            out.end_column = out.column + finding.key.size();
+        out.error = finding.severity == Severity::ERROR || item.promoted;
+        out.code = std::string(finding_name(finding.kind));
+        out.message = finding.text;
+        for (const Note& note : finding.notes)
+            out.notes.push_back({note.line, note.column > 0 ? note.column - 1 : 0, note.text});
+        if (!finding.fix.empty())
+            out.notes.push_back({finding.line, out.column, "to fix it, " + finding.fix});
+        out.fixes = fixes_for(finding, lines);
+        out.key = finding.key;
+        findings_.push_back(std::move(out));
+    }
+}
+
+ErrorFileAnalysis::~ErrorFileAnalysis() = default;
+
+const std::string& ErrorFileAnalysis::encoding_used() const {
+    return state_->encoding->resolved.name();
+}
+
+const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
+    if (state_->entries) return *state_->entries;
+    const FileAnalysis analysis =
+        analyse_error_file(bytes_, {.keep_texts = false, .done_before = {}});
+    std::vector<EntrySummary> entries;
+    entries.reserve(analysis.entries.size());
+    for (const EntryInfo& entry : analysis.entries) {
+        EntrySummary out;
+        out.line = entry.line;
+        out.last_line = std::max(entry.line, entry.last_line);
+        out.key = std::string(entry.key());
+        while (out.key_column < entry.title_offset &&
+               (entry.line_text[out.key_column] == ' ' || entry.line_text[out.key_column] == '\t'))
+            ++out.key_column;
+        out.title = std::string(entry.title());
+        out.swallowed_by = entry.swallowed_by;
+        out.marks = entry_marks(entry);
+        out.key_too_long = entry.key_too_long;
+        out.found_line = entry.found_line;
+        out.found_column = entry.found_column;
+        out.shown = entry.shown;
+        out.shown_length = entry.shown_length;
+        entries.push_back(std::move(out));
+    }
+    state_->entries = std::move(entries);
+    return *state_->entries;
+}
+
+namespace {
+
+// The document's bytes, handed to a text stream as a file would be.
+class BytesSource : public ByteSource {
+public:
+    explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+    long read(char* buffer, std::size_t capacity) override {
+        const std::size_t count = std::min(capacity, bytes_.size() - position_);
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return static_cast<long>(count);
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+// The lookup's buffers are as large as a viewport's: kept off the stack.
+struct LookupBuffers {
+    TextStream stream;
+    LineBuffer line{};
+    TextBuffer text{};
+};
+
+}  // namespace
+
+bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
+                                      std::size_t& length) const {
+    text.clear();
+    length = 0;
+    if (key.size() > MAX_KEY_LENGTH || key.find('\0') != std::string_view::npos) return false;
+    char entryKey[ENTRY_KEY_SIZE] = {};
+    std::memcpy(entryKey, key.data(), key.size());
+    BytesSource source(bytes_);
+    auto buffers = std::make_unique<LookupBuffers>();
+    buffers->stream.open_source(source);
+    std::int32_t textLength = 0;
+    const bool found =
+        lookup_entry(entryKey, buffers->stream, buffers->line, buffers->text, textLength);
+    buffers->stream.close();
+    if (!found) return false;
+    length = static_cast<std::size_t>(textLength);
+    // Its lines as show prints them: a CR directly before an LF belongs to
+    // the line end, and a last line without an LF gets its newline too.
+    const std::string_view shown(buffers->text, length);
+    std::string lines;
+    for (std::size_t start = 0; start < shown.size();) {
+        std::size_t end = shown.find('\n', start);
+        const bool has_lf = end != std::string_view::npos;
+        if (!has_lf) end = shown.size();
+        std::size_t line_end = end;
+        if (has_lf && line_end > start && shown[line_end - 1] == '\r') --line_end;
+        lines.append(shown.substr(start, line_end - start));
+        lines.push_back('\n');
+        start = end + 1;
+    }
+    text = decoded_text(state_->encoding->resolved, lines);
+    return true;
+}
+
+std::string ErrorFileAnalysis::readable(std::string_view bytes) const {
+    return decoded_text(state_->encoding->resolved, bytes);
+}
+
+bool valid_warning_option(const std::string& value, std::string& reason) {
+    WarningOptions options;
+    return add_warning_option(value, options, reason);
+}
+
+bool valid_encoding(const std::string& name, std::string& spelt, std::string& reason) {
+    return text::choose_encoding(name.empty() ? std::string(text::TextCodec::AUTO) : name, spelt,
+                                 reason);
+}
+
+std::size_t viewport_capacity() { return static_cast<std::size_t>(MAX_TEXT_LENGTH); }
+
+std::size_t longest_asked_key() { return MAX_KEY_LENGTH; }
+
+}  // namespace lsp
