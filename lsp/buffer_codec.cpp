@@ -137,13 +137,12 @@ BufferCodec choose_buffer_codec(const std::string& encoding, const std::optional
     if (automatic && (!disk || text::is_valid_utf8(*disk))) return BufferCodec::utf8();
     BufferCodec named = automatic ? BufferCodec::named("CP437") : BufferCodec::named(encoding);
     if (named.kind() == BufferCodec::Kind::UTF8) return named;
+    // A buffer of no file was never decoded: it is saved as the setting says.
+    if (!disk) return named;
     const BufferCodec per_byte = BufferCodec::one_per_byte();
-    if (disk) {
-        for (const BufferCodec* codec :
-             std::initializer_list<const BufferCodec*>{&named, &per_byte}) {
-            const SavedBytes saved = codec->encode(text);
-            if (saved.unencodable.empty() && saved.bytes == *disk) return *codec;
-        }
+    for (const BufferCodec* codec : std::initializer_list<const BufferCodec*>{&named, &per_byte}) {
+        const SavedBytes saved = codec->encode(text);
+        if (saved.unencodable.empty() && saved.bytes == *disk) return *codec;
     }
     bool beyond_latin1 = false;
     for (std::size_t i = 0; i < text.size();) {

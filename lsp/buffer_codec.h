@@ -65,7 +65,8 @@ private:
 // setting ("auto", "UTF-8", "CP437" or an iconv name) and `disk` the file's
 // bytes when it could be read. For auto, the file itself decides, by the
 // rule check and show use: UTF-8 when it is valid UTF-8 (or absent), else
-// CP437. A file that is not UTF-8 may have been decoded by the editor in
+// CP437. A buffer without a file is saved in the encoding. A file that is
+// not UTF-8 may have been decoded by the editor in
 // that encoding or one code point per byte: the one that gives the file's
 // bytes back is chosen; when neither does (the buffer was changed before it
 // was opened), code points U+0080 to U+009F, which CP437 never gives, or

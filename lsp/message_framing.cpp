@@ -34,7 +34,7 @@ bool content_length_of(std::string_view header, std::uint64_t& length) {
         header.remove_prefix(end == std::string_view::npos ? header.size() : end + 1);
         if (trimmed(line).empty()) continue;  // a stray line end between messages
         const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return false;
+        if (colon == std::string_view::npos) continue;  // no header field: stray bytes
         if (!same_ignoring_case(trimmed(line.substr(0, colon)), "Content-Length")) continue;
         const std::string_view value = trimmed(line.substr(colon + 1));
         if (value.empty() || value.size() > 18) return false;
@@ -57,6 +57,12 @@ void FrameReader::feed(std::string_view bytes) {
         skipping_ -= passed;
         bytes.remove_prefix(passed);
     }
+    if (passing_line_) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) return;
+        bytes.remove_prefix(end + 1);
+        passing_line_ = false;
+    }
     buffer_.append(bytes);
 }
 
@@ -68,7 +74,7 @@ void FrameReader::compact() {
 }
 
 bool FrameReader::next(Frame& frame) {
-    if (skipping_ > 0) return false;
+    if (skipping_ > 0 || passing_line_) return false;
     const std::string_view unread = std::string_view(buffer_).substr(start_);
     // A header ends with an empty line; clients send CR LF, and a bare LF is
     // taken as well.
@@ -90,9 +96,11 @@ bool FrameReader::next(Frame& frame) {
     }
     if (header_end == std::string_view::npos) {
         if (unread.size() <= MAX_HEADER_SIZE) return false;
-        // No header is this long: pass over a line and look again there.
+        // No header is this long: pass over the line, however long it is,
+        // and look again after it.
         const std::size_t line_end = unread.find('\n');
         start_ += line_end == std::string_view::npos ? unread.size() : line_end + 1;
+        passing_line_ = line_end == std::string_view::npos;
         compact();
         frame.kind = Frame::Kind::MALFORMED;
         frame.body.clear();

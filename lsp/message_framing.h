@@ -37,19 +37,21 @@ public:
     // Takes the next frame; false when the bytes fed so far end inside one.
     // A header that holds no valid Content-Length, or that runs past
     // MAX_HEADER_SIZE without its empty line, gives one MALFORMED frame and
-    // the reader looks for the next header from the next line on.
+    // the reader looks for the next header from the next line on. Lines
+    // without a colon before a header are passed over.
     bool next(Frame& frame);
 
     // True while bytes of an unfinished frame are held (or counted off).
-    bool in_frame() const { return buffer_.size() > start_ || skipping_ > 0; }
+    bool in_frame() const { return buffer_.size() > start_ || skipping_ > 0 || passing_line_; }
 
 private:
     void compact();
 
     std::size_t max_body_;
     std::string buffer_;
-    std::size_t start_ = 0;     // where the unread bytes begin in buffer_
-    std::size_t skipping_ = 0;  // bytes of a body too large still to pass over
+    std::size_t start_ = 0;      // where the unread bytes begin in buffer_
+    std::size_t skipping_ = 0;   // bytes of a body too large still to pass over
+    bool passing_line_ = false;  // the rest of a line too long for a header is passed over
 };
 
 // The frame for a body: "Content-Length: N\r\n\r\n" and the body.
