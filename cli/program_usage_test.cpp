@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "",
                   "errtxt: 'bogus' is not a command; the commands are show, view, lookup, check, "
-                  "list\n" +
+                  "list, lsp\n" +
                       PROGRAM_HELP},
         UsageCase{"UnknownCommandWithKey", {"bogus", "101"}, 2, "", "'bogus' is not a command"},
         UsageCase{"NoCommand", {}, 2, "", "errtxt: A subcommand is required\n" + PROGRAM_HELP},
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "",
                   "errtxt: 'shwo' is not a command (did you mean 'show'?); the commands are "
-                  "show, view, lookup, check, list\n" +
+                  "show, view, lookup, check, list, lsp\n" +
                       PROGRAM_HELP},
         UsageCase{"MisspeltView", {"veiw", "101"}, 2, "", "(did you mean 'view'?)"},
         UsageCase{"MisspeltList", {"lst"}, 2, "", "(did you mean 'list'?)"},

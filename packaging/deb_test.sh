@@ -69,6 +69,10 @@ for path in \
     ./usr/share/man/man5/errtxt.5.gz \
     ./usr/share/bash-completion/completions/errtxt \
     ./usr/share/zsh/vendor-completions/_errtxt \
+    ./usr/share/errtxt/editors/neovim.lua \
+    ./usr/share/errtxt/editors/neovim-0.7.lua \
+    ./usr/share/errtxt/editors/eglot.el \
+    ./usr/share/errtxt/editors/helix-languages.toml \
     ./usr/include/errtxt/window_system.h \
     ./usr/include/errtxt/help_viewer.h \
     ./usr/include/errtxt/control_program.h \

@@ -26,6 +26,8 @@ test=(
   tmux
   # man pages, completions, the Debian package
   scdoc man-db bash-completion zsh dpkg-dev file
+  # the editor that drives errtxt lsp in its test
+  neovim
 )
 bench=(
   "${build[@]}"
