@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "lsp/error_file_analysis.h"
 #include "text/text_codec.h"
-#include "text/utf8_decoder.h"
 
 namespace lsp {
 
@@ -134,7 +134,7 @@ std::size_t BufferCodec::saved_size(std::string_view text, std::size_t& length) 
 BufferCodec choose_buffer_codec(const std::string& encoding, const std::optional<std::string>& disk,
                                 std::string_view text) {
     const bool automatic = same_name(encoding, text::TextCodec::AUTO) || encoding.empty();
-    if (automatic && (!disk || text::is_valid_utf8(*disk))) return BufferCodec::utf8();
+    if (automatic && (!disk || auto_reads_file_as_utf8(*disk))) return BufferCodec::utf8();
     BufferCodec named = automatic ? BufferCodec::named("CP437") : BufferCodec::named(encoding);
     if (named.kind() == BufferCodec::Kind::UTF8) return named;
     // A buffer of no file was never decoded: it is saved as the setting says.

@@ -261,7 +261,8 @@ bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
         lines.push_back('\n');
         start = end + 1;
     }
-    text = decoded_text(state_->encoding->resolved, lines);
+    // Decoded as show decodes it: auto chooses on the viewport's text.
+    text = decoded_text(state_->encoding->codec.resolved_for(lines), lines);
     return true;
 }
 
@@ -277,6 +278,11 @@ bool valid_warning_option(const std::string& value, std::string& reason) {
 bool valid_encoding(const std::string& name, std::string& spelt, std::string& reason) {
     return text::choose_encoding(name.empty() ? std::string(text::TextCodec::AUTO) : name, spelt,
                                  reason);
+}
+
+bool auto_reads_file_as_utf8(std::string_view bytes) {
+    return encoding_for(text::TextCodec::open(text::TextCodec::AUTO), bytes).resolved.name() ==
+           "UTF-8";
 }
 
 std::size_t viewport_capacity() { return static_cast<std::size_t>(MAX_TEXT_LENGTH); }

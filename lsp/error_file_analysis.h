@@ -102,6 +102,10 @@ bool valid_warning_option(const std::string& value, std::string& reason);
 // the name as the decoder spells it.
 bool valid_encoding(const std::string& name, std::string& spelt, std::string& reason);
 
+// Whether the encoding auto reads a whole file's bytes as UTF-8, as check
+// and list decide it (else they read it as CP437).
+bool auto_reads_file_as_utf8(std::string_view bytes);
+
 // The most bytes a viewport's text holds.
 std::size_t viewport_capacity();
 
