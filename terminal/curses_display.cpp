@@ -6,26 +6,18 @@
 #include <curses.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
-#include <algorithm>
+#include "terminal/cell_glyphs.h"
+#include "terminal/direct_cells.h"
+#include "terminal/terminfo_bytes.h"
+#include "text/utf8_encoder.h"
 
 namespace {
-
-// The terminal colour of a colour index: -1 black, -2 white, -20 the window
-// background; indices 0 to 7 are the terminal's own colours; anything else
-// is the terminal's default (-1 for ncurses).
-short terminal_colour(int index) {
-    switch (index) {
-        case -1: return COLOR_BLACK;
-        case -2: return COLOR_WHITE;
-        case -20: return COLOR_CYAN;
-        default: return index >= 0 && index <= 7 ? static_cast<short>(index) : -1;
-    }
-}
 
 // A drawing shape in the alternate character set; 0 for text.
 chtype shape_character(const PicturedCell& cell) {
@@ -52,31 +44,6 @@ chtype shape_character(const PicturedCell& cell) {
     return 0;
 }
 
-// A drawing shape as a Unicode line character; 0 for text.
-wchar_t shape_unicode(const PicturedCell& cell) {
-    switch (cell.shape) {
-        case CellShape::ARROW_UP: return L'\u2191';
-        case CellShape::ARROW_DOWN: return L'\u2193';
-        case CellShape::ARROW_LEFT: return L'\u2190';
-        case CellShape::ARROW_RIGHT: return L'\u2192';
-        case CellShape::TRACK_VERTICAL:
-        case CellShape::TRACK_HORIZONTAL: return L'\u2591';
-        case CellShape::THUMB_VERTICAL:
-        case CellShape::THUMB_HORIZONTAL: return L'\u2588';
-        case CellShape::BOX_HORIZONTAL: return L'\u2500';
-        case CellShape::BOX_VERTICAL: return L'\u2502';
-        case CellShape::BOX_TOP_LEFT: return L'\u250c';
-        case CellShape::BOX_TOP_RIGHT: return L'\u2510';
-        case CellShape::BOX_BOTTOM_LEFT: return L'\u2514';
-        case CellShape::BOX_BOTTOM_RIGHT: return L'\u2518';
-        case CellShape::SCROLL_CORNER: return L' ';
-        case CellShape::TEXT:
-        case CellShape::UNPRINTABLE:
-        case CellShape::WIDE_RIGHT: break;
-    }
-    return 0;
-}
-
 // Whether the terminal's encoding (the locale's) has every code point.
 bool representable(const std::u32string& glyphs) {
     for (const char32_t c : glyphs) {
@@ -96,7 +63,11 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-CursesDisplay::CursesDisplay(bool colour) : colour_(colour), unicode_(locale_is_utf8()) {}
+CursesDisplay::CursesDisplay(std::FILE* terminal, bool colour)
+    : terminal_(terminal),
+      colour_(colour),
+      unicode_(locale_is_utf8()),
+      utf8_(text::TextCodec::open("UTF-8")) {}
 
 DisplaySize CursesDisplay::size() const {
     int rows = 0;
@@ -117,27 +88,88 @@ short CursesDisplay::colour_pair(int foreground, int background) {
     return next;
 }
 
+namespace {
+
+// The bottom line's colour indices: beyond the eight terminal colours, so
+// the terminal's default colours.
+constexpr int DEFAULT_COLOUR = 8;
+
+// A blank in place of a cell the terminal cannot show.
+PicturedCell blank_like(const PicturedCell& cell) {
+    PicturedCell blank = cell;
+    blank.shape = CellShape::TEXT;
+    blank.glyphs.assign(1, U' ');
+    blank.text.assign(1, ' ');
+    blank.wide = false;
+    return blank;
+}
+
+}  // namespace
+
+std::vector<PicturedCell> CursesDisplay::bottom_cells(std::uint32_t columns,
+                                                      std::uint32_t& text_end) const {
+    std::vector<PicturedCell> cells(columns);
+    for (PicturedCell& cell : cells) {
+        cell.foreground = DEFAULT_COLOUR;
+        cell.background = DEFAULT_COLOUR;
+    }
+    // The text is UTF-8; the prompt keeps a cell for the cursor after it.
+    const std::uint32_t room = bottom_.prompt && columns > 0 ? columns - 1 : columns;
+    const text::DecodedText decoded = utf8_.decode(bottom_.text);
+    std::uint32_t column = 0;
+    for (const text::TextCluster& cluster : decoded.clusters) {
+        if (column + cluster.width > room) break;
+        PicturedCell& cell = cells[column];
+        cell.glyphs = text::display_code_points(decoded, cluster);
+        cell.text = text::to_utf8(cell.glyphs);
+        cell.wide = cluster.width == 2;
+        cell.reverse = bottom_.message;
+        if (cell.wide) {
+            cells[column + 1].shape = CellShape::WIDE_RIGHT;
+            cells[column + 1].reverse = bottom_.message;
+        }
+        column += cluster.width;
+    }
+    text_end = column;
+    return cells;
+}
+
 void CursesDisplay::show(const ScreenPicture& picture) {
     last_ = picture;
     const DisplaySize room = size();
     bool has_cursor = false;
     int cursor_row = 0;
     int cursor_column = 0;
+    // Per row, the first cell that is written directly (room.columns: none).
+    std::vector<std::uint32_t> direct_from(room.rows, room.columns);
+    const auto draw = [&](std::uint32_t row, std::uint32_t column, const PicturedCell& cell) {
+        if (cell.wide && column + 1 >= room.columns) {
+            // Its right half would fall off the terminal: a blank instead.
+            draw_cell(static_cast<int>(row), static_cast<int>(column), blank_like(cell));
+        } else if (unicode_ && !library_draws_whole(cell) && representable(cell.glyphs)) {
+            // Blank for the library; the cluster follows after its update.
+            const PicturedCell blank = blank_like(cell);
+            draw_cell(static_cast<int>(row), static_cast<int>(column), blank);
+            if (cell.wide) draw_cell(static_cast<int>(row), static_cast<int>(column) + 1, blank);
+            direct_from[row] = std::min(direct_from[row], column);
+        } else {
+            draw_cell(static_cast<int>(row), static_cast<int>(column), cell);
+        }
+    };
     erase();
-    for (std::uint32_t row = 0; row < room.rows && row < picture.rows; ++row) {
+    // The library's idea of the rows written directly is not what the
+    // terminal shows: this update writes them whole again. (Not earlier:
+    // reading a key updates a touched window at once.)
+    for (const std::uint32_t row : direct_rows_) wredrawln(stdscr, static_cast<int>(row), 1);
+    direct_rows_.clear();
+    // The picture, less its last row: the bottom line stands over it, as
+    // wide as the terminal.
+    const std::uint32_t bottom_row = room.rows > 0 ? room.rows - 1 : 0;
+    for (std::uint32_t row = 0; row < bottom_row && row < picture.rows; ++row) {
         for (std::uint32_t column = 0; column < room.columns && column < picture.columns;
              ++column) {
             const PicturedCell& cell = picture.at(column, row);
-            if (cell.wide && column + 1 >= room.columns) {
-                // Its right half would fall off the terminal: a blank instead.
-                PicturedCell blank = cell;
-                blank.shape = CellShape::TEXT;
-                blank.glyphs.assign(1, U' ');
-                blank.wide = false;
-                draw_cell(static_cast<int>(row), static_cast<int>(column), blank);
-            } else {
-                draw_cell(static_cast<int>(row), static_cast<int>(column), cell);
-            }
+            draw(row, column, cell);
             if (cell.cursor && !has_cursor) {
                 has_cursor = true;
                 cursor_row = static_cast<int>(row);
@@ -145,21 +177,18 @@ void CursesDisplay::show(const ScreenPicture& picture) {
             }
         }
     }
+    ScreenPicture bottom;
     if (room.rows > 0) {
-        // The bottom line over the picture's last row, as wide as the terminal.
-        const int row = static_cast<int>(room.rows) - 1;
-        move(row, 0);
-        clrtoeol();
-        const int width = static_cast<int>(room.columns);
-        const int shown =
-            std::min(width - (bottom_.prompt ? 1 : 0), static_cast<int>(bottom_.text.size()));
-        if (bottom_.message) attron(A_REVERSE);
-        if (shown > 0) addnstr(bottom_.text.data(), shown);
-        if (bottom_.message) attroff(A_REVERSE);
+        std::uint32_t text_end = 0;
+        bottom.columns = room.columns;
+        bottom.rows = 1;
+        bottom.cells = bottom_cells(room.columns, text_end);
+        for (std::uint32_t column = 0; column < room.columns; ++column)
+            draw(bottom_row, column, bottom.cells[column]);
         if (bottom_.prompt) {
             has_cursor = true;
-            cursor_row = row;
-            cursor_column = std::max(0, shown);
+            cursor_row = static_cast<int>(bottom_row);
+            cursor_column = static_cast<int>(text_end);
         }
     }
     if (has_cursor) {
@@ -169,6 +198,37 @@ void CursesDisplay::show(const ScreenPicture& picture) {
         curs_set(0);
     }
     refresh();
+    write_directly(picture, bottom, direct_from);
+}
+
+void CursesDisplay::write_directly(const ScreenPicture& picture, const ScreenPicture& bottom,
+                                   const std::vector<std::uint32_t>& direct_from) {
+    const DisplaySize room = size();
+    DirectCells direct(colour_);
+    bool any = false;
+    for (std::uint32_t row = 0; row < direct_from.size(); ++row) {
+        if (direct_from[row] >= room.columns) continue;
+        any = true;
+        if (row + 1 < direct_from.size()) {
+            direct.write_row(picture, row, direct_from[row], room.columns);
+        } else {
+            // The terminal's last cell is never written: it could scroll.
+            direct.write_row(bottom, 0, direct_from[row], room.columns - 1);
+        }
+        direct_rows_.push_back(row);
+    }
+    if (!any) return;
+    int row = 0;
+    int column = 0;
+    getyx(curscr, row, column);
+    direct.finish(row, column);
+    write_to_terminal(direct.bytes());
+}
+
+void CursesDisplay::write_to_terminal(const std::string& bytes) {
+    if (terminal_ == nullptr || bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), terminal_);
+    std::fflush(terminal_);
 }
 
 void CursesDisplay::draw_cell(int row, int column, const PicturedCell& cell) {
@@ -188,7 +248,8 @@ void CursesDisplay::draw_cell(int row, int column, const PicturedCell& cell) {
     std::wstring characters;
     if (const wchar_t line = unicode_ ? shape_unicode(cell) : 0) {
         characters.push_back(line);
-    } else if (cell.shape == CellShape::TEXT && representable(cell.glyphs)) {
+    } else if (cell.shape == CellShape::TEXT && representable(cell.glyphs) &&
+               library_draws_whole(cell)) {
         for (const char32_t c : cell.glyphs) characters.push_back(static_cast<wchar_t>(c));
     } else {
         characters = L"?";
@@ -199,8 +260,6 @@ void CursesDisplay::draw_cell(int row, int column, const PicturedCell& cell) {
             mvadd_wch(row, column + 1, &first);
         }
     }
-    // A cell holds a base and at most CCHARW_MAX - 1 marks in ncurses.
-    if (characters.size() > CCHARW_MAX) characters.resize(CCHARW_MAX);
     cchar_t drawn{};
     setcchar(&drawn, characters.c_str(), attributes, pair, nullptr);
     mvadd_wch(row, column, &drawn);
@@ -213,13 +272,13 @@ void CursesDisplay::redraw() {
 
 void CursesDisplay::bell() {
     // The terminal's own bell, as ncurses' beep() would ring it, sent as the
-    // capability directly (the module's tone reaches the bell through the
-    // presenter).
-    const char* bell = tigetstr("bel");
-    if (bell != nullptr && bell != reinterpret_cast<char*>(-1)) {
-        putp(bell);
-        refresh();
-    } else {
+    // capability directly on the terminal's stream (the module's tone reaches
+    // the bell through the presenter).
+    std::string bytes;
+    append_capability(bytes, "bel");
+    if (bytes.empty() || terminal_ == nullptr) {
         flash();
+        return;
     }
+    write_to_terminal(bytes);
 }

@@ -8,16 +8,23 @@
 // drawn as '?' (two for a wide one).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/display.h"
+#include "text/text_codec.h"
 
 class CursesDisplay : public Display {
 public:
-    // `colour`: draw in colour (the caller has checked has_colors() and
-    // NO_COLOR and called start_color()).
-    explicit CursesDisplay(bool colour);
+    // `terminal`: the stream the terminal library draws on (newterm), where
+    // the cells it cannot send whole (terminal/direct_cells.h) and the bell
+    // go too. `colour`: draw in colour (the caller has checked has_colors()
+    // and NO_COLOR and called start_color()).
+    CursesDisplay(std::FILE* terminal, bool colour);
 
     // True when the terminal's locale encodes characters as UTF-8.
     bool unicode() const { return unicode_; }
@@ -32,9 +39,19 @@ private:
     short colour_pair(int foreground, int background);
 
     void draw_cell(int row, int column, const PicturedCell& cell);
+    // The bottom line as a row of cells; `text_end` the cell after its text.
+    std::vector<PicturedCell> bottom_cells(std::uint32_t columns, std::uint32_t& text_end) const;
+    // After the library's update: the rows from their first cell in
+    // `direct_from` on (the bottom line's from `bottom`).
+    void write_directly(const ScreenPicture& picture, const ScreenPicture& bottom,
+                        const std::vector<std::uint32_t>& direct_from);
+    void write_to_terminal(const std::string& bytes);
 
+    std::FILE* terminal_;
     bool colour_;
     bool unicode_;
+    text::TextCodec utf8_;
+    std::vector<std::uint32_t> direct_rows_;  // the rows written directly last time
     ScreenPicture last_;
     BottomLine bottom_;
     std::map<std::pair<short, short>, short> pairs_;

@@ -2,6 +2,7 @@
 // errtxt-terminal.so: the help window fills the terminal, the module's
 // viewport inside it, keys as in less, message boxes drawn modally, the tone
 // on the terminal's bell, terminal resizes followed.
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ namespace {
 
 bool terminal_started = false;
 std::FILE* key_terminal = nullptr;  // opened here when standard input is no terminal
+// The terminal library's own stream on standard output's terminal, apart
+// from standard output itself, where the module's text waits until the exit.
+std::FILE* screen_output = nullptr;
 
 // Runs at every exit, also when the module ends the process from inside a
 // message: the terminal is given back before standard output is flushed,
@@ -44,6 +48,10 @@ void restore_terminal() {
     if (key_terminal != nullptr && key_terminal != stdin) {
         std::fclose(key_terminal);
         key_terminal = nullptr;
+    }
+    if (screen_output != nullptr) {
+        std::fclose(screen_output);
+        screen_output = nullptr;
     }
 }
 
@@ -150,7 +158,15 @@ TerminalStart start_terminal() {
     // The terminal's own encoding, so that the wide-character library sends
     // characters as the terminal reads them.
     std::setlocale(LC_ALL, "");
-    SCREEN* screen = newterm(nullptr, stdout, key_terminal);
+    // The library flushes its stream at every update: on standard output
+    // itself, that would write the module's text onto the screen.
+    const int screen_descriptor = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (screen_descriptor >= 0) screen_output = fdopen(screen_descriptor, "w");
+    if (screen_output == nullptr) {
+        if (screen_descriptor >= 0) close(screen_descriptor);
+        return TerminalStart::UNKNOWN_TYPE;
+    }
+    SCREEN* screen = newterm(nullptr, screen_output, key_terminal);
     if (screen == nullptr) return TerminalStart::UNKNOWN_TYPE;
     const char* address = tigetstr("cup");
     if (address == nullptr || address == reinterpret_cast<char*>(-1) || tigetflag("hc") > 0) {
@@ -213,7 +229,7 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
     }
     int status = EXIT_USAGE_OR_FAILURE;
     {
-        CursesDisplay display(colour);
+        CursesDisplay display(screen_output, colour);
         TerminalEvents events;
         // The bottom line shows the sentence with its bytes escaped.
         ViewerSession session(host, display, events, request->cap,

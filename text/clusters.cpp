@@ -18,6 +18,8 @@ bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool is_ascii_graphic(char32_t c) { return c >= 0x20 && c < 0x7F; }
 
+bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
 // Whether a cluster ends between `previous` and `next`. Printable ASCII
 // followed by printable ASCII always breaks, so plain text needs no lookup.
 bool breaks_between(const DecodedChar& previous, const DecodedChar& next, utf8proc_int32_t* state) {
@@ -45,7 +47,9 @@ std::uint32_t width_of(const std::vector<char32_t>& code_points, const TextClust
             continue;
         }
         width = std::max(width, utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)));
-        emoji_presentation = emoji_presentation || c == VARIATION_SELECTOR_16;
+        // A pair of regional indicators is a flag, drawn as one emoji.
+        emoji_presentation = emoji_presentation || c == VARIATION_SELECTOR_16 ||
+                             (is_regional_indicator(c) && cluster.count >= 2);
     }
     if (emoji_presentation) width = 2;
     return static_cast<std::uint32_t>(std::clamp(width, 1, 2));
