@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/decoded_text.h"
+#include "text/escape.h"
 
 namespace text {
 
@@ -118,6 +119,10 @@ std::u32string display_code_points(const DecodedText& text, const TextCluster& c
         return std::u32string(1, REPLACEMENT_CHARACTER);  // C1: no picture of its own
     }
     std::u32string drawn(text.code_points_of(cluster));
+    // A bidi control would reorder the cells after it on the display: never
+    // drawn, a cluster of its own shows as U+FFFD.
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(), is_bidi_control), drawn.end());
+    if (drawn.empty()) return std::u32string(1, REPLACEMENT_CHARACTER);
     if (has_no_width(text, cluster)) drawn.insert(drawn.begin(), DOTTED_CIRCLE);
     return drawn;
 }

@@ -54,8 +54,10 @@ DecodedText group_clusters(const std::vector<DecodedChar>& characters);
 // The code points to draw for a cluster, so that nothing invisible or
 // harmful reaches a display: a control character becomes its control
 // picture (U+2400 + C0 byte, U+2421 for DEL, U+FFFD for a C1 control); a
-// replaced sequence U+FFFD; a cluster with no width of its own stands on a
-// dotted circle (U+25CC) first. Everything else is drawn as decoded.
+// replaced sequence U+FFFD; a bidi control (text/escape.h) is left out, and
+// a cluster of nothing else is U+FFFD; a cluster with no width of its own
+// stands on a dotted circle (U+25CC) first. Everything else is drawn as
+// decoded.
 std::u32string display_code_points(const DecodedText& text, const TextCluster& cluster);
 
 }  // namespace text

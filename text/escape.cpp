@@ -28,8 +28,14 @@ char32_t code_point_at(std::string_view bytes, std::size_t at, std::size_t lengt
 
 }  // namespace
 
+bool is_bidi_control(char32_t code_point) {
+    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+           (code_point >= 0x202A && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
 bool is_invisible_character(char32_t code_point) {
-    return (code_point >= 0x80 && code_point <= 0x9F) ||
+    return is_bidi_control(code_point) || (code_point >= 0x80 && code_point <= 0x9F) ||
            (code_point >= 0x200B && code_point <= 0x200F) ||
            (code_point >= 0x2028 && code_point <= 0x202E) ||
            (code_point >= 0x2060 && code_point <= 0x2064) || code_point == 0xFEFF;

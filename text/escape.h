@@ -12,10 +12,17 @@
 
 namespace text {
 
+// The characters that reorder the text around them on a display (the
+// Unicode property Bidi_Control): the letter mark U+061C, the marks U+200E
+// and U+200F, the embeddings and overrides U+202A to U+202E and the isolates
+// U+2066 to U+2069. A line that holds one can show its bytes in another
+// order than they are.
+bool is_bidi_control(char32_t code_point);
+
 // Characters a terminal shows as nothing, though their bytes are there:
-// the C1 controls U+0080 to U+009F, and the format characters U+200B to
-// U+200F, U+2028 to U+202E, U+2060 to U+2064 and U+FEFF (the byte order
-// mark).
+// the C1 controls U+0080 to U+009F, every bidi control (is_bidi_control),
+// and the format characters U+200B to U+200F, U+2028 to U+202E, U+2060 to
+// U+2064 and U+FEFF (the byte order mark).
 bool is_invisible_character(char32_t code_point);
 
 // For messages and the table, so that every byte can be seen: control

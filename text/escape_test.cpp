@@ -62,8 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"\xe2\x80\xae", "\\u202E"},       // a direction override
         {"\xe2\x81\xa4", "\\u2064"},       // the last one
         {"\xe2\x81\xa5", "\xe2\x81\xa5"},  // U+2065 is not
-        {"\xc2\x85", "\\u0085"},           // a C1 control
-        {"\xc2\xa0", "\xc2\xa0"},          // no-break space shows
+        // Every bidi control: the isolates beside the embeddings and overrides.
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202A\\u202B\\u202C\\u202D"},
+        {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u2066\\u2067\\u2068\\u2069"},
+        {"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f", "\\u061C\\u200E\\u200F"},
+        {"\xc2\x85", "\\u0085"},   // a C1 control
+        {"\xc2\xa0", "\xc2\xa0"},  // no-break space shows
     }));
 
 class PrintableText : public ::testing::TestWithParam<EscapeCase> {};
@@ -103,7 +107,34 @@ INSTANTIATE_TEST_SUITE_P(Bytes, PrintableText,
                               "31m",
                               "\\xC2\\x9B31m"},  // CSI as U+009B
                              {"\x1a", "\\x1A"},
+                             {"\xe2\x81\xa7", "\\xE2\\x81\\xA7"},  // a right-to-left isolate
                          }));
+
+// No character that reorders a line survives either escaping, and only
+// those characters count as bidi controls.
+TEST(BidiControls, AreEscapedWhereverTextIsEscaped) {
+    int controls = 0;
+    for (char32_t code_point = 0x80; code_point < 0x3000; ++code_point) {
+        if (!text::is_bidi_control(code_point)) continue;
+        ++controls;
+        // Two or three bytes of UTF-8 below U+3000.
+        std::string bytes;
+        if (code_point < 0x800) {
+            bytes = {static_cast<char>(0xC0 | (code_point >> 6)),
+                     static_cast<char>(0x80 | (code_point & 0x3F))};
+        } else {
+            bytes = {static_cast<char>(0xE0 | (code_point >> 12)),
+                     static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (code_point & 0x3F))};
+        }
+        const std::string printable = text::printable_text(bytes);
+        EXPECT_EQ(printable.size(), 4 * bytes.size()) << printable;
+        EXPECT_EQ(printable.substr(0, 2), "\\x") << printable;
+        EXPECT_EQ(text::json_string_text(bytes).substr(0, 2), "\\u")
+            << text::hex_number(code_point);
+    }
+    EXPECT_EQ(controls, 12);
+}
 
 // Whatever the bytes, the result holds no control byte and no C1 character.
 TEST(PrintableText, NoControlSurvivesAnyInput) {

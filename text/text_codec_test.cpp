@@ -164,6 +164,13 @@ const std::vector<DisplayCase>& display_cases() {
         {"InvalidAsReplacement", "\xff", U"\ufffd"},
         {"LoneMarkOnDottedCircle", "\xcc\x81", U"\u25cc\u0301"},
         {"JoinedMarkAsDecoded", "e\xcc\x81", U"e\u0301"},
+        // A bidi control never reaches the display, whichever kind it is.
+        {"OverrideAsReplacement",
+         "a\xe2\x80\xae"
+         "b",
+         U"a\ufffdb"},
+        {"IsolateAsReplacement", "\xe2\x81\xa7x\xe2\x81\xa9", U"\ufffdx\ufffd"},
+        {"MarkAsReplacement", "\xe2\x80\x8f", U"\ufffd"},
     };
     return cases;
 }
