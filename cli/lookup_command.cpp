@@ -3,6 +3,8 @@
 // The entry lookup alone, on a named error text file: the entry text
 // exactly as a viewport would get it. By default its lines, each ending with
 // a newline; with --raw the bytes themselves.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +16,15 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
+#include "cli/entry_lines.h"
 #include "cli/program_message.h"
 #include "cli/standard_output.h"
 #include "lookup/entry_lookup.h"
 #include "lookup/text_stream.h"
 #include "outcome/exit_status.h"
 #include "outcome/failure_reason.h"
+#include "text/encoding_option.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -34,22 +39,6 @@ struct LookupOptions {
 TextStream errorFile;
 LineBuffer lineBuffer;
 TextBuffer textBuffer;
-
-// Each line of the text with one newline; a CR directly before an LF belongs
-// to the line end, and a last line without an LF gets its newline too.
-bool write_lines(StandardOutput& out, std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool ended = end != std::string_view::npos;
-        if (!ended) end = text.size();
-        std::size_t line_end = end;
-        if (ended && line_end > start && text[line_end - 1] == '\r') --line_end;
-        if (!out.write(text.substr(start, line_end - start)) || !out.write("\n")) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 int run_lookup(const LookupOptions& options) {
     if (options.key.size() > MAX_KEY_LENGTH) {
@@ -83,8 +72,26 @@ int run_lookup(const LookupOptions& options) {
 
     const std::string_view text(textBuffer, static_cast<std::size_t>(textLength));
     StandardOutput out;
-    const bool written = options.raw ? out.write(text) : write_lines(out, text);
-    if (!written || !out.flush()) return out.report();
+    if (options.raw) {
+        if (!out.write(text) || !out.flush()) return out.report();
+        return EXIT_SHOWN;
+    }
+    // A terminal gets characters, decoded in the encoding that show would use.
+    const bool to_terminal = isatty(STDOUT_FILENO) != 0;
+    std::string encoding(text::TextCodec::AUTO);
+    std::string message;
+    if (to_terminal && !text::choose_encoding("", encoding, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    EntryLines lines(to_terminal, encoding, false);
+    if (!lines.open(message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (!lines.write(out, text, split_lines(text)) || !out.flush()) return out.report();
+    if (const std::string missing = lines.missing_sentence(); !missing.empty())
+        print_message(missing);
     return EXIT_SHOWN;
 }
 

@@ -6,16 +6,20 @@
 // with a header line before each entry when there are several keys (as head
 // has for several files), unless --raw. Message boxes are lines on standard
 // error (the platform's headless presenter).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command_registry.h"
+#include "cli/entry_lines.h"
 #include "cli/entry_source_options.h"
 #include "cli/program_message.h"
 #include "cli/shared_options.h"
@@ -42,12 +46,13 @@ struct ShowOptions {
     std::vector<std::string> keys;
 };
 
-bool write_viewport(const ViewportHost& host, const ShowOptions& options, StandardOutput& out) {
+bool write_viewport(const ViewportHost& host, const ShowOptions& options, EntryLines& lines,
+                    StandardOutput& out) {
     if (options.raw) return out.write(host.editor_text());
     if (options.screen) return out.write(picture_text(picture_current_surface()));
-    for (const std::string& line : host.editor_lines())
-        if (!out.write(line) || !out.write("\n")) return false;
-    return true;
+    const std::vector<std::string> editor_lines = host.editor_lines();
+    return lines.write(out, host.editor_text(),
+                       std::vector<std::string_view>(editor_lines.begin(), editor_lines.end()));
 }
 
 // The trace on standard error: messages, calls, and the files the process
@@ -105,6 +110,12 @@ int run_show(const ShowOptions& options) {
         return EXIT_USAGE_OR_FAILURE;
     }
 
+    EntryLines lines(isatty(STDOUT_FILENO) != 0, encoding, !options.encoding.empty());
+    if (!options.raw && !options.screen && !lines.open(message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+
     StandardOutput out;
     // The trace outlives the host: the host's end (the help viewer window
     // destroyed) is part of the conversation.
@@ -128,7 +139,7 @@ int run_show(const ShowOptions& options) {
                 if (headers && !out.write(std::string(written ? "\n" : "") + "==> " +
                                           text::printable_text(key) + " <==\n"))
                     return out.report();
-                if (!write_viewport(host, options, out)) return out.report();
+                if (!write_viewport(host, options, lines, out)) return out.report();
                 written = true;
                 break;
             case ViewportOutcome::NOT_FOUND:
@@ -148,6 +159,8 @@ int run_show(const ShowOptions& options) {
         if (trace) trace->look_at_files(0);
     }
     if (!out.flush()) return out.report();
+    if (const std::string missing = lines.missing_sentence(); !missing.empty())
+        print_message(missing);
     return worst;
 }
 
