@@ -10,27 +10,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/author_tool_options.h"
 #include "cli/command_registry.h"
-#include "cli/file_reading.h"
 #include "cli/program_message.h"
+#include "cli/standard_output.h"
 #include "outcome/exit_status.h"
-#include "text/text_codec.h"
-#include "tools/diagnostic_report.h"
-#include "tools/encoding_check.h"
-#include "tools/entry_analysis.h"
-#include "tools/error_file.h"
-#include "tools/file_check.h"
+#include "outcome/read_result.h"
+#include "tools/check_report.h"
+#include "tools/file_analysis.h"
+#include "tools/file_load.h"
+#include "tools/warning_options.h"
 
 namespace {
 
@@ -39,9 +37,7 @@ struct CheckOptions {
     std::string format = "text";
     std::string colour = "auto";
     std::vector<std::string> warning_options;
-    std::string max_size;
-    bool max_size_given = false;
-    std::string encoding;
+    AuthorToolOptions reading;
 };
 
 // Colour as compilers decide it: on a terminal that is not "dumb", unless
@@ -56,10 +52,6 @@ bool use_colour(const std::string& choice) {
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-bool write_out(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-}
-
 int run_check(CheckOptions options) {
     WarningOptions warnings;
     std::string reason;
@@ -70,8 +62,7 @@ int run_check(CheckOptions options) {
         }
     }
     FileReading reading;
-    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading,
-                              reason)) {
+    if (!resolve_file_reading(options.reading, reading, reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
@@ -88,44 +79,36 @@ int run_check(CheckOptions options) {
     }
     const bool text = options.format == "text";
     const bool colour = text && use_colour(options.colour);
+    StandardOutput out;
     MachineReport machine;
     bool unreadable = false;
     bool found = false;
     for (const std::string& file : options.files) {
-        std::vector<Reported> findings;
-        int error = 0;
-        try {
-            FileBytes bytes;
-            std::optional<FileEncoding> encoding;
-            error = load_error_file(file, origin, reading, bytes, encoding);
-            if (error == 0) {
-                const AnalysisOptions lean{.keep_texts = false,
-                                           .done_before = releasing_pages_of(bytes)};
-                findings = apply_warning_options(check_error_file(bytes.view(), &*encoding, lean),
-                                                 warnings);
-            }
-        } catch (const std::bad_alloc&) {
-            error = ENOMEM;
-        }
-        if (error != 0) {
-            std::fflush(stdout);
-            print_message(file + ": " + read_failure_reason(error, reading.limit));
+        std::string bytes;
+        if (!load_reporting(file, origin, reading, bytes)) {
             unreadable = true;
             continue;
         }
-        if (text)
-            write_out(format_text(file, findings, colour));
-        else
-            machine.add_file(file, findings);
-        found = found || !findings.empty();
+        try {
+            const FileAnalysis analysis(bytes, *reading.codec);
+            const std::vector<Reported> findings = analysis.reported(warnings);
+            if (text)
+                out.write(format_text(file, findings, colour));
+            else
+                machine.add_file(file, findings, [&analysis](int line, std::size_t column) {
+                    return analysis.character_column(line, column);
+                });
+            found = found || !findings.empty();
+        } catch (const std::bad_alloc&) {
+            out.flush();
+            print_message(file + ": " +
+                          load_failure_reason(ReadResult::system_error(ENOMEM), reading.limit));
+            unreadable = true;
+        }
     }
-    if (options.format == "json") write_out(machine.json());
-    if (options.format == "sarif") write_out(machine.sarif());
-    // A report that did not reach its reader must not pass for one that did.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        print_message(std::string("standard output: ") + std::strerror(errno));
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    if (options.format == "json") out.write(machine.json());
+    if (options.format == "sarif") out.write(machine.sarif());
+    if (!out.flush()) return out.report();
     if (unreadable) return EXIT_USAGE_OR_FAILURE;
     return found ? EXIT_NOT_FOUND : EXIT_SHOWN;
 }
@@ -152,13 +135,7 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
                      "-Wno-NAME silences a kind of warning, -Werror makes every warning an error, "
                      "-Werror=NAME one kind")
         ->allow_extra_args(false);
-    command->add_option(
-        "--encoding", options->encoding,
-        "Encoding of the file's text: auto (UTF-8 when valid, else CP437), UTF-8, CP437 or any name iconv "
-        "knows (default auto, or ERRTXT_ENCODING)");
-    CLI::Option* max_size = command->add_option(
-        "--max-size", options->max_size,
-        "Largest file to read, in bytes or with K, M, G (default 4G, or ERRTXT_MAX_FILE_SIZE)");
+    add_author_tool_options(*command, options->reading);
     command->footer(
         "Each finding is a line FILE:LINE:COLUMN: error: TEXT [-WNAME] or ...: warning: ..., then\n"
         "FILE:LINE:COLUMN: note: lines for the related places and the fix, then a summary line per file.\n"
@@ -170,10 +147,7 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
         "separator-look-alike, lone-cr, inner-end-mark, no-entry, invalid-encoding, cut-character,\n"
         "look-alike-key.\n"
         "Exit status: 0 no finding, 1 findings, 2 a file cannot be read or an option is wrong.");
-    command->callback([&run, options, max_size] {
-        options->max_size_given = max_size->count() > 0;
-        run = [options] { return run_check(*options); };
-    });
+    command->callback([&run, options] { run = [options] { return run_check(*options); }; });
 }
 
 const CommandRegistration registration{40, "check", add_check_command};

@@ -6,25 +6,22 @@
 // (unreachable), and its title. With no FILE it lists the ERROR.TXT that the module
 // would find. Exit status: 0 listed, 2 the file cannot be read.
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/author_tool_options.h"
 #include "cli/command_registry.h"
-#include "cli/file_reading.h"
 #include "cli/program_message.h"
+#include "cli/standard_output.h"
 #include "outcome/exit_status.h"
-#include "text/text_codec.h"
-#include "tools/encoding_check.h"
-#include "tools/entry_analysis.h"
+#include "outcome/read_result.h"
 #include "tools/entry_listing.h"
-#include "tools/error_file.h"
+#include "tools/file_analysis.h"
+#include "tools/file_load.h"
 
 namespace {
 
@@ -32,75 +29,39 @@ struct ListOptions {
     bool json = false;
     bool file_given = false;  // an empty FILE is a file name too, not a request to search
     std::string file;
-    std::string max_size;
-    bool max_size_given = false;
-    std::string encoding;
+    AuthorToolOptions reading;
 };
-
-constexpr std::size_t OUTPUT_BLOCK_SIZE = 64 * 1024;
 
 int run_list(const ListOptions& options) {
     std::string reason;
     FileReading reading;
-    if (!resolve_file_reading(options.encoding, options.max_size_given, options.max_size, reading,
-                              reason)) {
+    if (!resolve_file_reading(options.reading, reading, reason)) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
     std::string path = options.file;
-    if (!options.file_given) {
-        if (!locate_error_file(path, reason)) {
-            print_message(reason);
-            return EXIT_USAGE_OR_FAILURE;
-        }
+    if (!options.file_given && !locate_error_file(path, reason)) {
+        print_message(reason);
+        return EXIT_USAGE_OR_FAILURE;
     }
-    int error = 0;
-    bool written = true;
+    std::string bytes;
+    const FileOrigin origin = options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND;
+    if (!load_reporting(path, origin, reading, bytes)) return EXIT_USAGE_OR_FAILURE;
+    StandardOutput out;
     try {
-        FileBytes bytes;
-        std::optional<FileEncoding> encoding;
-        const FileOrigin origin = options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND;
-        error = load_error_file(path, origin, reading, bytes, encoding);
-        if (error == 0) {
-            const FileAnalysis analysis = analyse_error_file(
-                bytes.view(), {.keep_texts = false, .done_before = releasing_pages_of(bytes)});
-            // Small parts (the JSON's) are gathered into blocks: a write for
-            // each of millions of rows would cost more than making them.
-            std::string block;
-            const auto put = [&written](std::string_view text) {
-                written =
-                    written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-            };
-            const ListingOutput output{
-                [&block, &put](std::string_view text) {
-                    if (block.empty() && text.size() >= OUTPUT_BLOCK_SIZE) return put(text);
-                    block += text;
-                    if (block.size() >= OUTPUT_BLOCK_SIZE) {
-                        put(block);
-                        block.clear();
-                    }
-                },
-                [&bytes](const char* at) {
-                    bytes.release_before(static_cast<std::size_t>(at - bytes.view().data()));
-                }};
-            if (options.json)
-                write_entry_json(analysis, &*encoding, output);
-            else
-                write_entry_table(analysis, &*encoding, output);
-            put(block);
-        }
+        const FileAnalysis analysis(bytes, *reading.codec);
+        const ListingOutput output = [&out](std::string_view text) { out.write(text); };
+        if (options.json)
+            write_entry_json(analysis, output);
+        else
+            write_entry_table(analysis, output);
     } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-    }
-    if (error != 0) {
-        std::fflush(stdout);
-        print_message(path + ": " + read_failure_reason(error, reading.limit));
+        out.flush();
+        print_message(path + ": " +
+                      load_failure_reason(ReadResult::system_error(ENOMEM), reading.limit));
         return EXIT_USAGE_OR_FAILURE;
     }
-    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        print_message(std::string("standard output: ") + std::strerror(errno));
-        return EXIT_USAGE_OR_FAILURE;
-    }
+    if (!out.flush()) return out.report();
     return EXIT_SHOWN;
 }
 
@@ -109,13 +70,7 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         "list", "List the entries of an error text file and what a viewport shows of each");
     auto options = std::make_shared<ListOptions>();
     command->add_flag("--json", options->json, "Print a JSON array of objects instead of a table");
-    command->add_option(
-        "--encoding", options->encoding,
-        "Encoding of the file's text: auto (UTF-8 when valid, else CP437), UTF-8, CP437 or any name iconv "
-        "knows (default auto, or ERRTXT_ENCODING)");
-    CLI::Option* max_size = command->add_option(
-        "--max-size", options->max_size,
-        "Largest file to read, in bytes or with K, M, G (default 4G, or ERRTXT_MAX_FILE_SIZE)");
+    add_author_tool_options(*command, options->reading);
     CLI::Option* file = command->add_option(
         "FILE", options->file,
         "Error text file (default: the ERROR.TXT found in the current directory, then in DPATH); a "
@@ -132,9 +87,8 @@ void add_list_command(CLI::App& app, CommandRunner& run) {
         "mark) as \\xHH, a backslash as \\\\. With --json, strings escape quotes, backslashes and\n"
         "control bytes (\\u00XX) and invisible characters (\\uXXXX); a byte of 0x80 or more that is\n"
         "not part of valid UTF-8 is written as \\u00XX of the byte.");
-    command->callback([&run, options, file, max_size] {
+    command->callback([&run, options, file] {
         options->file_given = file->count() > 0;
-        options->max_size_given = max_size->count() > 0;
         run = [options] { return run_list(*options); };
     });
 }

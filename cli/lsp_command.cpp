@@ -20,7 +20,7 @@
 #include "lsp/error_file_analysis.h"
 #include "lsp/server_loop.h"
 #include "outcome/exit_status.h"
-#include "tools/error_file.h"
+#include "tools/file_load.h"
 
 namespace {
 

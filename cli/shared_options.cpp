@@ -13,6 +13,6 @@ CLI::Option* add_max_size_option(CLI::App& command, std::string& size) {
     return command
         .add_option(
             "--max-size", size,
-            "Largest file to read, in bytes or with K, M, G (default 4G, or ERRTXT_MAX_FILE_SIZE)")
+            "Largest file to read, in bytes or with K, M, G (default and most 1G, or ERRTXT_MAX_FILE_SIZE)")
         ->type_name("SIZE");
 }

@@ -1,7 +1,8 @@
 // Eight bytes at a time in a 64-bit word: the exact test for bytes of a
 // given value, shared by the portable scan and the stream's look back for a
-// line start, and the test for bytes outside ASCII, which the UTF-8
-// validation (text/utf8_validation.h) passes ASCII runs over with.
+// line start; the test for bytes outside ASCII, which the UTF-8 validation
+// (text/utf8_validation.h) passes ASCII runs over with; and the test for
+// bytes below a value, with which the author tools pass over plain lines.
 #pragma once
 
 #include <bit>
@@ -35,6 +36,16 @@ inline std::uint64_t equal_bytes(std::uint64_t word, std::uint64_t pattern) {
 // and no other bit.
 inline constexpr std::uint64_t non_ascii_bytes(std::uint64_t word) {
     return word & 0x8080808080808080u;
+}
+
+// The high bit of every byte of `word` below `limit` (at most 0x80), and
+// no other bit: the low seven bits plus 0x80 - limit reach the high bit
+// exactly for the bytes at or above it, and no sum carries out of its byte.
+inline std::uint64_t bytes_below(std::uint64_t word, unsigned char limit) {
+    constexpr std::uint64_t LOW_SEVEN_BITS = 0x7f7f7f7f7f7f7f7fu;
+    const std::uint64_t raised =
+        (word & LOW_SEVEN_BITS) + byte_word_of(static_cast<char>(0x80 - limit));
+    return ~(raised | word) & ~LOW_SEVEN_BITS;
 }
 
 // Of the bytes that equal_bytes marked (at least one), the position in the

@@ -11,12 +11,10 @@
 #include "lookup/text_stream.h"
 #include "text/encoding_option.h"
 #include "text/text_codec.h"
-#include "tools/diagnostic_report.h"
-#include "tools/encoding_check.h"
-#include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
-#include "tools/file_check.h"
+#include "tools/file_analysis.h"
 #include "tools/readable_text.h"
+#include "tools/warning_options.h"
 
 namespace lsp {
 
@@ -131,22 +129,24 @@ std::vector<QuickFix> fixes_for(const Finding& finding, const LineStarts& lines)
 
 }  // namespace
 
+// The bytes stay where the analysis, which refers to them, finds them.
 struct ErrorFileAnalysis::State {
-    std::optional<FileEncoding> encoding;
+    State(std::string file, const std::string& encoding)
+        : bytes(std::move(file)), analysis(bytes, text::TextCodec::open(encoding)) {}
+
+    std::string bytes;
+    FileAnalysis analysis;
     mutable std::optional<std::vector<EntrySummary>> entries;
 };
 
 ErrorFileAnalysis::ErrorFileAnalysis(std::string bytes, const std::string& encoding,
                                      const std::vector<std::string>& warnings)
-    : bytes_(std::move(bytes)), state_(std::make_unique<State>()) {
+    : state_(std::make_unique<State>(std::move(bytes), encoding)) {
     WarningOptions options;
     std::string reason;
     for (const std::string& value : warnings) add_warning_option(value, options, reason);
-    state_->encoding = encoding_for(text::TextCodec::open(encoding), bytes_);
-    const std::vector<Reported> reported = apply_warning_options(
-        check_error_file(bytes_, &*state_->encoding, {.keep_texts = false, .done_before = {}}),
-        options);
-    const LineStarts lines(bytes_);
+    const std::vector<Reported> reported = state_->analysis.reported(options);
+    const LineStarts lines(state_->bytes);
     findings_.reserve(reported.size());
     for (const Reported& item : reported) {
         const Finding& finding = item.finding;
@@ -172,32 +172,35 @@ ErrorFileAnalysis::ErrorFileAnalysis(std::string bytes, const std::string& encod
 
 ErrorFileAnalysis::~ErrorFileAnalysis() = default;
 
+const std::string& ErrorFileAnalysis::bytes() const { return state_->bytes; }
+
 const std::string& ErrorFileAnalysis::encoding_used() const {
-    return state_->encoding->resolved.name();
+    return state_->analysis.encoding().resolved.name();
 }
 
 const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
     if (state_->entries) return *state_->entries;
-    const FileAnalysis analysis =
-        analyse_error_file(bytes_, {.keep_texts = false, .done_before = {}});
+    const FileAnalysis& analysis = state_->analysis;
+    const std::vector<Entry>& all = analysis.model().entries();
     std::vector<EntrySummary> entries;
-    entries.reserve(analysis.entries.size());
-    for (const EntryInfo& entry : analysis.entries) {
+    entries.reserve(all.size());
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        const Entry& entry = all[e];
+        const EntryLookup& lookup = analysis.lookups().entries[e];
         EntrySummary out;
         out.line = entry.line;
         out.last_line = std::max(entry.line, entry.last_line);
-        out.key = std::string(entry.key());
-        while (out.key_column < entry.title_offset &&
-               (entry.line_text[out.key_column] == ' ' || entry.line_text[out.key_column] == '\t'))
-            ++out.key_column;
-        out.title = std::string(entry.title());
+        out.key = std::string(entry.key);
+        out.key_column = static_cast<std::size_t>(entry.key.data() -
+                                                  analysis.model().text_of(entry.line).data());
+        out.title = std::string(entry.title);
         out.swallowed_by = entry.swallowed_by;
-        out.marks = entry_marks(entry);
+        out.marks = entry_marks(entry, lookup);
         out.key_too_long = entry.key_too_long;
-        out.found_line = entry.found_line;
-        out.found_column = entry.found_column;
-        out.shown = entry.shown;
-        out.shown_length = entry.shown_length;
+        out.found_line = lookup.by_key.found ? lookup.by_key.line : 0;
+        out.found_column = lookup.by_key.found ? lookup.by_key.column : 0;
+        out.shown = lookup.shown;
+        out.shown_length = lookup.by_key.text.length;
         entries.push_back(std::move(out));
     }
     state_->entries = std::move(entries);
@@ -238,7 +241,7 @@ bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
     if (key.size() > MAX_KEY_LENGTH || key.find('\0') != std::string_view::npos) return false;
     char entryKey[ENTRY_KEY_SIZE] = {};
     std::memcpy(entryKey, key.data(), key.size());
-    BytesSource source(bytes_);
+    BytesSource source(state_->bytes);
     auto buffers = std::make_unique<LookupBuffers>();
     buffers->stream.open_source(source);
     std::int32_t textLength = 0;
@@ -262,12 +265,12 @@ bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
         start = end + 1;
     }
     // Decoded as show decodes it: auto chooses on the viewport's text.
-    text = decoded_text(state_->encoding->codec.resolved_for(lines), lines);
+    text = decoded_text(state_->analysis.encoding().codec.resolved_for(lines), lines);
     return true;
 }
 
 std::string ErrorFileAnalysis::readable(std::string_view bytes) const {
-    return decoded_text(state_->encoding->resolved, bytes);
+    return decoded_text(state_->analysis.encoding().resolved, bytes);
 }
 
 bool valid_warning_option(const std::string& value, std::string& reason) {

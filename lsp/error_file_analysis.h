@@ -68,7 +68,7 @@ public:
                       const std::vector<std::string>& warnings);
     ~ErrorFileAnalysis();
 
-    const std::string& bytes() const { return bytes_; }
+    const std::string& bytes() const;
     // The encoding the text is read in: "UTF-8", "CP437", ...
     const std::string& encoding_used() const;
 
@@ -89,9 +89,8 @@ public:
 
 private:
     struct State;
-    std::string bytes_;
-    std::vector<AnalysedFinding> findings_;
     std::unique_ptr<State> state_;
+    std::vector<AnalysedFinding> findings_;
 };
 
 // Whether check knows a -W value ("no-lone-cr", "error", "error=lone-cr");

@@ -1,4 +1,5 @@
-// `errtxt list`: one row per entry of an error text file.
+// The reports of `errtxt list`: one row per entry of an error text file, as
+// a table or as JSON, printed from the analysis.
 #pragma once
 
 #include <functional>
@@ -6,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/entry_analysis.h"
+#include "tools/file_analysis.h"
 
 // The marks of an entry, in this order. "swallowed" says what the entry
 // is; the next four are about its key, what a viewport asking for it
@@ -22,48 +23,34 @@
 //   "too-long"     the key has more than 15 bytes: no viewport can ask for it
 //   "unreachable"  no key of at most 15 bytes finds the entry line (only
 //                  with one of the three before it)
-std::vector<std::string> entry_marks(const EntryInfo& entry);
+std::vector<std::string> entry_marks(const Entry& entry, const EntryLookup& lookup);
 
-// An aligned table with a header row, "LINE KEY LENGTH MARKS TITLE": the
-// entry line's number, the key, the length of the text a viewport asking
-// for the key shows (0 when the key finds nothing, "-" when no viewport can
-// ask for it, as it is too long), the marks separated by commas ("-" for
-// none) and the title. Columns are two spaces apart, numbers right-aligned,
-// widths counted in bytes; the title comes last, so no row has trailing
-// blanks. Keys and titles are written by printable_text().
-//
-// With an encoding, a first line names it ("encoding: UTF-8"), keys and
-// titles are its characters (readable_text), and columns are padded by
-// display width.
-struct FileEncoding;
-std::string entry_table(const FileAnalysis& analysis, const FileEncoding* encoding = nullptr);
+// Where a listing goes, a part at a time.
+using ListingOutput = std::function<void(std::string_view)>;
 
-// How a listing is written: `write` takes its text a part at a time, and
-// `read_up_to`, when given, is told, in file order, how far into the file
-// the keys and titles that the listing has read so far reach.
-struct ListingOutput {
-    std::function<void(std::string_view)> write;
-    std::function<void(const char*)> read_up_to;
-};
+// A line naming the encoding ("encoding: UTF-8"), then an aligned table with
+// a header row, "LINE KEY LENGTH MARKS TITLE": the entry line's number, the
+// key, the length of the text a viewport asking for the key shows (0 when
+// the key finds nothing, "-" when no viewport can ask for it, as it is too
+// long), the marks separated by commas ("-" for none) and the title.
+// Columns are two spaces apart, numbers right-aligned, keys and titles
+// padded by display width; the title comes last, so no row has trailing
+// blanks. Keys and titles are the characters of their bytes, every byte
+// still visible (readable_text.h); keys longer than 24 bytes and titles
+// longer than 200 are cut, with their length.
+void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output);
 
-// The same as entry_table() and entry_json(), written a row at a time, so
-// that no copy of the whole listing is held.
-void write_entry_table(const FileAnalysis& analysis, const FileEncoding* encoding,
-                       const ListingOutput& output);
-void write_entry_json(const FileAnalysis& analysis, const FileEncoding* encoding,
-                      const ListingOutput& output);
-
-// The same as a JSON array of objects, one a line:
+// The same as a JSON object, {"encoding": NAME, "entries": [...]}, with an
+// object a line for each entry:
 //   {"line":4,"column":1,"key":"101","title":"Disk not ready","length":85,"marks":[]}
 // with "swallowed_by" (the line of the entry that swallows it) for a
-// swallowed entry, and "key_bytes" or "title_bytes" (hex) beside a key or
-// title whose bytes are not valid UTF-8.
-// "length" is 0 when the key finds nothing and null when no viewport can
-// ask for it (too long), as in the table. Strings are written
-// by json_string_text(). An empty file gives "[]".
-//
-// With an encoding, an object {"encoding": NAME, "entries": [...]}; each
-// key and title is then the text its bytes decode to, and "key_bytes" and
-// "title_bytes" (hex) stand beside it wherever the bytes are not the UTF-8
-// of that text, so that two different keys never read the same.
-std::string entry_json(const FileAnalysis& analysis, const FileEncoding* encoding = nullptr);
+// swallowed entry. Each key and title is the text its bytes decode to, and
+// "key_bytes" and "title_bytes" (hex) stand beside it wherever the bytes are
+// not the UTF-8 of that text, so that two different keys never read the
+// same. "length" is null when no viewport can ask for the key, as in the
+// table. Every character beyond ASCII is written as \uXXXX (json_text.h).
+void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output);
+
+// Both into a string.
+std::string entry_table(const FileAnalysis& analysis);
+std::string entry_json(const FileAnalysis& analysis);

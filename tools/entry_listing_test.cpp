@@ -12,6 +12,26 @@ namespace {
 
 using namespace std::string_literals;
 
+const text::TextCodec UTF8 = text::TextCodec::open("UTF-8");
+
+// A listing under UTF-8 without the line that names it.
+std::string table_of(const std::string& file) {
+    const FileAnalysis analysis(file, UTF8);
+    const std::string table = entry_table(analysis);
+    EXPECT_EQ(table.substr(0, 16), "encoding: UTF-8\n");
+    return table.substr(16);
+}
+
+// The entries of a JSON listing under UTF-8.
+nlohmann::json json_rows_of(const std::string& file, std::string* text = nullptr) {
+    const FileAnalysis analysis(file, UTF8);
+    const std::string out = entry_json(analysis);
+    if (text != nullptr) *text = out;
+    const nlohmann::json listing = nlohmann::json::parse(out);
+    EXPECT_EQ(listing["encoding"], "UTF-8");
+    return listing["entries"];
+}
+
 std::string repeated(char byte, std::size_t count) { return std::string(count, byte); }
 
 struct MarkCase {
@@ -51,9 +71,10 @@ class EntryMarks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(EntryMarks, TellWhatAViewportShows) {
     const MarkCase& c = GetParam();
-    const FileAnalysis analysis = analyse_error_file(c.file);
-    ASSERT_GT(analysis.entries.size(), c.entry);
-    EXPECT_EQ(entry_marks(analysis.entries[c.entry]), c.marks);
+    const FileAnalysis analysis(c.file, UTF8);
+    const std::vector<Entry>& entries = analysis.model().entries();
+    ASSERT_GT(entries.size(), c.entry);
+    EXPECT_EQ(entry_marks(entries[c.entry], analysis.lookups().entries[c.entry]), c.marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntryMarks, ::testing::ValuesIn(MARK_CASES),
@@ -72,7 +93,7 @@ const std::string MIXED_FILE =
     " 2000 Indented\n";
 
 TEST(EntryTable, AlignedWithHeader) {
-    EXPECT_EQ(entry_table(analyse_error_file(MIXED_FILE)),
+    EXPECT_EQ(table_of(MIXED_FILE),
               "LINE  KEY               LENGTH  MARKS      TITLE\n"
               "   1  100                   40  -          Printer out of paper\n"
               "   4  10                    40  shadowed   \"Quoted\" \\\\ title\\x09\\x01\n"
@@ -82,9 +103,9 @@ TEST(EntryTable, AlignedWithHeader) {
 }
 
 TEST(EntryJson, SameRowsAsObjects) {
-    const std::string out = entry_json(analyse_error_file(MIXED_FILE));
+    std::string out;
+    const nlohmann::json rows = json_rows_of(MIXED_FILE, &out);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 7) << "one object a line";
-    const nlohmann::json rows = nlohmann::json::parse(out);
     ASSERT_EQ(rows.size(), 5u);
     const nlohmann::json expected = nlohmann::json::parse(R"([
         {"line": 1, "column": 1, "key": "100", "title": "Printer out of paper", "length": 40, "marks": []},
@@ -105,7 +126,7 @@ TEST(EntryJson, KeysThatDifferInBytesThatAreNotText) {
         "\xff"
         "1 first\n---------\n\xfe"
         "1 second\n---------\nOK plain\n---------\n";
-    const nlohmann::json rows = nlohmann::json::parse(entry_json(analyse_error_file(file)));
+    const nlohmann::json rows = json_rows_of(file);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]["key"],
               "\xef\xbf\xbd"
@@ -121,7 +142,7 @@ TEST(EntryJson, KeysThatDifferInBytesThatAreNotText) {
 // and does not widen the other rows.
 TEST(EntryTable, LongKeyCut) {
     const std::string file = std::string(100000, 'K') + " long\n---------\n1 short\n---------\n";
-    const std::string table = entry_table(analyse_error_file(file));
+    const std::string table = table_of(file);
     EXPECT_EQ(table,
               "LINE  KEY                                LENGTH  MARKS     TITLE\n"
               "   1  KKKKKKKKKKKKKKKK...(100000 bytes)       -  too-long  long\n"
@@ -129,9 +150,9 @@ TEST(EntryTable, LongKeyCut) {
 }
 
 TEST(EntryListing, FileWithoutEntries) {
-    const FileAnalysis analysis = analyse_error_file(std::string_view());
-    EXPECT_EQ(entry_table(analysis), "LINE  KEY  LENGTH  MARKS  TITLE\n");
-    EXPECT_EQ(entry_json(analysis), "[]\n");
+    const FileAnalysis analysis(std::string_view(), UTF8);
+    EXPECT_EQ(entry_table(analysis), "encoding: UTF-8\nLINE  KEY  LENGTH  MARKS  TITLE\n");
+    EXPECT_EQ(entry_json(analysis), "{\"encoding\":\"UTF-8\",\"entries\":[]}\n");
 }
 
 }  // namespace

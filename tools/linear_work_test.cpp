@@ -1,6 +1,6 @@
 // The cost of check and list grows with the file's size, whatever its bytes:
-// the work the analysis and the check count (pieces read and visited, bytes
-// compared and read, keys probed) is measured on hostile files of two
+// the work the stages count (lines split, pieces made, texts walked, keys
+// probed, bytes judged) is measured on hostile files of two
 // sizes. A path whose work grows with the square of the size shows as a
 // ratio near 16 for a file four times as large, where linear work gives 4.
 #include <cstddef>
@@ -10,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/entry_analysis.h"
 #include "tools/entry_listing.h"
-#include "tools/file_check.h"
+#include "tools/file_analysis.h"
 #include "tools/work_counter.h"
 
 namespace {
@@ -67,6 +66,9 @@ const Shape SHAPES[] = {
      [](std::size_t n) { return numbered("A%zu t %zu\n   body\n", n) + "---------\n"; }},
     {"LookAlikeSeparators",
      [](std::size_t n) { return numbered("%zu t %zu\n--------\n", n) + "---------\n"; }},
+    {"EveryLineAKey", [](std::size_t n) { return numbered("%zu %zu\n", n); }},
+    {"EveryLineASeparatorAfterAnEntry",
+     [](std::size_t n) { return "K a\n" + repeated("---------\n", n); }},
     {"KeysTooLong",
      [](std::size_t n) { return numbered("KEY_TOO_LONG_%zu_%zu t\n---------\n", n); }},
     {"PiecesBeginningWithKeys",
@@ -75,9 +77,8 @@ const Shape SHAPES[] = {
 
 std::uint64_t work_for(const std::string& file) {
     tool_work() = ToolWork{};
-    const std::vector<Finding> findings = check_error_file(file);
-    const FileAnalysis analysis =
-        analyse_error_file(file, {.keep_texts = false, .done_before = {}});
+    const FileAnalysis analysis(file, text::TextCodec::open("auto"));
+    const std::vector<Finding> findings = analysis.findings();
     const std::string table = entry_table(analysis);
     EXPECT_FALSE(table.empty());
     return tool_work().total();

@@ -18,8 +18,10 @@
 
 #include "lookup/entry_lookup.h"
 #include "test_support/program_runner.h"
-#include "tools/entry_analysis.h"
-#include "tools/error_file.h"
+#include "test_support/temp_directory.h"
+#include "tools/file_load.h"
+#include "tools/file_model.h"
+#include "tools/key_finds.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ const std::string EXAMPLE_FILE = std::string(ERRTXT_SOURCE_DIR) + "/examples/ERR
 
 std::string file_text(const std::string& path) {
     std::string bytes;
-    EXPECT_EQ(read_file_bytes(path, bytes), 0) << path;
+    EXPECT_TRUE(load_file(path, MAX_FILE_SIZE, FileOrigin::NAMED, bytes).ok()) << path;
     return bytes;
 }
 
@@ -102,6 +104,9 @@ const CheckGolden CHECK_GOLDEN[] = {
     {"mixed_encoding", 1},  // UTF-8 lines and a Latin-1 one
     {"look_alike_key", 1},  // é composed and e + U+0301
     {"cut_character", 1},   // the size limit falls inside a two-byte character
+    // ... inside a three-byte one, in a line whose pieces, joined again in
+    // the text, break no character where they meet.
+    {"cut_cjk_line", 1},
 };
 
 class CheckFixtures : public ::testing::TestWithParam<CheckGolden> {};
@@ -358,7 +363,8 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
     const std::string file = GetParam().path;
     if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << file << " does not exist yet";
     const std::string bytes = file_text(file);
-    const FileAnalysis analysis = analyse_error_file(bytes);
+    const FileModel model(bytes);
+    const FileLookups lookups(model);
     const ProgramRun check = run_in("/", {"check", file});
     ASSERT_NE(check.status, 2) << check.err;
 
@@ -382,7 +388,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             const ProgramRun shown = lookup_raw(file, m[2]);
             ASSERT_EQ(shown.status, 0) << line;
             EXPECT_EQ(std::to_string(shown.out.size()), m[3].str()) << line;
-            const std::string last(analysis.lines.at(std::stoul(m[4]) - 1).text);
+            const std::string last(model.text_of(std::stoi(m[4])));
             if (m[5].matched) {
                 // The text ends inside the line: with one of its pieces.
                 EXPECT_NE(shown.out.back(), '\n') << line;
@@ -397,7 +403,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             ++claims;
             const ProgramRun shown = lookup_raw(file, m[1].matched ? m[1] : m[2]);
             ASSERT_EQ(shown.status, 0) << line;
-            const std::string found(analysis.lines.at(std::stoul(m[3]) - 1).text);
+            const std::string found(model.text_of(std::stoi(m[3])));
             const std::size_t from = m[4].matched ? std::stoul(m[4]) - 1 : 0;
             const std::string piece = found.substr(from, SEARCH_READ_LIMIT - 1);
             EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
@@ -411,7 +417,7 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
             ++claims;
             const ProgramRun shown = lookup_raw(file, m[2]);
             ASSERT_EQ(shown.status, 0) << line;
-            const std::string entry_line(analysis.lines.at(std::stoul(m[1]) - 1).text);
+            const std::string entry_line(model.text_of(std::stoi(m[1])));
             const std::string piece = entry_line.substr(0, SEARCH_READ_LIMIT - 1);
             EXPECT_EQ(shown.out.substr(0, piece.size()), piece) << line;
         }
@@ -421,17 +427,22 @@ TEST_P(LookupAgreement, ChecksClaimsMatchLookupOutput) {
     const ProgramRun list = run_in("/", {"list", "--json", file});
     const std::regex length_field(R"("length": ?(null|\d+))");
     auto field = std::sregex_iterator(list.out.begin(), list.out.end(), length_field);
-    for (const EntryInfo& entry : analysis.entries) {
+    for (const Entry& entry : model.entries()) {
+        const EntryLookup& lookup = lookups.of(entry);
         ASSERT_NE(field, std::sregex_iterator()) << list.out;
         const std::string length = (*field++)[1];
         if (entry.key_too_long) {
             EXPECT_EQ(length, "null");
             continue;
         }
-        const ProgramRun shown = lookup_raw(file, std::string(entry.key()));
-        EXPECT_EQ(shown.status, entry.lookup_found ? 0 : 1) << "key " << entry.key();
-        EXPECT_EQ(std::to_string(shown.out.size()), length) << "key " << entry.key();
-        EXPECT_EQ(shown.out, analysis.shown_text_of(entry)) << "key " << entry.key();
+        const std::string key(entry.key);
+        const ProgramRun shown = lookup_raw(file, key);
+        EXPECT_EQ(shown.status, lookup.by_key.found ? 0 : 1) << "key " << key;
+        EXPECT_EQ(std::to_string(shown.out.size()), length) << "key " << key;
+        if (lookup.by_key.found) {
+            EXPECT_EQ(shown.out, model.text_bytes_from(lookup.by_key.line, lookup.by_key.column))
+                << "key " << key;
+        }
     }
     if (GetParam().claims >= 0) {
         EXPECT_EQ(claims, static_cast<std::size_t>(GetParam().claims));
@@ -516,6 +527,31 @@ TEST(CheckFormats, SarifHasTheRequiredFields) {
     EXPECT_EQ(swallowed["locations"][0]["physicalLocation"]["region"]["startLine"], 3);
     EXPECT_EQ(swallowed["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 1);
     EXPECT_EQ(run0["results"][1]["locations"][0]["physicalLocation"]["region"]["startColumn"], 19);
+}
+
+// SARIF counts columns in characters, and says so; JSON keeps the byte
+// column of the text format.
+TEST(CheckFormats, SarifColumnsCountCharacters) {
+    const ProgramRun sarif = run_in(CHECK_DATA, {"check", "--format=sarif", "cut_cjk_line.txt"});
+    const nlohmann::json run0 = nlohmann::json::parse(sarif.out)["runs"][0];
+    EXPECT_EQ(run0["columnKind"], "unicodeCodePoints");
+    const nlohmann::json& cut = run0["results"].at(1);
+    ASSERT_EQ(cut["ruleId"], "cut-character");
+    // Byte 433 of the line follows an x and 144 characters of three bytes.
+    EXPECT_EQ(cut["locations"][0]["physicalLocation"]["region"]["startColumn"], 146);
+    EXPECT_EQ(cut["relatedLocations"][0]["physicalLocation"]["region"]["startColumn"], 1);
+    const ProgramRun json = run_in(CHECK_DATA, {"check", "--format=json", "cut_cjk_line.txt"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)[0]["diagnostics"][1]["column"], 433);
+}
+
+// A file name that is not UTF-8 keeps its bytes beside its text.
+TEST(CheckFormats, JsonFileNameIsLossless) {
+    const TempDirectory dir;
+    dir.write("bad \xff.TXT", file_text(CHECK_DATA + "/clean.txt"));
+    const ProgramRun run = run_in(dir.str(), {"check", "--format=json", "bad \xff.TXT"});
+    const nlohmann::json files = nlohmann::json::parse(run.out);
+    EXPECT_EQ(files[0]["file"], "bad \xef\xbf\xbd.TXT");
+    EXPECT_EQ(files[0]["file_bytes"], "62616420FF2E545854");
 }
 
 // The note lines of each trap: the places an editor can jump to.

@@ -1,6 +1,5 @@
-#include "tools/diagnostic_report.h"
+#include "tools/check_report.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -13,51 +12,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What each kind is about, for SARIF's rules.
-std::string_view kind_description(FindingKind kind) {
-    switch (kind) {
-        case FindingKind::NO_ENTRY: return "The file holds no entry";
-        case FindingKind::BYTE_ORDER_MARK: return "The file begins with a UTF-8 byte order mark";
-        case FindingKind::KEY_TOO_LONG: return "A key longer than a viewport's key can be";
-        case FindingKind::KEY_SHADOWED: return "A key that finds another line first, or later";
-        case FindingKind::DUPLICATE_KEY: return "A key that an earlier entry has too";
-        case FindingKind::KEY_NOT_FOUND: return "A key that finds nothing";
-        case FindingKind::MISSING_SEPARATOR:
-            return "An entry line without a separator line before it";
-        case FindingKind::TEXT_CUT: return "An entry text cut at the size limit";
-        case FindingKind::TEXT_ENDED_BY_PIECE: return "A piece of a long line read as a separator";
-        case FindingKind::UNENDED_LAST_LINE: return "A last line without a line end";
-        case FindingKind::NUL_BYTE: return "A NUL byte in a line";
-        case FindingKind::EXTRA_EMPTY_LINE: return "A line end shown as an extra empty line";
-        case FindingKind::SEPARATOR_LOOK_ALIKE:
-            return "A line that looks like a separator and is not one";
-        case FindingKind::LONE_CR: return "A CR not followed by LF";
-        case FindingKind::INNER_END_MARK: return "A 0x1A byte before the file's end";
-        case FindingKind::INVALID_ENCODING: return "A line not valid in the file's encoding";
-        case FindingKind::CUT_CHARACTER:
-            return "A viewport's text that begins or ends inside a character";
-        case FindingKind::LOOK_ALIKE_KEY: return "Two keys that look the same but differ in bytes";
-    }
-    return "";
-}
-
-// The severity a kind has without options: most are of one severity; a
-// last line without a line end is an error only when bytes are lost.
-std::string_view default_level(FindingKind kind) {
-    switch (kind) {
-        case FindingKind::NO_ENTRY:
-        case FindingKind::MISSING_SEPARATOR:
-        case FindingKind::EXTRA_EMPTY_LINE:
-        case FindingKind::SEPARATOR_LOOK_ALIKE:
-        case FindingKind::LONE_CR:
-        case FindingKind::INNER_END_MARK:
-        case FindingKind::INVALID_ENCODING:
-        case FindingKind::CUT_CHARACTER:
-        case FindingKind::LOOK_ALIKE_KEY: return "warning";
-        default: return "error";
-    }
-}
-
 bool is_error(const Reported& reported) { return reported.finding.severity == Severity::ERROR; }
 
 std::string option_tag(const Reported& reported) {
@@ -69,10 +23,6 @@ std::string location(std::string_view file, int line, std::size_t column) {
     std::string out(file);
     out += ':' + std::to_string(line) + ':' + std::to_string(column) + ':';
     return out;
-}
-
-std::string count_of(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // A file name as a URI reference: unreserved bytes and '/' as they are,
@@ -102,53 +52,6 @@ Json physical_location(std::string_view file, int line, std::size_t column) {
 }
 
 }  // namespace
-
-bool add_warning_option(std::string_view value, WarningOptions& options, std::string& reason) {
-    if (value == "error") {
-        options.all_errors = true;
-        return true;
-    }
-    std::string_view name = value;
-    std::set<FindingKind>* into = nullptr;
-    if (value.starts_with("no-")) {
-        name.remove_prefix(3);
-        into = &options.silenced;
-    } else if (value.starts_with("error=")) {
-        name.remove_prefix(6);
-        into = &options.errors;
-    }
-    FindingKind kind{};
-    if (into == nullptr || !finding_kind_named(name, kind)) {
-        std::string known;
-        for (FindingKind k : all_finding_kinds())
-            known += (known.empty() ? "" : ", ") + std::string(finding_name(k));
-        reason =
-            "-W" + std::string(value) +
-            ": not a warning option; use -Werror, -Werror=NAME or -Wno-NAME, where NAME is one of: " +
-            known;
-        return false;
-    }
-    into->insert(kind);
-    return true;
-}
-
-std::vector<Reported> apply_warning_options(std::vector<Finding> findings,
-                                            const WarningOptions& options) {
-    std::vector<Reported> out;
-    out.reserve(findings.size());
-    for (Finding& finding : findings) {
-        bool promoted = false;
-        if (finding.severity == Severity::WARNING) {
-            if (options.silenced.count(finding.kind) > 0) continue;
-            if (options.all_errors || options.errors.count(finding.kind) > 0) {
-                finding.severity = Severity::ERROR;
-                promoted = true;
-            }
-        }
-        out.push_back({std::move(finding), promoted});
-    }
-    return out;
-}
 
 std::string format_text(std::string_view file_name, const std::vector<Reported>& findings,
                         bool colour) {
@@ -196,8 +99,17 @@ std::string format_text(std::string_view file_name, const std::vector<Reported>&
     return out;
 }
 
-void MachineReport::add_file(std::string_view file_name, const std::vector<Reported>& findings) {
-    files_.push_back({std::string(file_name), findings});
+void MachineReport::add_file(std::string_view file_name, const std::vector<Reported>& findings,
+                             const CharacterColumn& columns) {
+    File& file = files_.emplace_back();
+    file.name = file_name;
+    file.findings = findings;
+    for (const Reported& reported : findings) {
+        std::vector<std::size_t>& at = file.character_columns.emplace_back();
+        at.push_back(columns(reported.finding.line, reported.finding.column));
+        for (const Note& note : reported.finding.notes)
+            at.push_back(columns(note.line, note.column));
+    }
 }
 
 std::string MachineReport::json() const {
@@ -234,18 +146,20 @@ std::string MachineReport::json() const {
 }
 
 std::string MachineReport::sarif() const {
-    const std::vector<FindingKind> kinds = all_finding_kinds();
     Json rules = Json::array();
-    for (FindingKind kind : kinds)
-        rules.push_back({{"id", std::string(finding_name(kind))},
-                         {"shortDescription", {{"text", std::string(kind_description(kind))}}},
-                         {"defaultConfiguration", {{"level", std::string(default_level(kind))}}}});
+    for (const FindingKindInfo& info : FINDING_KINDS)
+        rules.push_back({{"id", std::string(info.name)},
+                         {"shortDescription", {{"text", std::string(info.description)}}},
+                         {"defaultConfiguration",
+                          {{"level", info.severity == Severity::ERROR ? "error" : "warning"}}}});
     Json results = Json::array();
     for (const File& file : files_) {
-        for (const Reported& reported : file.findings) {
+        for (std::size_t f = 0; f < file.findings.size(); ++f) {
+            const Reported& reported = file.findings[f];
+            const std::vector<std::size_t>& columns = file.character_columns[f];
             const Finding& finding = reported.finding;
             std::size_t rule_index = 0;
-            while (kinds[rule_index] != finding.kind) ++rule_index;
+            while (FINDING_KINDS[rule_index].kind != finding.kind) ++rule_index;
             std::string text = finding.text;
             if (!finding.fix.empty()) text += ". To fix it, " + finding.fix;
             Json result = {
@@ -254,13 +168,13 @@ std::string MachineReport::sarif() const {
                 {"level", is_error(reported) ? "error" : "warning"},
                 {"message", {{"text", text}}},
                 {"locations",
-                 Json::array({physical_location(file.name, finding.line, finding.column)})},
+                 Json::array({physical_location(file.name, finding.line, columns[0])})},
             };
             if (!finding.notes.empty()) {
                 Json related = Json::array();
                 for (std::size_t i = 0; i < finding.notes.size(); ++i) {
-                    Json place = physical_location(file.name, finding.notes[i].line,
-                                                   finding.notes[i].column);
+                    Json place =
+                        physical_location(file.name, finding.notes[i].line, columns[i + 1]);
                     place["id"] = i;
                     place["message"] = {{"text", finding.notes[i].text}};
                     related.push_back(std::move(place));
@@ -276,6 +190,7 @@ std::string MachineReport::sarif() const {
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
         {"runs",
          Json::array({{{"tool", {{"driver", {{"name", "errtxt"}, {"rules", std::move(rules)}}}}},
+                       {"columnKind", "unicodeCodePoints"},
                        {"results", std::move(results)}}})},
     };
     return json_text(log, 2) + "\n";

@@ -1,4 +1,4 @@
-#include "tools/file_check.h"
+#include "tools/findings.h"
 
 #include <ostream>
 #include <string>
@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "text/escape.h"
-#include "tools/diagnostic_report.h"
-#include "tools/encoding_check.h"
+#include "tools/check_report.h"
+#include "tools/file_encoding.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ std::string messages(const std::string& file_name, const std::vector<Finding>& f
     return out + formatted.substr(formatted.rfind('\n', formatted.size() - 2) + 1);
 }
 
-std::string checked(const std::string& file) {
-    return messages("F", check_error_file(file, nullptr, {}));
-}
+std::string checked(const std::string& file) { return messages("F", check_error_file(file)); }
 
 struct CheckCase {
     const char* name;
@@ -85,13 +83,13 @@ const CheckCase CHECK_CASES[] = {
      "lost\nF: 1 error\n"},
     {"BodyLineOfTwoWholePieces", "K a\n" + repeated('b', 432) + "\n",
      "F:2: warning: this line of 432 bytes fills whole read pieces, so its line end is read as a piece of "
-     "its own "
-     "and shows as an extra empty line\nF: 1 warning\n"},
+     "its own, which the text holds as CR LF: a viewport shows no "
+     "empty line, but a copy of the text carries a CR before this line's LF\nF: 1 warning\n"},
     {"BodyLineOneByteLonger", "K a\n" + repeated('b', 217) + "\n", "F: no findings\n"},
     {"EntryLineOf218Bytes", "K " + repeated('a', 216) + "\nx\n",
      "F:1: warning: this line of 218 bytes fills whole read pieces, so its line end is read as a piece of "
-     "its own "
-     "and shows as an extra empty line\nF: 1 warning\n"},
+     "its own, which the text holds as CR LF: a viewport shows no "
+     "empty line, but a copy of the text carries a CR before this line's LF\nF: 1 warning\n"},
     {"EntryLineOf216BytesIsFine", "K " + repeated('a', 214) + "\nx\n", "F: no findings\n"},
     {"FourHyphensAreText", "K a\n----\n", "F: no findings\n"},
     {"SeparatorWithTextBehindIt", "K a\n--------- 100 ends\nL b\n", "F: no findings\n"},
@@ -106,7 +104,8 @@ const CheckCase CHECK_CASES[] = {
     // body puts CR LF in its place: the CR is followed by a CR and shows.
     {"CrEndingAWholePieceShows", "K a\n" + repeated('b', 215) + "\r\r\n",
      "F:2: warning: this line of 216 bytes fills whole read pieces, so its line end is read as a piece of "
-     "its own and shows as an extra empty line\n"
+     "its own, which the text holds as CR LF: a viewport shows no "
+     "empty line, but a copy of the text carries a CR before this line's LF\n"
      "F:2: warning: a CR not followed by LF at byte 216 is shown as text\nF: 2 warnings\n"},
     // Bytes that a viewport loses anyway are not also shown.
     {"MarksAfterANul", "K a\nab\0c\rd\x1a\n"s,
@@ -213,7 +212,7 @@ TEST(FormatFindings, SummaryCountsEachSeverity) {
 TEST(CheckErrorFile, SortedByLineThenKind) {
     // Line 3 holds a shadowed key, a lone CR and a NUL; line 1 a 0x1A.
     const std::string file = "12 a\x1a\n---------\n1\r\0 b\n"s;
-    const std::vector<Finding> findings = check_error_file(file, nullptr, {});
+    const std::vector<Finding> findings = check_error_file(file);
     std::vector<std::pair<int, FindingKind>> order;
     for (const Finding& finding : findings) order.emplace_back(finding.line, finding.kind);
     const std::vector<std::pair<int, FindingKind>> expected = {

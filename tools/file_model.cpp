@@ -1,0 +1,421 @@
+#include "tools/file_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lookup/byte_words.h"
+#include "lookup/entry_lookup.h"
+#include "tools/swallowed_entries.h"
+#include "tools/work_counter.h"
+
+static_assert(LINE_BUFFER_SIZE == 219 && BODY_READ_LIMIT == 217 && SEARCH_READ_LIMIT == 219,
+              "the model reads with the lookup's limits");
+
+bool is_blank_line(std::string_view text) {
+    for (char byte : text)
+        if (!is_blank(byte)) return false;
+    return true;
+}
+
+bool is_separator_line(std::string_view text) {
+    return text.size() >= ENTRY_SEPARATOR_LENGTH && text[0] == '-' &&
+           std::memcmp(text.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
+}
+
+bool is_plain_ascii(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {
+        const std::uint64_t word = load_byte_word(text.data() + at);
+        if ((bytes_below(word, 0x20) | non_ascii_bytes(word) |
+             equal_bytes(word, byte_word_of('\x7f'))) != 0)
+            return false;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] < 0x20 || text[at] > 0x7E) return false;
+    return true;
+}
+
+namespace {
+
+// Splits an entry line into key and title (see file_model.h).
+void split_entry_line(std::string_view text, Entry& entry) {
+    std::size_t at = 0;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    entry.indented = at > 0;
+    const std::size_t key_begin = at;
+    while (at < text.size() && !is_blank(text[at]) && text[at] != '\0') ++at;
+    entry.key = text.substr(key_begin, at - key_begin);
+    entry.key_too_long = entry.key.size() > MAX_KEY_LENGTH;
+    // A key that ends at a NUL is followed by the title at once: the NUL and
+    // what follows it stay in the title, where a reader can see them.
+    while (at < text.size() && is_blank(text[at])) ++at;
+    std::size_t end = text.size();
+    while (end > at && is_blank(text[end - 1])) --end;
+    entry.title = text.substr(at, end - at);
+}
+
+}  // namespace
+
+FileModel::FileModel(std::string_view bytes) : bytes_(bytes) {
+    read_lines();
+    read_entries();
+    sum_bodies();
+}
+
+void FileModel::read_lines() {
+    const std::size_t end =
+        !bytes_.empty() && bytes_.back() == '\x1a' ? bytes_.size() - 1 : bytes_.size();
+    const char* data = bytes_.data();
+    for (std::size_t at = 0; at < end;) {
+        const void* lf = std::memchr(data + at, '\n', end - at);
+        Line line;
+        line.offset = at;
+        if (lf == nullptr) {
+            line.size = end - at;
+            at = end;
+        } else {
+            line.size = static_cast<std::size_t>(static_cast<const char*>(lf) - data) - at;
+            line.has_end = true;
+            at += line.size + 1;
+            if (line.size > 0 && data[line.offset + line.size - 1] == '\r') --line.size;
+        }
+        lines_.push_back(line);
+    }
+    tool_work().lines += lines_.size();
+}
+
+std::string_view FileModel::text_of(int number) const {
+    const Line& l = line(number);
+    return bytes_.substr(l.offset, l.size);
+}
+
+void FileModel::read_entries() {
+    bool expect_entry = true;
+    bool may_swallow = false;
+    for (int number = 1; number <= line_count(); ++number) {
+        const std::string_view text = text_of(number);
+        if (is_separator_line(text)) {
+            if (!expect_entry) entries_.back().last_line = number - 1;
+            expect_entry = true;
+            continue;
+        }
+        if (!expect_entry) {
+            // A body line that does not begin with a blank may be meant as
+            // an entry line, and so may one after a look-alike separator.
+            if (!text.empty() && !is_blank(text[0])) may_swallow = true;
+            continue;
+        }
+        if (is_blank_line(text)) continue;
+        Entry& entry = entries_.emplace_back();
+        entry.line = number;
+        split_entry_line(text, entry);
+        expect_entry = false;
+    }
+    if (!expect_entry) entries_.back().last_line = line_count();
+    if (!may_swallow) return;
+
+    // The swallowed entries join the others in line order, each running to
+    // the line before the next one or to the end of the entry that swallows it.
+    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(*this, entries_);
+    if (swallowed.empty()) return;
+    std::vector<Entry> all;
+    all.reserve(entries_.size() + swallowed.size());
+    std::size_t meant = 0;
+    for (const Entry& entry : entries_) {
+        while (meant < swallowed.size() && swallowed[meant].line < entry.line) {
+            const SwallowedLine& line = swallowed[meant++];
+            Entry& added = all.emplace_back();
+            added.line = line.line;
+            split_entry_line(text_of(line.line), added);
+            added.swallowed_by = line.swallowed_by;
+            added.look_alike_line = line.look_alike_line;
+            added.last_line = line.last_line;
+        }
+        all.push_back(entry);
+    }
+    for (; meant < swallowed.size(); ++meant) {
+        const SwallowedLine& line = swallowed[meant];
+        Entry& added = all.emplace_back();
+        added.line = line.line;
+        split_entry_line(text_of(line.line), added);
+        added.swallowed_by = line.swallowed_by;
+        added.look_alike_line = line.look_alike_line;
+        added.last_line = line.last_line;
+    }
+    for (std::size_t e = 1; e < all.size(); ++e)
+        if (all[e].swallowed_by != 0 && all[e - 1].swallowed_by != 0)
+            all[e - 1].last_line = all[e].line - 1;
+    entries_ = std::move(all);
+}
+
+const Entry* FileModel::entry_at(int line) const {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), line,
+                                     [](const Entry& entry, int l) { return entry.line < l; });
+    return at != entries_.end() && at->line == line && at->swallowed_by == 0 ? &*at : nullptr;
+}
+
+Piece FileModel::piece(int number, std::size_t column, std::size_t limit) const {
+    Piece piece;
+    piece.line = number;
+    piece.column = column;
+    piece.limit = limit;
+    if (number > line_count()) {
+        piece.data = bytes_.data() + bytes_.size();
+        piece.column = 0;
+        piece.at_end = true;
+        return piece;
+    }
+    const Line& l = line(number);
+    const std::size_t stored = l.stored();
+    const std::size_t take = std::min(limit - 1, stored - std::min(column, stored));
+    piece.data = bytes_.data() + l.offset + column;
+    piece.has_line_end = l.has_end && column + take == stored;
+    piece.size = take - (piece.has_line_end ? 1 : 0);
+    piece.at_end = !piece.has_line_end && take < limit - 1;
+    const void* nul = std::memchr(piece.data, '\0', piece.size);
+    piece.length = nul == nullptr
+                       ? piece.stored()
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data);
+    tool_work().pieces += 1;
+    return piece;
+}
+
+std::vector<Piece> FileModel::search_pieces(int number) const {
+    std::vector<Piece> pieces;
+    const std::size_t stored = line(number).stored();
+    for (std::size_t column = 0; column < stored; column += SEARCH_LIMIT - 1)
+        pieces.push_back(piece(number, column, SEARCH_LIMIT));
+    return pieces;
+}
+
+void FileModel::sum_bodies() {
+    body_sum_.assign(lines_.size() + 2, 0);
+    for (int number = 1; number <= line_count(); ++number) {
+        const std::size_t stored = line(number).stored();
+        std::uint64_t added = 0;
+        bool stops = is_separator_line(text_of(number));
+        if (stops) separator_lines_.push_back(number);
+        for (std::size_t column = 0; column < stored; column += BODY_LIMIT - 1) {
+            const Piece p = piece(number, column, BODY_LIMIT);
+            if (p.at_end) {
+                stops = true;
+                break;
+            }
+            if (column > 0 && is_separator_line(p.content())) stops = true;
+            added += added_by(p);
+        }
+        if (stops) stop_lines_.push_back(number);
+        body_sum_[static_cast<std::size_t>(number) + 1] =
+            body_sum_[static_cast<std::size_t>(number)] + added;
+    }
+    // The read after the last line meets the file's end.
+    stop_lines_.push_back(line_count() + 1);
+    separator_lines_.push_back(line_count() + 1);
+}
+
+std::size_t FileModel::added_from(int number, std::size_t column) const {
+    // The rest of this line, then every line up to the next separator line:
+    // what the body would have read there.
+    std::size_t added = 0;
+    if (number <= line_count()) {
+        const Line& l = line(number);
+        const std::size_t stored = l.stored();
+        if (column == 0) {
+            added = body_sum_[static_cast<std::size_t>(number) + 1] -
+                    body_sum_[static_cast<std::size_t>(number)];
+        } else if (std::memchr(bytes_.data() + l.offset + column, '\0', l.size - column) ==
+                   nullptr) {
+            // Whole pieces add their bytes; the last one, when the line
+            // ends, at least the CR LF of an empty piece.
+            const std::size_t rest = stored - column, whole = BODY_LIMIT - 1;
+            added = rest / whole * whole;
+            if (rest % whole != 0 && l.has_end) added += std::max<std::size_t>(2, rest % whole);
+        } else {
+            for (std::size_t at = column; at < stored; at += BODY_LIMIT - 1) {
+                const Piece p = piece(number, at, BODY_LIMIT);
+                if (p.at_end) break;
+                added += added_by(p);
+            }
+        }
+    }
+    const auto next = std::upper_bound(separator_lines_.begin(), separator_lines_.end(), number);
+    if (next != separator_lines_.end() && number <= line_count())
+        added += body_sum_[static_cast<std::size_t>(*next)] -
+                 body_sum_[static_cast<std::size_t>(number) + 1];
+    return added;
+}
+
+// The lookup's collection, piece by piece, with whole lines that cannot
+// stop it taken at once from their sums.
+struct FileModel::Walk {
+    Walk(const FileModel& walked, std::string* kept) : model(walked), bytes(kept) {}
+
+    const FileModel& model;
+    std::string* bytes;  // the text's bytes, when asked for
+    ShownText text;
+    bool done = false;
+
+    void append(const Piece& piece, bool first) {
+        const bool empty = !first && piece.length < 2;
+        text.length += empty ? 2 : piece.length;
+        text.last_line = piece.line;
+        text.last_column = piece.column;
+        text.last_size = piece.size;
+        text.last_in_part = !piece.ends_line();
+        if (bytes == nullptr) return;
+        if (empty)
+            bytes->append("\r\n");
+        else
+            bytes->append(piece.data, std::min(piece.length, piece.size))
+                .append(piece.length > piece.size ? "\n" : "");
+    }
+
+    void stop(const Piece& piece, TextEnd end) {
+        text.end = end;
+        text.stop_line = piece.line;
+        text.stop_column = piece.column;
+        done = true;
+        if (text.cut()) text.lost_bytes = model.added_from(piece.line, piece.column);
+    }
+
+    // The three tests of a body piece, in the lookup's order: end of file,
+    // separator, size.
+    void take(const Piece& piece) {
+        tool_work().walk_steps += 1;
+        if (piece.at_end) return stop(piece, TextEnd::END_OF_FILE);
+        if (is_separator_line(piece.content()))
+            return stop(piece, piece.column == 0 ? TextEnd::SEPARATOR : TextEnd::PIECE_SEPARATOR);
+        if (text.length > static_cast<std::size_t>(TEXT_FILL_LIMIT))
+            return stop(piece, TextEnd::SIZE_LIMIT);
+        append(piece, false);
+    }
+
+    // The body pieces of a line from `column` on.
+    void take_line(int number, std::size_t column) {
+        const std::size_t stored = number <= model.line_count() ? model.line(number).stored() : 0;
+        do {
+            const Piece piece = model.piece(number, column, BODY_LIMIT);
+            take(piece);
+            column += piece.stored();
+            if (piece.ends_line()) break;
+        } while (!done && column <= stored);
+    }
+};
+
+ShownText FileModel::text_from(int number, std::size_t column) const {
+    Walk walk(*this, nullptr);
+    const Piece first = piece(number, column, SEARCH_LIMIT);
+    walk.append(first, true);
+    if (!first.ends_line()) walk.take_line(number, column + first.size);
+    int next = number + 1;
+    while (!walk.done) {
+        // Lines before the next one that can stop the text, and before the
+        // one whose pieces take it beyond the limit, add their sums.
+        const int stop = *std::lower_bound(stop_lines_.begin(), stop_lines_.end(), next);
+        int full = next;
+        const std::size_t length = walk.text.length;
+        if (length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
+            const std::uint64_t most = body_sum_[static_cast<std::size_t>(next)] +
+                                       (static_cast<std::size_t>(TEXT_FILL_LIMIT) - length);
+            const auto beyond =
+                std::upper_bound(body_sum_.begin() + next + 1, body_sum_.end(), most);
+            full = static_cast<int>(beyond - body_sum_.begin()) - 1;
+        }
+        const int until = std::min(stop, full);
+        if (until > next) {
+            walk.text.length += body_sum_[static_cast<std::size_t>(until)] -
+                                body_sum_[static_cast<std::size_t>(next)];
+            const std::size_t stored = line(until - 1).stored();
+            const Piece last =
+                piece(until - 1, (stored - 1) / (BODY_LIMIT - 1) * (BODY_LIMIT - 1), BODY_LIMIT);
+            walk.text.last_line = last.line;
+            walk.text.last_column = last.column;
+            walk.text.last_size = last.size;
+            walk.text.last_in_part = false;
+        }
+        walk.take_line(until, 0);
+        next = until + 1;
+    }
+    return walk.text;
+}
+
+std::string FileModel::text_bytes_from(int number, std::size_t column) const {
+    std::string bytes;
+    Walk walk(*this, &bytes);
+    const Piece first = piece(number, column, SEARCH_LIMIT);
+    walk.append(first, true);
+    if (!first.ends_line()) walk.take_line(number, column + first.size);
+    for (int next = number + 1; !walk.done; ++next) walk.take_line(next, 0);
+    return bytes;
+}
+
+std::vector<Piece> FileModel::text_pieces(int from, const ShownText& text, int number) const {
+    std::vector<Piece> pieces;
+    const auto held = [&text](const Piece& piece) {
+        if (piece.line != text.stop_line) return piece.line < text.stop_line;
+        if (piece.column != text.stop_column) return piece.column < text.stop_column;
+        return text.end == TextEnd::END_OF_FILE && piece.stored() > 0;
+    };
+    std::size_t column = 0;
+    if (number == from) {
+        const Piece first = piece(number, 0, SEARCH_LIMIT);
+        pieces.push_back(first);
+        if (first.ends_line()) return pieces;
+        column = first.size;
+    }
+    const std::size_t stored = number <= line_count() ? line(number).stored() : 0;
+    for (; column < stored; column += BODY_LIMIT - 1) {
+        const Piece p = piece(number, column, BODY_LIMIT);
+        if (!held(p)) break;
+        pieces.push_back(p);
+        if (p.at_end) break;
+    }
+    return pieces;
+}
+
+int FileModel::last_text_line(const ShownText& text) const {
+    if (!text.cut()) {
+        // The read that met the file's end keeps what it stored; pieces
+        // of its line before it were the text's.
+        if (text.end == TextEnd::END_OF_FILE && text.stop_line <= line_count() &&
+            (text.stop_column > 0 ||
+             piece(text.stop_line, text.stop_column, BODY_LIMIT).stored() > 0))
+            return text.stop_line;
+        return text.stop_line - 1;
+    }
+    // Past its stop the text loses every piece up to the entry's separator
+    // line; of a last line without a line end, the read that meets the
+    // file's end is no piece lost.
+    const int next =
+        *std::upper_bound(separator_lines_.begin(), separator_lines_.end(), text.stop_line);
+    if (next <= line_count()) return next - 1;
+    int last = line_count();
+    if (last > text.stop_line && last_line_unended() && line(last).stored() < BODY_LIMIT - 1)
+        --last;
+    return last;
+}
+
+std::size_t FileModel::last_piece_added(int number, std::size_t column) const {
+    if (number > line_count()) return 0;
+    std::size_t last = 0;
+    const int stop = *std::lower_bound(stop_lines_.begin(), stop_lines_.end(), number);
+    if (stop > number) {
+        // The lines before the stop line end with a piece of their own.
+        const int before = stop - 1;
+        const std::size_t from = before == number ? column : 0;
+        const std::size_t stored = line(before).stored();
+        if (stored > from)
+            last = added_by(piece(before,
+                                  from + (stored - from - 1) / (BODY_LIMIT - 1) * (BODY_LIMIT - 1),
+                                  BODY_LIMIT));
+    }
+    if (stop > line_count()) return last;
+    const std::size_t stored = line(stop).stored();
+    for (std::size_t at = stop == number ? column : 0; at < stored; at += BODY_LIMIT - 1) {
+        const Piece p = piece(stop, at, BODY_LIMIT);
+        if (p.at_end || is_separator_line(p.content())) break;
+        last = added_by(p);
+        if (p.ends_line()) break;
+    }
+    return last;
+}

@@ -1,0 +1,182 @@
+// The model of an error text file that check and list stand on: its lines,
+// the pieces the text stream reads them in, its entries, and what the
+// lookup collects from any piece on.
+//
+// The model follows the text stream's rules (lookup/text_stream.h) on the
+// raw bytes, which it never copies:
+//   - a line ends at an LF; the CR of a CR LF belongs to the line end; a
+//     0x1A that is the file's last byte belongs to no line;
+//   - a read with limit N stores at most N - 1 bytes of a line, its LF
+//     standing for the line end, so a line comes in pieces: while the
+//     search reads, of 218 bytes from the line's start; while the body is
+//     read, of 216 bytes from where the body's read begins;
+//   - a read that runs out of bytes before an LF or its limit sets the
+//     end-of-file indicator, and the lookup uses nothing it stored.
+// Tests and the tools fuzz target compare every answer of the model with
+// lookup_entry on the same bytes.
+//
+// An entry begins at its entry line: the first line of the file, or the
+// first line after a separator line, that holds more than blanks. Its key
+// is the first blank-delimited word of that line, up to a NUL at the
+// latest; its title the rest of the line after the blanks that follow the
+// key, without the blanks at its end. Blanks are space, TAB and CR.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The three bytes by which a UTF-8 byte order mark begins a file.
+inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
+// Blanks separate a key from its title; a CR counts as one, as it shows as
+// nothing on its own line.
+inline bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+bool is_blank_line(std::string_view text);
+// A line (or piece) whose first nine bytes are hyphens ends an entry.
+bool is_separator_line(std::string_view text);
+// Whether every byte is printable ASCII (0x20 to 0x7E).
+bool is_plain_ascii(std::string_view text);
+
+struct Line {
+    std::size_t offset = 0;  // its first byte in the file
+    std::size_t size = 0;    // its bytes, without the line end
+    bool has_end = false;    // it ends with LF or CR LF (only the last line may not)
+    // The bytes a read stores of it: its bytes and the LF for its line end.
+    std::size_t stored() const { return size + (has_end ? 1 : 0); }
+};
+
+// One read of the text stream. It refers to the file's bytes: within a
+// line the stream delivers every byte unchanged.
+struct Piece {
+    const char* data = nullptr;  // its first byte in the file
+    int line = 0;                // 1-based line it belongs to
+    std::size_t column = 0;      // 0-based byte of the line at which it begins
+    std::size_t size = 0;        // bytes stored, without the LF of a line end
+    std::size_t length = 0;     // bytes before the first NUL, the LF counted: what the lookup takes
+    std::size_t limit = 0;      // the limit it was read with
+    bool has_line_end = false;  // the read stored the LF that ends its line
+    bool at_end = false;  // the read set the end-of-file indicator: the lookup uses none of it
+
+    std::string_view content() const { return {data, size}; }
+    bool ends_line() const { return has_line_end; }
+    std::size_t stored() const { return size + (has_line_end ? 1 : 0); }
+    // The stored byte at `at` (below stored()).
+    char byte_at(std::size_t at) const { return at < size ? data[at] : '\n'; }
+};
+
+// Why the lookup stopped collecting a text.
+enum class TextEnd : std::uint8_t {
+    SEPARATOR,        // a line beginning with nine hyphens
+    END_OF_FILE,      // the file ended
+    PIECE_SEPARATOR,  // a piece of a long line began with nine hyphens: the rest is lost
+    SIZE_LIMIT,       // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
+};
+
+// What lookup_entry collects when its search takes a given piece.
+struct ShownText {
+    std::size_t length = 0;  // textLength
+    TextEnd end = TextEnd::END_OF_FILE;
+    // The piece that ended the collection (the separator line's, the
+    // dropped one, or the read that met the file's end: a line past the
+    // last then).
+    int stop_line = 0;
+    std::size_t stop_column = 0;
+    // The last piece in the text.
+    int last_line = 0;
+    std::size_t last_column = 0;
+    std::size_t last_size = 0;  // its bytes without a line end
+    bool last_in_part = false;  // it does not end its line
+    // For SIZE_LIMIT and PIECE_SEPARATOR: what the pieces from the stop on
+    // would have added, up to the next separator line or the file's end.
+    std::size_t lost_bytes = 0;
+
+    bool cut() const { return end == TextEnd::SIZE_LIMIT || end == TextEnd::PIECE_SEPARATOR; }
+};
+
+struct Entry {
+    int line = 0;       // the entry line
+    int last_line = 0;  // the line before its separator line, or the file's last line
+    std::string_view key;
+    std::string_view title;
+    bool indented = false;      // blanks come before the key
+    bool key_too_long = false;  // more than MAX_KEY_LENGTH bytes: no viewport asks for it
+    // An entry the author meant that the file does not have (see
+    // swallowed_entries.h): its entry line stands in the body of the entry
+    // whose entry line is `swallowed_by`; 0 for an entry of the file.
+    int swallowed_by = 0;
+    int look_alike_line = 0;  // the line before it that looks like a separator, or 0
+};
+
+class FileModel {
+public:
+    // One pass over `bytes`, which must outlive the model.
+    explicit FileModel(std::string_view bytes);
+
+    std::string_view bytes() const { return bytes_; }
+    int line_count() const { return static_cast<int>(lines_.size()); }
+    const Line& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+    std::string_view text_of(int number) const;
+    bool byte_order_mark() const { return bytes_.substr(0, 3) == UTF8_BYTE_ORDER_MARK; }
+    bool last_line_unended() const { return !lines_.empty() && !lines_.back().has_end; }
+
+    // In file order, swallowed ones among them.
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The entry of the file (not a swallowed one) whose entry line is
+    // `line`, or null.
+    const Entry* entry_at(int line) const;
+
+    // The read with `limit` of line `line` from byte `column` (below its
+    // stored bytes). A read past the last line stores nothing and meets the
+    // file's end.
+    Piece piece(int line, std::size_t column, std::size_t limit) const;
+    // The pieces the search reads a line in.
+    std::vector<Piece> search_pieces(int line) const;
+    // The search's first piece of the file; at_end when the file is empty.
+    Piece first_piece() const { return piece(1, 0, SEARCH_LIMIT); }
+
+    // What lookup_entry collects when its search takes the piece of `line`
+    // at `column` (a search piece that is not at_end). Costs a bounded
+    // number of steps, however long the text's lines.
+    ShownText text_from(int line, std::size_t column) const;
+    // The bytes of that text, exactly as textBuffer holds them.
+    std::string text_bytes_from(int line, std::size_t column) const;
+    // The pieces of line `line` that the text collected from the entry
+    // line `from` holds (the text `text` collected from (from, 0)).
+    std::vector<Piece> text_pieces(int from, const ShownText& text, int line) const;
+    // The last line that a text collected from an entry line reads and
+    // keeps, or loses after its stop: the line before the separator line
+    // that ends it or its entry, or the file's last line (a short last
+    // line without a line end only when the text was not cut before it).
+    int last_text_line(const ShownText& text) const;
+    // What the last piece of the body, read from line `line` at `column` up
+    // to the next separator line, a piece taken as one, or the file's end,
+    // adds to a text (0 when no piece is read there).
+    std::size_t last_piece_added(int line, std::size_t column) const;
+
+private:
+    static constexpr std::size_t SEARCH_LIMIT = 219;
+    static constexpr std::size_t BODY_LIMIT = 217;
+
+    struct Walk;
+    void read_lines();
+    void read_entries();
+    void sum_bodies();
+    // What a body piece adds to the text: CR LF for one shorter than two bytes.
+    static std::size_t added_by(const Piece& piece) { return piece.length < 2 ? 2 : piece.length; }
+    std::size_t added_from(int line, std::size_t column) const;
+
+    std::string_view bytes_;
+    std::vector<Line> lines_;
+    std::vector<Entry> entries_;
+    // body_sum_[n] is what the body pieces of lines 1 to n - 1, each read
+    // from its start, add to a text; stop_lines_ the lines (rising) where a
+    // body read from a line's start stops: a separator line, a line with a
+    // piece that begins with nine hyphens, a last line without a line end
+    // whose last piece meets the file's end. separator_lines_ the first kind.
+    std::vector<std::uint64_t> body_sum_;
+    std::vector<int> stop_lines_;
+    std::vector<int> separator_lines_;
+};
