@@ -14,6 +14,6 @@
 void add_encoding_option(CLI::App& command, std::string& name);
 
 // --max-size SIZE: the largest file the command reads, read into `size`
-// (tools/error_file.h reads the value). Answers the option, whose count()
+// (tools/file_load.h reads the value). Answers the option, whose count()
 // tells after the parse whether it was given.
 CLI::Option* add_max_size_option(CLI::App& command, std::string& size);
