@@ -8,6 +8,12 @@ function(errtxt_warnings target)
   if(ERRTXT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 takes the inlined copies of a string joined with operator+
+  # for overlapping memcpy calls of absurd sizes; a false alarm of that
+  # compiler's -Wrestrict, kept a warning so it never stops a build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # A test executable: links GoogleTest, carries the subsystem's CTest label.

@@ -120,13 +120,12 @@ TEST(BidiControls, AreEscapedWhereverTextIsEscaped) {
         // Two or three bytes of UTF-8 below U+3000.
         std::string bytes;
         if (code_point < 0x800) {
-            bytes = {static_cast<char>(0xC0 | (code_point >> 6)),
-                     static_cast<char>(0x80 | (code_point & 0x3F))};
+            bytes += static_cast<char>(0xC0 | (code_point >> 6));
         } else {
-            bytes = {static_cast<char>(0xE0 | (code_point >> 12)),
-                     static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (code_point & 0x3F))};
+            bytes += static_cast<char>(0xE0 | (code_point >> 12));
+            bytes += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
         }
+        bytes += static_cast<char>(0x80 | (code_point & 0x3F));
         const std::string printable = text::printable_text(bytes);
         EXPECT_EQ(printable.size(), 4 * bytes.size()) << printable;
         EXPECT_EQ(printable.substr(0, 2), "\\x") << printable;
