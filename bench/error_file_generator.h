@@ -17,7 +17,20 @@ struct ErrorFileShape {
     std::string body_indent = "   ";     // what every non-empty body line starts with
     bool body_starts_with_key = false;   // body lines hold the entry's key behind the indent
     std::size_t block_size = 0;          // when not 0: a CR ends every block of this size
+    std::string line_end = "\r\n";       // what ends every line
+    std::size_t non_ascii_one_in = 0;    // when not 0: one body word in this many is not ASCII
+    std::size_t long_line_one_in = 0;    // when not 0: one body line in this many is the longest
 };
+
+// The longest body line a shape makes (long_line_one_in), CR LF not counted.
+inline constexpr std::size_t LONGEST_BODY_LINE = 100000;
+
+// The shapes bench/compare.sh measures, by name: "short" (the defaults),
+// "lf" (the defaults with LF line ends), "long" (body lines of 150 to 2,000
+// bytes, one in a hundred 100,000), "mixed" (body lines of 20 to 200 bytes,
+// words of UTF-8 text among them), "dense" (an entry's key line and one
+// short body line). Answers false for another name.
+bool error_file_shape_named(const std::string& name, ErrorFileShape& shape);
 
 struct GeneratedErrorFile {
     std::size_t size = 0;

@@ -1,6 +1,7 @@
-// generate_error_file SIZE FILE: writes a generated error text file of at
-// least SIZE bytes (suffixes K, M, G: binary) and prints the key of its
-// last entry. The same file every time; bench/compare.sh uses it.
+// generate_error_file SIZE FILE [SHAPE]: writes a generated error text file
+// of at least SIZE bytes (suffixes K, M, G: binary) in one of the shapes of
+// error_file_shape_named ("short" when none is named) and prints the key of
+// its last entry. The same file every time; bench/compare.sh uses it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,8 +9,8 @@
 #include "bench/error_file_generator.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: generate_error_file SIZE FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: generate_error_file SIZE FILE [short|lf|long|mixed|dense]\n");
         return 2;
     }
     char* end = nullptr;
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     ErrorFileShape shape;
+    if (!error_file_shape_named(argc == 4 ? argv[3] : "short", shape)) {
+        std::fprintf(stderr, "generate_error_file: %s: not a shape\n", argv[3]);
+        return 2;
+    }
     shape.size = static_cast<std::size_t>(size);
     GeneratedErrorFile file;
     if (!write_error_file(argv[2], shape, file)) {

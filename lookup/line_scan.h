@@ -1,14 +1,15 @@
 // The block-wide scan behind the search: finds, a stretch of bytes at a
-// time, the line starts that begin with a key, and the lines long enough to
-// come in several pieces. The vectors compare an LF and one byte of the key
-// behind it; what they find is compared with the whole key, and a window
-// without an LF is measured to its line's ends (line_scan_judge.h). The
-// text stream takes over at what the scan reports.
+// time, the piece starts that may begin with a key. The vectors compare an
+// LF and one byte of the key behind it; what they find is compared with the
+// whole key, and a line that holds a window without an LF is measured once,
+// to its LF, with its piece starts compared on the way (line_scan_kernel.h).
+// The text stream takes over at what the scan reports.
 //
-// Several implementations do the same work: a portable one for every
-// processor, and vector ones for x86 (SSE2, AVX2) chosen at run time by what
-// the processor supports. They give the same results for the same bytes;
-// tests force each in turn.
+// One algorithm, instantiated once per instruction set: plain 64-bit words
+// for every processor, and SSE2 and AVX2 vectors on x86. They give the same
+// results for the same bytes. The widest one the processor has is chosen at
+// the first scan, unless the environment variable ERRTXT_SCAN names one
+// (see line_scan_path_for); tests force each in turn.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,9 @@ inline constexpr std::size_t LINE_SCAN_STRETCH = 96;
 
 // Offsets of the key byte that the scan compares: 0 to this.
 inline constexpr std::size_t LINE_SCAN_MAX_KEY_OFFSET = 3;
+
+// Readable bytes the scan may load before the LF that precedes `from`.
+inline constexpr std::size_t LINE_SCAN_LEAD = 64;
 
 // The smallest piece capacity for which the scan's findings suffice: a line
 // with a piece start inside it holds a whole window without a line feed, and
@@ -40,26 +44,27 @@ struct LineScanRequest {
 };
 
 enum class LineScanEvent {
-    KEY_LINE,  // `at` is a line start whose raw bytes begin with the key, or run past the end first
-    LONG_LINE,  // the window [at - 1, at + LINE_SCAN_STRETCH - 1) holds no LF, and the line through
-                // it, which starts at `line`, may be long enough for a piece start inside it
-    LIMIT,      // no stretch starting at `at` fits before the stop
+    KEY_LINE,  // `at` is a piece start whose raw bytes begin with the key, or one the block
+               // cannot judge (the key or the piece runs past the end)
+    LIMIT,     // no stretch starting at `at` fits before the stop; `at` starts no piece
+               // inside a line that is long within the block
 };
 
 struct LineScanResult {
     LineScanEvent event;
     const char* at;
-    const char* line = nullptr;  // LONG_LINE: where the line starts
 };
 
-// Looks at the stretches [from + k * LINE_SCAN_STRETCH, from + (k + 1) *
-// LINE_SCAN_STRETCH) in order, as long as a stretch ends at or before the
-// request's stop, and reports the first line start that begins with the key
-// (a position p with p[-1] an LF) or the first window without an LF whose
-// line is long. Every line start before the reported position that the
-// stretches hold has been compared with the key; every line there is short.
-// Reads from[-1] up to the end; there must be an LF at or before from[-1]
-// inside the readable bytes, and bytes before `from` back to it.
+// Judges the stretches [at, at + LINE_SCAN_STRETCH) from `from` on, as long
+// as a stretch ends at or before the request's stop, and reports the first
+// piece start that may begin with the key: a line start (a position p with
+// p[-1] an LF), or a piece start inside a line that holds a window without
+// an LF, which is followed to its LF (up to the end) whatever the stop.
+// Every piece start before the reported position has been compared with the
+// key. At LIMIT, `at` is a line start or lies in a line that began at most
+// LINE_SCAN_STRETCH bytes before it.
+// Reads from up to LINE_SCAN_LEAD bytes before from[-1], which is an LF, up
+// to the end.
 using LineScanKernel = LineScanResult (*)(const char* from, const LineScanRequest& request);
 
 enum class LineScanPath {
@@ -71,21 +76,56 @@ enum class LineScanPath {
 inline constexpr LineScanPath LINE_SCAN_PATHS[] = {LineScanPath::PORTABLE, LineScanPath::SSE2,
                                                    LineScanPath::AVX2};
 
+// The environment variable that forces the path for a run: "avx2", "sse2" or
+// "portable". Unset or empty: the widest path the processor has.
+inline constexpr char LINE_SCAN_VARIABLE[] = "ERRTXT_SCAN";
+
 // Whether this build and this processor can run `path`.
 bool line_scan_path_available(LineScanPath path);
 
-// The kernel in use: the widest available path, unless use_line_scan_path
-// chose another. Chosen at the first call; allocates nothing.
+// The widest available path.
+LineScanPath widest_line_scan_path();
+
+enum class LineScanChoice {
+    WIDEST,       // no name (null or empty): the widest path
+    NAMED,        // the name of an available path
+    UNKNOWN,      // not the name of a path
+    UNAVAILABLE,  // a path this build or this processor lacks
+};
+
+// What the value of ERRTXT_SCAN chooses: `path` is the path a scan uses
+// with it, the widest one unless the value names an available one. The
+// program refuses UNKNOWN and UNAVAILABLE before it runs anything; the
+// module, which cannot say so, scans with the widest path then.
+LineScanChoice line_scan_path_for(const char* value, LineScanPath& path);
+
+// The kernel in use, one function pointer that each scan calls through. It
+// starts as a resolver, which at the first scan puts the kernel of the path
+// that ERRTXT_SCAN chooses (line_scan_path_for) in its place, as a dynamic
+// linker resolves a function; from then on the same kernel unless
+// use_line_scan_path chose another. Allocates nothing.
 LineScanKernel line_scan_kernel();
+
+// The path of the kernel in use (choosing it, when no scan has yet).
 LineScanPath line_scan_path();
 
 // Makes `path` the one in use, when it is available; answers whether it is.
 // For tests and benchmarks, which compare the paths.
 bool use_line_scan_path(LineScanPath path);
 
+// Puts the resolver back: the next scan chooses its path again, from
+// ERRTXT_SCAN. For tests.
+void reset_line_scan_path();
+
 const char* line_scan_path_name(LineScanPath path);
 
-// The kernels themselves (a path this build lacks answers as PORTABLE does).
+// The kernel of `path`, used or not; the portable one for a path this build
+// lacks. Only an available path's kernel may be called.
+LineScanKernel line_scan_kernel_of(LineScanPath path);
+
+// The kernels, one per path and file (line_scan_portable.cpp,
+// line_scan_sse2.cpp, line_scan_avx2.cpp); the x86 ones are built only for
+// x86 (ERRTXT_LINE_SCAN_X86).
 LineScanResult scan_lines_portable(const char* from, const LineScanRequest& request);
 LineScanResult scan_lines_sse2(const char* from, const LineScanRequest& request);
 LineScanResult scan_lines_avx2(const char* from, const LineScanRequest& request);

@@ -1,37 +1,46 @@
-// The portable scan: eight bytes at a time in 64-bit words (byte_words.h).
+// The portable scan: eight bytes at a time in 64-bit words (byte_words.h),
+// for every processor.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "lookup/byte_words.h"
 #include "lookup/line_scan.h"
-#include "lookup/line_scan_judge.h"
+#include "lookup/line_scan_kernel.h"
 
-LineScanResult scan_lines_portable(const char* from, const LineScanRequest& request) {
-    const std::uint64_t feeds = byte_word_of('\n');
-    const char key_byte = request.key[request.key_offset];
-    const std::uint64_t keys = byte_word_of(key_byte);
-    const std::size_t key_offset = request.key_offset;
-    const char* at = from;
-    for (; request.stop - at >= static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH);
-         at += LINE_SCAN_STRETCH) {
-        std::uint64_t any_feed = 0;
-        std::uint64_t any_candidate = 0;
-        for (std::size_t i = 0; i < LINE_SCAN_STRETCH; i += BYTE_WORD_SIZE) {
-            const std::uint64_t feed = equal_bytes(load_byte_word(at - 1 + i), feeds);
-            any_feed |= feed;
-            any_candidate |= feed & equal_bytes(load_byte_word(at + key_offset + i), keys);
-        }
-        if (any_candidate != 0) {
-            StretchMarks marks = {};
-            for (std::size_t i = 0; i < LINE_SCAN_STRETCH; ++i)
-                if ((at + i)[-1] == '\n' && at[i + key_offset] == key_byte)
-                    marks[i / 32] |= std::uint32_t{1} << (i % 32);
-            if (const char* line = first_key_line(at, marks, request))
-                return {LineScanEvent::KEY_LINE, line};
-        }
-        if (any_feed == 0) {
-            if (const char* line = long_line_start(at, request))
-                return {LineScanEvent::LONG_LINE, at, line};
+namespace {
+
+struct PortableWords {
+    using Vector = std::uint64_t;
+    static constexpr std::size_t WIDTH = BYTE_WORD_SIZE;
+
+    static Vector splat(char byte) { return byte_word_of(byte); }
+    static Vector load(const char* at) { return load_byte_word(at); }
+    static Vector equal(Vector a, Vector b) { return equal_bytes(a, b); }
+    static Vector both(Vector a, Vector b) { return a & b; }
+    static Vector either(Vector a, Vector b) { return a | b; }
+    static bool none(Vector v) { return v == 0; }
+
+    // equal_bytes marks a byte by its high bit alone.
+    static std::uint32_t marks(Vector v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Each high bit moved to bit 56 + its byte's index: the products
+            // of the other bits fall below bit 56 or beyond bit 63, and no
+            // two of them land on one bit, so nothing carries.
+            return static_cast<std::uint32_t>(((v >> 7) * 0x0102040810204080u) >> 56);
+        } else {
+            unsigned char bytes[WIDTH];
+            std::memcpy(bytes, &v, WIDTH);
+            std::uint32_t marks = 0;
+            for (std::size_t i = 0; i < WIDTH; ++i)
+                if (bytes[i] != 0) marks |= std::uint32_t{1} << i;
+            return marks;
         }
     }
-    return {LineScanEvent::LIMIT, at};
+};
+
+}  // namespace
+
+LineScanResult scan_lines_portable(const char* from, const LineScanRequest& request) {
+    return line_scan_generic::scan_lines<PortableWords>(from, request);
 }

@@ -1,7 +1,11 @@
-// The scan paths against each other: the same findings for the same bytes,
-// from every start, on bytes rich in LFs, key bytes and long lines.
+// The scan paths against a plain model of what a scan must report, and
+// against each other: the same findings for the same bytes, from many
+// starts, on lines of 1 to 100,000 bytes, LF and CR LF, keys at line starts
+// and at piece starts, and filter bytes frequent at line starts.
 #include "lookup/line_scan.h"
 
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,26 +21,178 @@ TEST(LineScanTest, PortableAndSse2AreThereOnX86) {
 #if defined(__x86_64__)
     EXPECT_TRUE(line_scan_path_available(LineScanPath::SSE2));  // every x86-64 processor has it
 #endif
-    // The path in use is one that is there, and the widest.
-    const LineScanPath path = line_scan_path();
-    EXPECT_TRUE(line_scan_path_available(path));
+    const LineScanPath widest = widest_line_scan_path();
+    EXPECT_TRUE(line_scan_path_available(widest));
     if (line_scan_path_available(LineScanPath::AVX2)) {
-        EXPECT_EQ(path, LineScanPath::AVX2);
+        EXPECT_EQ(widest, LineScanPath::AVX2);
     }
 }
 
-TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
+// The piece starts of a block from a line start on, in order, as the stream
+// delivers pieces of `capacity` bytes: each line start, and inside a line
+// every `capacity` delivered bytes (a CR LF delivers one LF). In a line that
+// runs past the end, a piece start counts only once the piece before it is
+// known to be full. `last_unjudged` is set to the last such line's last
+// piece start.
+std::vector<std::size_t> piece_starts(const std::string& bytes, std::size_t from, std::size_t end,
+                                      std::size_t capacity, std::optional<std::size_t>& unjudged) {
+    std::vector<std::size_t> starts;
+    std::size_t line = from;
+    while (line < end) {
+        const std::size_t feed = bytes.find('\n', line);
+        if (feed == std::string::npos || feed >= end) {
+            std::size_t piece = line;
+            starts.push_back(piece);
+            while (end - piece > capacity) starts.push_back(piece += capacity);
+            unjudged = piece;
+            return starts;
+        }
+        const std::size_t text_end = feed > line && bytes[feed - 1] == '\r' ? feed - 1 : feed;
+        for (std::size_t piece = line; piece <= text_end; piece += capacity)
+            starts.push_back(piece);
+        line = feed + 1;
+    }
+    return starts;
+}
+
+// Whether the bytes at `at` may begin with the key: every key byte that the
+// block holds is there.
+bool may_begin_with(const std::string& bytes, std::size_t at, std::size_t end,
+                    const std::string& key) {
+    for (std::size_t i = 0; i < key.size() && at + i < end; ++i)
+        if (bytes[at + i] != key[i]) return false;
+    return true;
+}
+
+// Whether a scan may stop at `at`: the key may begin there, or the block
+// ends before the key does.
+bool stops_at(const std::string& bytes, std::size_t at, std::size_t end, const std::string& key) {
+    return end - at < key.size() || may_begin_with(bytes, at, end, key);
+}
+
+// What any scan may report from `from`: KEY_LINE only at the first piece
+// start that stops (the key, or too near the end to tell) or at a piece
+// start the block cannot judge; every piece start before the one reported
+// (at LIMIT, before `at`) holds a byte that tells it from the key.
+void expect_allowed(const std::string& bytes, std::size_t from, const LineScanRequest& request,
+                    const std::string& key, const LineScanResult& result, const char* data,
+                    const std::string& where) {
+    const std::size_t end = static_cast<std::size_t>(request.end - data);
+    const std::size_t at = static_cast<std::size_t>(result.at - data);
+    std::optional<std::size_t> unjudged;
+    const std::vector<std::size_t> starts =
+        piece_starts(bytes, from, end, request.capacity, unjudged);
+    for (std::size_t start : starts) {
+        if (start >= at) break;
+        ASSERT_FALSE(may_begin_with(bytes, start, end, key))
+            << where << ": passed over the piece start " << start << ", reported " << at;
+    }
+    if (result.event == LineScanEvent::KEY_LINE) {
+        bool is_start = false;
+        for (std::size_t start : starts) is_start = is_start || start == at;
+        ASSERT_TRUE(is_start) << where << ": " << at << " starts no piece";
+        ASSERT_TRUE(stops_at(bytes, at, end, key) || unjudged == at)
+            << where << ": stopped at " << at << ", which the block can judge";
+    } else {
+        ASSERT_LE(request.stop - result.at, static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH) - 1)
+            << where << ": a stretch at " << at << " still fits";
+    }
+}
+
+struct Shape {
+    const char* name;
+    std::size_t shortest, longest;  // line lengths, line end not counted
+    int key_lines_in_100;           // lines that begin with the key, of a hundred
+    bool frequent_filter;           // most lines hold the filter byte at its offset
+};
+
+// Lines of every length up to 100,000 bytes, dense and sparse keys.
+const Shape SHAPES[] = {
+    {"short lines", 1, 20, 5, false},
+    {"around the stretch", 90, 200, 5, false},
+    {"around the capacity", 190, 450, 5, false},
+    {"mixed", 1, 3000, 3, false},
+    {"very long lines", 20000, 100000, 20, false},
+    {"dense keys", 8, 60, 40, false},
+    {"frequent filter byte", 10, 120, 2, true},
+};
+
+TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
     std::mt19937 random(4242);
     auto below = [&random](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
+    const std::string keys[] = {"E0000417", "ab", "x", "1234", "E9999999"};
+    int findings[2] = {};
+    for (const Shape& shape : SHAPES) {
+        for (int round = 0; round < 40; ++round) {
+            const std::string& key = keys[below(5)];
+            const std::size_t key_offset = below(key.size() < 4 ? key.size() : 4);
+            // A lead that ends with an LF, as the stream's block has one.
+            std::string bytes(LINE_SCAN_LEAD - 1, '-');
+            bytes += '\n';
+            const std::size_t size = shape.longest > 10000 ? 250000 : 4000 + below(8000);
+            while (bytes.size() < size) {
+                const std::size_t length =
+                    shape.shortest + below(shape.longest - shape.shortest + 1);
+                std::string line;
+                if (static_cast<int>(below(100)) < shape.key_lines_in_100)
+                    line = below(3) == 0 ? key.substr(0, key.size() - 1) + "#" : key;
+                else if (shape.frequent_filter)
+                    line = std::string(key_offset, ' ') + key[key_offset];
+                while (line.size() < length) line += below(9) == 0 ? key[below(key.size())] : 'y';
+                line.resize(length);
+                // Now and then a long line carries the key at a piece start.
+                if (length > 230 && below(3) == 0) line.replace(218, key.size(), key);
+                bytes += line + (below(2) == 0 ? "\r\n" : "\n");
+            }
+            const char* data = bytes.data();
+            const std::size_t capacity = below(2) == 0 ? 218 : 216;
+            const char* end = data + bytes.size() - below(4);
+            const LineScanRequest request{end - key_offset, end,        key.data(),
+                                          key.size(),       key_offset, capacity};
+            std::vector<std::size_t> froms;
+            for (std::size_t i = LINE_SCAN_LEAD; i < bytes.size(); ++i)
+                if (data[i - 1] == '\n') froms.push_back(i);
+            for (std::size_t n = 0; n < 30 && !froms.empty(); ++n) {
+                const std::size_t from = froms[below(froms.size())];
+                if (data + from > end) continue;
+                const std::string where =
+                    std::string(shape.name) + " round " + std::to_string(round) + " key \"" + key +
+                    "\" offset " + std::to_string(key_offset) + " from " + std::to_string(from) +
+                    " capacity " + std::to_string(capacity);
+                const LineScanResult expected = scan_lines_portable(data + from, request);
+                expect_allowed(bytes, from, request, key, expected, data, "portable " + where);
+                ++findings[static_cast<int>(expected.event)];
+                for (LineScanPath path : LINE_SCAN_PATHS) {
+                    if (!line_scan_path_available(path)) continue;
+                    const LineScanResult actual = line_scan_kernel_of(path)(data + from, request);
+                    ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
+                        << line_scan_path_name(path) << " " << where;
+                    ASSERT_EQ(actual.at - data, expected.at - data)
+                        << line_scan_path_name(path) << " " << where;
+                }
+            }
+        }
+    }
+    // Each kind of finding came up often enough to prove something.
+    EXPECT_GT(findings[static_cast<int>(LineScanEvent::KEY_LINE)], 1000);
+    EXPECT_GT(findings[static_cast<int>(LineScanEvent::LIMIT)], 300);
+}
+
+// The findings of the old test's bytes: LFs, CR LFs and key bytes mixed at
+// random, where a line start holds the key or most of it.
+TEST(LineScanTest, EveryPathFindsWhatThePortableOneFindsInNoisyBytes) {
+    std::mt19937 random(4243);
+    auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
     const std::string keys[] = {"E0000417", "ab", "x", "1234", "\r\n" + std::string(1, 'q')};
-    int findings[3] = {};
-    for (int round = 0; round < 4000; ++round) {
-        const std::string& key_text = keys[below(4)];
-        // A lead that ends with an LF, as the stream's block has one.
-        std::string bytes = "--------\n";
-        const std::size_t size = 200 + below(1500);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& key = keys[below(4)];
+        std::string bytes(LINE_SCAN_LEAD - 1, '-');
+        bytes += '\n';
+        const std::size_t size = bytes.size() + 200 + below(1500);
         const std::size_t long_run = below(4) == 0 ? 150 + below(300) : 0;
         while (bytes.size() < size) {
             const std::size_t pick = below(100);
@@ -45,45 +201,39 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFinds) {
             else if (pick < 5)
                 bytes += "\r\n";
             else if (pick < 8)
-                bytes.append("\n").append(key_text);
+                bytes.append("\n").append(key);
             else if (pick < 10)
-                bytes.append("\n").append(key_text, 0, key_text.size() - 1).append("#");
+                bytes.append("\n").append(key, 0, key.size() - 1).append("#");
             else if (pick < 11 && long_run > 0)
                 bytes += std::string(long_run, 'z');
             else
-                bytes += key_text[below(key_text.size())];
+                bytes += key[below(key.size())];
         }
         const char* data = bytes.data();
-        const std::size_t key_offset = below(key_text.size() < 4 ? key_text.size() : 4);
+        const std::size_t key_offset = below(key.size() < 4 ? key.size() : 4);
         const std::size_t capacity = below(2) == 0 ? 218 : 216;
         const char* end = data + bytes.size() - below(4);
-        LineScanRequest request{end - key_offset, end,        key_text.data(),
-                                key_text.size(),  key_offset, capacity};
-        // Every start right after an LF (the scan's own precondition).
-        for (std::size_t from = 9; from + 1 < bytes.size(); ++from) {
+        const LineScanRequest request{end - key_offset, end,        key.data(),
+                                      key.size(),       key_offset, capacity};
+        for (std::size_t from = LINE_SCAN_LEAD; data + from + 1 < end; ++from) {
             if (data[from - 1] != '\n' || below(3) != 0) continue;
+            const std::string where = "round " + std::to_string(round) + " key " + key +
+                                      " offset " + std::to_string(key_offset) + " capacity " +
+                                      std::to_string(capacity) + " end " +
+                                      std::to_string(end - data) + " from " + std::to_string(from) +
+                                      " bytes " + quoted_bytes(bytes);
             const LineScanResult expected = scan_lines_portable(data + from, request);
-            ++findings[static_cast<int>(expected.event)];
+            expect_allowed(bytes, from, request, key, expected, data, "portable " + where);
             for (LineScanPath path : LINE_SCAN_PATHS) {
                 if (!line_scan_path_available(path)) continue;
-                const LineScanResult actual =
-                    path == LineScanPath::AVX2   ? scan_lines_avx2(data + from, request)
-                    : path == LineScanPath::SSE2 ? scan_lines_sse2(data + from, request)
-                                                 : scan_lines_portable(data + from, request);
+                const LineScanResult actual = line_scan_kernel_of(path)(data + from, request);
                 ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
-                    << line_scan_path_name(path) << " round " << round << " from " << from
-                    << " bytes " << quoted_bytes(bytes);
+                    << line_scan_path_name(path) << " " << where;
                 ASSERT_EQ(actual.at - data, expected.at - data)
-                    << line_scan_path_name(path) << " round " << round;
-                ASSERT_EQ(actual.line, expected.line)
-                    << line_scan_path_name(path) << " round " << round;
+                    << line_scan_path_name(path) << " " << where;
             }
         }
     }
-    // Each kind of finding came up often enough to prove something.
-    EXPECT_GT(findings[static_cast<int>(LineScanEvent::KEY_LINE)], 1000);
-    EXPECT_GT(findings[static_cast<int>(LineScanEvent::LONG_LINE)], 100);
-    EXPECT_GT(findings[static_cast<int>(LineScanEvent::LIMIT)], 1000);
 }
 
 // Forcing a path that the processor lacks changes nothing.
@@ -99,6 +249,56 @@ TEST(LineScanTest, UnavailablePathIsRefused) {
             EXPECT_EQ(line_scan_path(), current);
         }
     }
+    use_line_scan_path(before);
+}
+
+// ERRTXT_SCAN's values: the names of the paths, nothing else.
+TEST(LineScanTest, VariableNamesThePath) {
+    const LineScanPath widest = widest_line_scan_path();
+    struct Case {
+        const char* value;
+        LineScanChoice choice;
+        LineScanPath path;
+    };
+    std::vector<Case> cases = {
+        {nullptr, LineScanChoice::WIDEST, widest},  {"", LineScanChoice::WIDEST, widest},
+        {"AVX2", LineScanChoice::UNKNOWN, widest},  {"avx", LineScanChoice::UNKNOWN, widest},
+        {"sse2 ", LineScanChoice::UNKNOWN, widest}, {"neon", LineScanChoice::UNKNOWN, widest},
+    };
+    for (LineScanPath path : LINE_SCAN_PATHS) {
+        if (line_scan_path_available(path))
+            cases.push_back({line_scan_path_name(path), LineScanChoice::NAMED, path});
+        else
+            cases.push_back({line_scan_path_name(path), LineScanChoice::UNAVAILABLE, widest});
+    }
+    for (const Case& c : cases) {
+        LineScanPath path = LineScanPath::PORTABLE;
+        EXPECT_EQ(line_scan_path_for(c.value, path), c.choice)
+            << "value \"" << (c.value != nullptr ? c.value : "(unset)") << "\"";
+        EXPECT_EQ(path, c.path) << "value \"" << (c.value != nullptr ? c.value : "(unset)") << "\"";
+    }
+}
+
+// The first scan takes its path from ERRTXT_SCAN, and keeps it.
+TEST(LineScanTest, FirstScanResolvesThePathFromTheVariable) {
+    const LineScanPath before = line_scan_path();
+    std::string bytes(LINE_SCAN_LEAD - 1, '-');
+    bytes += "\nab\nxy\n" + std::string(400, 'z');
+    const char* end = bytes.data() + bytes.size();
+    const LineScanRequest request{end, end, "xy", 2, 0, 218};
+    for (LineScanPath path : LINE_SCAN_PATHS) {
+        if (!line_scan_path_available(path)) continue;
+        ASSERT_EQ(setenv(LINE_SCAN_VARIABLE, line_scan_path_name(path), 1), 0);
+        reset_line_scan_path();
+        const LineScanResult found = line_scan_kernel()(bytes.data() + LINE_SCAN_LEAD, request);
+        EXPECT_EQ(found.event, LineScanEvent::KEY_LINE) << line_scan_path_name(path);
+        EXPECT_EQ(found.at - bytes.data(), static_cast<std::ptrdiff_t>(LINE_SCAN_LEAD + 3));
+        EXPECT_EQ(line_scan_kernel(), line_scan_kernel_of(path)) << line_scan_path_name(path);
+        EXPECT_EQ(line_scan_path(), path);
+    }
+    unsetenv(LINE_SCAN_VARIABLE);
+    reset_line_scan_path();
+    EXPECT_EQ(line_scan_path(), widest_line_scan_path());
     use_line_scan_path(before);
 }
 

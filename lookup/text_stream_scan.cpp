@@ -6,24 +6,39 @@
 // `capacity` delivered bytes, every `capacity` bytes from the line's first
 // piece (a CR LF is never split: it delivers one LF, which ends the piece).
 // The line scan (line_scan.h) finds the line starts that begin with the
-// prefix, and the lines that long (each covers a window without an LF);
-// only in those are pieces counted one by one, here.
+// prefix and the piece starts inside lines that long (each covers a window
+// without an LF); here only the line that a block starts inside and the
+// block's short rest are judged.
 //
 // Raw bytes are compared with the prefix. For a prefix without an LF that
 // suffices: a piece whose delivered bytes begin with the prefix holds no LF
 // among them, and there the delivered bytes are the raw ones. A raw match
 // that is no delivered one is read and compared by the caller, as any piece.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "lookup/byte_words.h"
 #include "lookup/line_scan.h"
-#include "lookup/line_scan_judge.h"
 #include "lookup/text_stream.h"
 
 namespace {
 
 constexpr char LF = '\n';
 constexpr char CR = '\r';
+
+// The position after the last LF before `at`. There is an LF at or before
+// at[-1] with readable bytes back to it, and at least a word's bytes before
+// that LF (the stream keeps a lead in front of its block).
+const char* after_last_line_feed(const char* at) {
+    const std::uint64_t feeds = byte_word_of(LF);
+    const char* word_end = at;
+    for (;;) {
+        const std::uint64_t marks = equal_bytes(load_byte_word(word_end - BYTE_WORD_SIZE), feeds);
+        if (marks != 0) return word_end - BYTE_WORD_SIZE + last_marked_byte(marks) + 1;
+        word_end -= BYTE_WORD_SIZE;
+    }
+}
 
 }  // namespace
 
@@ -106,37 +121,26 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
                                   prefix_length,
                                   key_offset,
                                   capacity};
+    if (from == end_) return {end_, false};
+    const LineScanResult found = scan(raw + from, request);
+    const std::size_t at = static_cast<std::size_t>(found.at - raw);
+    if (found.event == LineScanEvent::KEY_LINE) return {at, true};
+
+    // The rest of the block, shorter than a stretch and the key offset, line
+    // by line. None of its lines has a piece start inside it before the
+    // block's end (LINE_SCAN_MIN_CAPACITY). A line that the block ends
+    // inside is where the scan stops, judged or not: its piece ends in the
+    // next block.
+    std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
+    if (line == end_) return {end_, false};
+    bool judged = line < at;
     for (;;) {
-        if (from == end_) return {end_, false};
-        const LineScanResult found = scan(raw + from, request);
-        const std::size_t at = static_cast<std::size_t>(found.at - raw);
-        switch (found.event) {
-            case LineScanEvent::KEY_LINE: return {at, true};
-            case LineScanEvent::LONG_LINE: {
-                const std::size_t line = static_cast<std::size_t>(found.line - raw);
-                const ScanStop rest = pass_line_pieces(line, at + LINE_SCAN_STRETCH - 1, prefix,
-                                                       prefix_length, capacity);
-                if (rest.done) return rest;
-                from = rest.at;
-                break;
-            }
-            case LineScanEvent::LIMIT: {
-                // The rest of the block, shorter than a stretch and the key
-                // offset, line by line. None of its lines has a piece start
-                // inside it before the block's end (LINE_SCAN_MIN_CAPACITY).
-                std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
-                bool judged = line < at;
-                for (;;) {
-                    if (!judged &&
-                        (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
-                        return {line, true};
-                    const void* feed = std::memchr(raw + line, LF, end_ - line);
-                    if (feed == nullptr) return {line, true};  // its piece ends in the next block
-                    line = static_cast<std::size_t>(static_cast<const char*>(feed) - raw) + 1;
-                    if (line == end_) return {end_, false};
-                    judged = false;
-                }
-            }
-        }
+        if (!judged && (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
+            return {line, true};
+        const void* feed = std::memchr(raw + line, LF, end_ - line);
+        if (feed == nullptr) return {line, true};  // its piece ends in the next block
+        line = static_cast<std::size_t>(static_cast<const char*>(feed) - raw) + 1;
+        if (line == end_) return {end_, false};
+        judged = false;
     }
 }

@@ -1,0 +1,250 @@
+// The scan's one algorithm, written once over a type of vector operations
+// and instantiated once per instruction set: line_scan_portable.cpp,
+// line_scan_sse2.cpp and line_scan_avx2.cpp, each compiled for its own
+// instruction set. Every function here is a template over that type, which
+// each of those files declares in an anonymous namespace: so no function
+// compiled for one instruction set is ever shared with a file of another.
+//
+// The type `V` offers, for vectors of V::WIDTH bytes (a divisor of
+// LINE_SCAN_STRETCH, at most 32):
+//   V::Vector                  the vector
+//   V::splat(byte)             the byte in every lane
+//   V::load(at)                the bytes at `at`, unaligned
+//   V::equal(a, b)             lanes that are equal marked, the others clear
+//   V::both(a, b), V::either(a, b)   marks in both, in either
+//   V::none(v)                 no lane marked
+//   V::marks(v)                bit i set for lane i marked (lane 0 at the lowest address)
+//
+// Per stretch of LINE_SCAN_STRETCH bytes the hot loop makes two comparisons
+// per vector (for LFs, loaded a byte early so that they mark the positions
+// that start a line, and for the key byte at its offset) and an AND, and
+// asks only whether anything showed: a candidate, or a window without an LF.
+// What shows is judged in plain code, stretch by stretch, in order. A
+// window without an LF lies in a line that may be long: its start is found
+// by looking back (the window before held an LF), its LF by going on with
+// the vectors, each once, and the scan then goes on behind that LF.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "lookup/line_scan.h"
+
+namespace line_scan_generic {
+
+inline constexpr std::ptrdiff_t STRETCH = static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH);
+
+// Whether the scan stops at the piece start `at`: its raw bytes begin with
+// the key, or the block ends before they can tell.
+template <class V>
+inline bool stops_at_piece(const char* at, const LineScanRequest& request) {
+    if (request.end - at < static_cast<std::ptrdiff_t>(request.key_length)) return true;
+    for (std::size_t i = 0; i < request.key_length; ++i)
+        if (at[i] != request.key[i]) return false;
+    return true;
+}
+
+// The position after the last LF before `at`. Its loads reach up to
+// V::WIDTH - 1 bytes before that LF.
+template <class V>
+inline const char* after_last_feed(const char* at) {
+    const typename V::Vector feed = V::splat('\n');
+    for (;;) {
+        at -= V::WIDTH;
+        const std::uint32_t marks = V::marks(V::equal(V::load(at), feed));
+        if (marks != 0) return at + (32 - std::countl_zero(marks));
+    }
+}
+
+// The first LF in [at, end), or nullptr: four vectors a turn while they
+// fit, for the long lines it crosses.
+template <class V>
+inline const char* first_feed(const char* at, const char* end) {
+    constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
+    const typename V::Vector feed = V::splat('\n');
+    for (; end - at >= 4 * W; at += 4 * W) {
+        const typename V::Vector f0 = V::equal(V::load(at), feed);
+        const typename V::Vector f1 = V::equal(V::load(at + W), feed);
+        const typename V::Vector f2 = V::equal(V::load(at + 2 * W), feed);
+        const typename V::Vector f3 = V::equal(V::load(at + 3 * W), feed);
+        if (V::none(V::either(V::either(f0, f1), V::either(f2, f3)))) continue;
+        break;
+    }
+    for (; end - at >= W; at += W) {
+        const std::uint32_t marks = V::marks(V::equal(V::load(at), feed));
+        if (marks != 0) return at + std::countr_zero(marks);
+    }
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
+// The pieces after the first of the line that starts at `line`, whose LF
+// lies at or after `search`: compared with the key. Answers true with
+// `found` set where the scan stops, else false with `next` the line start
+// behind the line's LF.
+template <class V>
+[[gnu::noinline]] bool pass_long_line(const char* line, const char* search,
+                                      const LineScanRequest& request, LineScanResult& found,
+                                      const char*& next) {
+    const char* feed = first_feed<V>(search, request.end);
+    const std::size_t capacity = request.capacity;
+    if (feed == nullptr) {
+        // The line goes on in the next block. A piece is known to be full
+        // when its capacity and one raw byte more (the CR of a CR LF
+        // delivers nothing) lie in the block; the first piece not known to
+        // be full is where the scan stops.
+        const char* piece = line;
+        while (request.end - piece > static_cast<std::ptrdiff_t>(capacity)) {
+            piece += capacity;
+            if (stops_at_piece<V>(piece, request)) break;
+        }
+        found = {LineScanEvent::KEY_LINE, piece};
+        return true;
+    }
+    // Delivered bytes before the LF: a CR LF delivers the LF alone.
+    const char* text_end = feed[-1] == '\r' ? feed - 1 : feed;
+    for (const char* piece = line + capacity; piece <= text_end; piece += capacity) {
+        if (stops_at_piece<V>(piece, request)) {
+            found = {LineScanEvent::KEY_LINE, piece};
+            return true;
+        }
+    }
+    next = feed + 1;
+    return false;
+}
+
+// The window [at - 1, at + STRETCH - 1) holds no LF: whether the line
+// through it, which starts at `line`, is shorter than a piece. Most such
+// lines are: measured only as far as that takes, they cost a look back and
+// a look ahead of a few vectors, in the scan's loop.
+template <class V>
+inline bool is_short_line(const char* at, const LineScanRequest& request, const char*& line) {
+    constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
+    const typename V::Vector feed = V::splat('\n');
+    line = after_last_feed<V>(at - 1);
+    // A text of `capacity` bytes or more has its LF at line + capacity or
+    // later (one more with a CR before it): an LF found before that ends a
+    // short line. The loads may pass that point, never the block's end; the
+    // last bytes before it are looked at one by one, so that every path
+    // decides alike.
+    const char* reach = line + request.capacity + 1;
+    const char* lf = nullptr;
+    const char* ahead = at + STRETCH - 1;
+    for (; ahead < reach && request.end - ahead >= W; ahead += W) {
+        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
+        if (marks != 0) {
+            lf = ahead + std::countr_zero(marks);
+            break;
+        }
+    }
+    if (lf == nullptr && ahead < reach && ahead < request.end) {
+        const char* last = reach < request.end ? reach : request.end;
+        lf = static_cast<const char*>(
+            std::memchr(ahead, '\n', static_cast<std::size_t>(last - ahead)));
+    }
+    return lf != nullptr &&
+           static_cast<std::size_t>(lf - line) - (lf[-1] == '\r') < request.capacity;
+}
+
+// The candidates of [at, at + length), `length` a multiple of V::WIDTH, in
+// order: true with `found` set at the first where the scan stops.
+template <class V>
+[[gnu::noinline]] bool judge_candidates(const char* at, std::size_t length,
+                                        const LineScanRequest& request, LineScanResult& found) {
+    const typename V::Vector feed = V::splat('\n');
+    const typename V::Vector key = V::splat(request.key[request.key_offset]);
+    for (std::size_t k = 0; k < length; k += V::WIDTH) {
+        const typename V::Vector feeds = V::equal(V::load(at - 1 + k), feed);
+        std::uint32_t candidates =
+            V::marks(V::both(feeds, V::equal(V::load(at + request.key_offset + k), key)));
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const char* line = at + k + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (stops_at_piece<V>(line, request)) {
+                found = {LineScanEvent::KEY_LINE, line};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The feeds and the candidates of the stretch at `at`, folded: `feeds`
+// marks the lanes of any vector that hold an LF, `candidates` those that
+// hold a candidate.
+template <class V>
+inline void fold_stretch(const char* at, typename V::Vector feed, typename V::Vector key,
+                         std::size_t key_offset, typename V::Vector& feeds,
+                         typename V::Vector& candidates) {
+    constexpr std::size_t N = LINE_SCAN_STRETCH / V::WIDTH;
+    typename V::Vector f = V::equal(V::load(at - 1), feed);
+    feeds = f;
+    candidates = V::both(f, V::equal(V::load(at + key_offset), key));
+    for (std::size_t k = 1; k < N; ++k) {
+        f = V::equal(V::load(at - 1 + k * V::WIDTH), feed);
+        feeds = V::either(feeds, f);
+        candidates = V::either(candidates,
+                               V::both(f, V::equal(V::load(at + key_offset + k * V::WIDTH), key)));
+    }
+}
+
+template <class V>
+LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
+    static_assert(LINE_SCAN_STRETCH % V::WIDTH == 0 && V::WIDTH <= 32);
+    const typename V::Vector feed = V::splat('\n');
+    const typename V::Vector key = V::splat(request.key[request.key_offset]);
+    const std::size_t key_offset = request.key_offset;
+    LineScanResult found{LineScanEvent::LIMIT, from};
+    const char* at = from;
+    const char* line = nullptr;
+    const char* next = nullptr;
+    // Two stretches a turn, so that one test of the candidates covers both.
+    // (A block shorter than two stretches has no last turn to start at.)
+    const char* const last_turn =
+        request.stop - from >= 2 * STRETCH ? request.stop - 2 * STRETCH : nullptr;
+    while (last_turn != nullptr && at <= last_turn) {
+        typename V::Vector first_feeds, first_candidates, second_feeds, second_candidates;
+        fold_stretch<V>(at, feed, key, key_offset, first_feeds, first_candidates);
+        fold_stretch<V>(at + STRETCH, feed, key, key_offset, second_feeds, second_candidates);
+        const typename V::Vector candidates = V::either(first_candidates, second_candidates);
+        // Three tests and branches, kept apart so that each stays one.
+        if (__builtin_expect(V::none(candidates), 1) &&
+            __builtin_expect(!V::none(first_feeds), 1) &&
+            __builtin_expect(!V::none(second_feeds), 1)) {
+            at += 2 * STRETCH;
+            continue;
+        }
+        // In order: the first stretch's line when it holds no LF (then no
+        // candidate either), the candidates, the second stretch's line.
+        // (Asked again through the marks: reusing the tests above would make
+        // the compiler keep their results in the loop, as flags.)
+        if (V::marks(first_feeds) == 0 && !is_short_line<V>(at, request, line)) {
+            if (pass_long_line<V>(line, at + STRETCH - 1, request, found, next)) return found;
+            at = next;
+            continue;
+        }
+        if (V::marks(candidates) != 0 && judge_candidates<V>(at, 2 * STRETCH, request, found))
+            return found;
+        if (V::marks(second_feeds) == 0 && !is_short_line<V>(at + STRETCH, request, line)) {
+            if (pass_long_line<V>(line, at + 2 * STRETCH - 1, request, found, next)) return found;
+            at = next;
+            continue;
+        }
+        at += 2 * STRETCH;
+    }
+    while (request.stop - at >= STRETCH) {
+        typename V::Vector feeds, candidates;
+        fold_stretch<V>(at, feed, key, key_offset, feeds, candidates);
+        if (V::marks(candidates) != 0 && judge_candidates<V>(at, STRETCH, request, found))
+            return found;
+        if (V::marks(feeds) == 0 && !is_short_line<V>(at, request, line)) {
+            if (pass_long_line<V>(line, at + STRETCH - 1, request, found, next)) return found;
+            at = next;
+            continue;
+        }
+        at += STRETCH;
+    }
+    return {LineScanEvent::LIMIT, at};
+}
+
+}  // namespace line_scan_generic
