@@ -24,6 +24,7 @@
 #include "outcome/exit_status.h"
 #include "outcome/failure_reason.h"
 #include "text/encoding_option.h"
+#include "text/escape.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -42,8 +43,9 @@ TextBuffer textBuffer;
 
 int run_lookup(const LookupOptions& options) {
     if (options.key.size() > MAX_KEY_LENGTH) {
-        print_message("the key \"" + options.key + "\" has " + std::to_string(options.key.size()) +
-                      " bytes; a key has at most " + std::to_string(MAX_KEY_LENGTH));
+        print_message("the key \"" + text::cut_key(options.key) + "\" has " +
+                      std::to_string(options.key.size()) + " bytes; a key has at most " +
+                      std::to_string(MAX_KEY_LENGTH));
         return EXIT_USAGE_OR_FAILURE;
     }
     if (options.key.find('\0') != std::string::npos) {

@@ -119,6 +119,12 @@ TEST_F(LookupCommandTest, SampleFile) {
          "",
          "errtxt: the key \"1234567890123456\" has 16 bytes; a key has at most 15\n",
          2},
+        {"KeyOf100000Bytes",
+         {"lookup", SAMPLE, std::string(100000, 'k')},
+         "",
+         "errtxt: the key \"" + std::string(32, 'k') +
+             "...\" has 100000 bytes; a key has at most 15\n",
+         2},
     };
     for (const auto& c : cases) check(c, run(c.args));
 }

@@ -54,9 +54,11 @@ int main(int argc, char** argv) {
                                        (near ? " (did you mean '" + *near + "'?)" : "") +
                                        "; the commands are " + known);
         }
-        if (const auto unknown =
-                unknown_option_sentence(*app.get_subcommand(command), argc, argv, 2))
+        const CLI::App& chosen = *app.get_subcommand(command);
+        if (const auto unknown = unknown_option_sentence(chosen, argc, argv, 2))
             return usage_error(command, *unknown);
+        if (const auto empty = empty_value_sentence(chosen, argc, argv, 2))
+            return usage_error(command, *empty);
     } else if (const auto unknown = unknown_option_sentence(app, argc, argv, 1)) {
         return usage_error("", *unknown);
     }

@@ -147,13 +147,17 @@ int run_show(const ShowOptions& options) {
                 print_message(not_found_sentence(key, host));
                 worst = std::max(worst, EXIT_NOT_FOUND);
                 break;
-            case ViewportOutcome::REFUSED:
+            case ViewportOutcome::REFUSED: {
                 // What was shown before comes before the message.
                 if (!out.flush()) return out.report();
-                print_message(key + ": ZORMain answered " + std::to_string(result.status) + ": " +
+                std::string named = text::cut_key(key);
+                if (named.size() < key.size())
+                    named += " (" + std::to_string(key.size()) + " bytes)";
+                print_message(named + ": ZORMain answered " + std::to_string(result.status) + ": " +
                               describe_zor_main_status(result.status));
                 worst = std::max(worst, EXIT_USAGE_OR_FAILURE);
                 break;
+            }
         }
         host.close_viewport();
         if (trace) trace->look_at_files(0);

@@ -111,6 +111,19 @@ TEST(ShowCommand, OutputAndStatusTable) {
          "",
          "errtxt: 1234567890123456: ZORMain answered 16: the key is longer than 15 bytes\n",
          2},
+        // A long key is cut in the message, as check cuts it, with its length.
+        {"a key of 100,000 bytes",
+         {std::string(100000, 'k')},
+         "",
+         "errtxt: " + std::string(32, 'k') +
+             "... (100000 bytes): ZORMain answered 16: the key is longer than 15 bytes\n",
+         2},
+        {"a key of 40 bytes stays whole",
+         {std::string(40, 'k')},
+         "",
+         "errtxt: " + std::string(40, 'k') +
+             ": ZORMain answered 16: the key is longer than 15 bytes\n",
+         2},
         {"a refused key escaped",
          {"\x1b]0;title\x07"
           "789012345"},
@@ -811,6 +824,31 @@ TEST(ShowCommand, TraceShowsTheFilesLock) {
     static const std::regex opened(
         R"(event file opened: \S+/ERROR\.TXT as descriptor \d+, read-locked\n)");
     EXPECT_TRUE(std::regex_search(run.err, opened)) << run.err;
+}
+
+// Short of descriptors, the trace still tells the file's open and close,
+// and says what it could not see rather than leave it out.
+TEST(ShowCommand, TraceShortOfDescriptorsSaysWhatItMisses) {
+    TempDirectory dir;
+    dir.write("ERROR.TXT", SAMPLE);
+    static const std::regex opened(R"(event file opened: \S+/ERROR\.TXT as descriptor \d+)");
+    static const std::regex closed(R"(event file closed: \S+/ERROR\.TXT)");
+    bool shown = false;
+    bool lock_not_seen = false;
+    for (int limit = 4; limit <= 16 && !lock_not_seen; ++limit) {
+        const std::string command =
+            "ulimit -n " + std::to_string(limit) + " && exec \"$0\" show --trace 100";
+        const ProgramRun run =
+            run_program("/bin/sh", {"-c", command, ERRTXT_PROGRAM}, options_in(dir.str()));
+        if (run.status != 0) continue;  // too few to load the module or open the file
+        shown = true;
+        EXPECT_TRUE(std::regex_search(run.err, opened)) << limit << "\n" << run.err;
+        EXPECT_TRUE(std::regex_search(run.err, closed)) << limit << "\n" << run.err;
+        lock_not_seen =
+            run.err.find(", lock not seen (Too many open files)\n") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(lock_not_seen);
 }
 
 // --file: the module's search for ERROR.TXT answers another file.

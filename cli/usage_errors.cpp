@@ -94,6 +94,37 @@ std::optional<std::string> unknown_option_sentence(const CLI::App& command, int 
     return std::nullopt;
 }
 
+std::optional<std::string> empty_value_sentence(const CLI::App& command, int argc, char** argv,
+                                                int first) {
+    for (int index = first; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--") break;
+        if (argument.size() < 2 || argument[0] != '-') continue;
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const CLI::Option* option = command.get_option_no_throw(name);
+        if (option == nullptr || option->get_positional() || option->get_items_expected_min() == 0)
+            continue;
+        // What to give: the value's name (COLSxROWS), or the values a
+        // choice takes (TEXT:{text,json,sarif}); a bare TEXT says nothing.
+        const std::string type = option->get_type_name();
+        const std::size_t colon = type.find(':');
+        std::string give;
+        if (colon != std::string::npos)
+            give = "; give one of " + type.substr(colon + 1);
+        else if (!type.empty() && type != "TEXT")
+            give = "; give " + name + " " + type;
+        if (equals != std::string::npos) {
+            if (equals + 1 == argument.size()) return name + "= has an empty value" + give;
+            continue;
+        }
+        if (index + 1 < argc && argv[index + 1][0] == '\0')
+            return name + " has an empty value" + give;
+        ++index;  // its value
+    }
+    return std::nullopt;
+}
+
 int usage_error(const std::string& command, const std::string& text) {
     print_message(text);
     if (command.empty())

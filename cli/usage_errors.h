@@ -21,6 +21,14 @@ std::optional<std::string> nearest_word(const std::string& word,
 std::optional<std::string> unknown_option_sentence(const CLI::App& command, int argc, char** argv,
                                                    int first);
 
+// The first option of argv[first...] (before a "--") that `command` knows
+// as one taking a value and that is given an empty one: "--size=" (which
+// the parser would answer with the next argument) or "--size" followed by
+// "". An empty value would be taken for none given. Answers the sentence
+// for it, or nothing.
+std::optional<std::string> empty_value_sentence(const CLI::App& command, int argc, char** argv,
+                                                int first);
+
 // Writes "errtxt: TEXT" (print_message escapes its bytes) and the line
 // pointing at the --help of `command` ("" for the program); answers the
 // usage status.

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -14,7 +16,7 @@ namespace {
 // is seen even from the same process.
 std::string lock_state(const std::string& path) {
     const int probe = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) return "";
+    if (probe < 0) return std::string(", lock not seen (") + std::strerror(errno) + ")";
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -22,6 +24,8 @@ std::string lock_state(const std::string& path) {
     if (fcntl(probe, F_OFD_GETLK, &lock) == 0) {
         if (lock.l_type == F_RDLCK) state = ", read-locked";
         if (lock.l_type == F_WRLCK) state = ", write-locked";
+    } else {
+        state = std::string(", lock not seen (") + std::strerror(errno) + ")";
     }
     close(probe);
     return state;
@@ -29,14 +33,25 @@ std::string lock_state(const std::string& path) {
 
 }  // namespace
 
-OpenFileWatch::OpenFileWatch() : before_(look()) {}
+OpenFileWatch::OpenFileWatch() : directory_(opendir("/proc/self/fd")) {
+    if (directory_ == nullptr) directory_error_ = errno;
+    look(before_);
+}
 
-std::map<int, std::string> OpenFileWatch::look() const {
-    std::map<int, std::string> files;
-    DIR* directory = opendir("/proc/self/fd");
-    if (directory == nullptr) return files;
-    const int own = dirfd(directory);
-    while (const dirent* entry = readdir(directory)) {
+OpenFileWatch::~OpenFileWatch() {
+    if (directory_ != nullptr) closedir(directory_);
+}
+
+bool OpenFileWatch::look(std::map<int, std::string>& files) {
+    files.clear();
+    if (directory_ == nullptr) {
+        errno = directory_error_;
+        return false;
+    }
+    rewinddir(directory_);
+    const int own = dirfd(directory_);
+    errno = 0;
+    while (const dirent* entry = readdir(directory_)) {
         char* end = nullptr;
         const long number = std::strtol(entry->d_name, &end, 10);
         if (end == entry->d_name || *end != '\0' || number == own) continue;
@@ -48,18 +63,27 @@ std::map<int, std::string> OpenFileWatch::look() const {
         const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
         if (length <= 0) continue;
         files[descriptor] = std::string(target, static_cast<std::size_t>(length));
+        errno = 0;
     }
-    closedir(directory);
-    return files;
+    return errno == 0;
 }
 
 std::vector<std::string> OpenFileWatch::changes() {
-    std::map<int, std::string> now = look();
+    std::map<int, std::string> now;
+    std::vector<std::string> texts;
+    if (!look(now)) {
+        // Nothing is known of what opened or closed: the last look stands.
+        if (!failure_told_)
+            texts.push_back(std::string("open files not watched (") + std::strerror(errno) +
+                            "): opens and closes are missing here");
+        failure_told_ = true;
+        return texts;
+    }
+    failure_told_ = false;
     for (const auto& [descriptor, path] : before_) {
         const auto found = now.find(descriptor);
         if (found != now.end() && found->second == path) now.erase(found);
     }
-    std::vector<std::string> texts;
     for (const auto& [descriptor, path] : open_) {
         const auto found = now.find(descriptor);
         if (found == now.end() || found->second != path)

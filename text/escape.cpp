@@ -71,6 +71,13 @@ std::string printable_text(std::string_view bytes) {
     return out;
 }
 
+std::string cut_key(std::string_view key) {
+    constexpr std::size_t LONGEST_WHOLE = 40;
+    constexpr std::size_t CUT_AFTER = 32;
+    if (key.size() <= LONGEST_WHOLE) return std::string(key);
+    return std::string(key.substr(0, CUT_AFTER)) + "...";
+}
+
 std::string json_string_text(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

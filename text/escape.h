@@ -32,6 +32,12 @@ bool is_invisible_character(char32_t code_point);
 // 0x80 or more (not part of valid UTF-8) as \xHH as well.
 std::string printable_text(std::string_view bytes);
 
+// A key as a message names it, before its bytes are made printable: whole
+// when it has at most 40 bytes, else its first 32 and "...", so that a key
+// of 100,000 bytes does not fill the screen. The cut check makes in its
+// quoted keys; the message tells the length beside it.
+std::string cut_key(std::string_view key);
+
 // The contents of a JSON string, without its quotes: '"' and '\' escaped,
 // control bytes (below 0x20, and 0x7F) as \u00XX (upper-case hex), valid
 // UTF-8 sequences as they are, except those of invisible characters, which

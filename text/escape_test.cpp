@@ -199,3 +199,14 @@ TEST(BytesBesideText, ValidityReplacementAndHex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CutKey, WholeUpTo40BytesThenCutAfter32) {
+    EXPECT_EQ(text::cut_key(""), "");
+    EXPECT_EQ(text::cut_key(std::string(40, 'k')), std::string(40, 'k'));
+    EXPECT_EQ(text::cut_key(std::string(41, 'k')), std::string(32, 'k') + "...");
+    EXPECT_EQ(text::cut_key(std::string(100000, 'k')), std::string(32, 'k') + "...");
+}
+
+}  // namespace
