@@ -29,6 +29,10 @@ esac
 echo
 "$build/bin/drawing_benchmark" "$@"
 
+# errtxt lsp: from a change to its diagnostics, beside check's analysis.
+echo
+"$build/bin/lsp_benchmark" "$@"
+
 # Peak memory of one lookup over the whole file (at the default block size).
 if [ -x /usr/bin/time ]; then
     echo

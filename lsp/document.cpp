@@ -17,23 +17,20 @@ std::string hex_code_point(char32_t code_point) {
 
 }  // namespace
 
-Snapshot::Snapshot(const std::string& text, const BufferCodec& codec, const AnalysisChoice& choice,
-                   PositionEncoding encoding)
-    : text_(text), codec_(codec), index_(text, encoding) {
-    starts_.push_back(0);
-    for (const char* p = text.data();
-         (p = static_cast<const char*>(std::memchr(p, '\n', text.size() - (p - text.data())))) !=
-         nullptr;
-         ++p)
-        starts_.push_back(static_cast<std::size_t>(p - text.data()) + 1);
-
-    SavedBytes saved = codec.encode(text);
-    if (saved.bytes.size() > choice.max_size) {
+Snapshot::Snapshot(const std::string& text, const LineIndex& index, const BufferCodec& codec,
+                   const AnalysisChoice& choice)
+    : text_(text), codec_(codec), index_(index) {
+    // UTF-8 is saved as it is held: the analysis reads the text itself.
+    SavedBytes saved;
+    const bool as_held = codec.kind() == BufferCodec::Kind::UTF8;
+    if (!as_held) saved = codec.encode(text);
+    const std::size_t saved_size = as_held ? text.size() : saved.bytes.size();
+    if (saved_size > choice.max_size) {
         DocumentDiagnostic too_large;
         too_large.range = {0, line_text_end(1)};
         too_large.error = true;
         too_large.code = "too-large";
-        too_large.message = "this document is saved as " + std::to_string(saved.bytes.size()) +
+        too_large.message = "this document is saved as " + std::to_string(saved_size) +
                             " bytes, more than the " + std::to_string(choice.max_size) +
                             " bytes that errtxt lsp checks (its --max-size): it is not checked";
         diagnostics_.push_back(std::move(too_large));
@@ -50,8 +47,9 @@ Snapshot::Snapshot(const std::string& text, const BufferCodec& codec, const Anal
                              ": the file would hold a '?' in its place, which is what is checked";
         diagnostics_.push_back(std::move(diagnostic));
     }
-    analysis_ = std::make_unique<ErrorFileAnalysis>(std::move(saved.bytes), choice.encoding,
-                                                    choice.warnings);
+    saved_bytes_ = std::move(saved.bytes);
+    analysis_ = std::make_unique<ErrorFileAnalysis>(as_held ? std::string_view(text) : saved_bytes_,
+                                                    choice.encoding, choice.warnings);
     for (const AnalysedFinding& finding : analysis_->findings()) {
         DocumentDiagnostic diagnostic;
         const std::size_t begin = text_offset(finding.line, finding.column);
@@ -85,18 +83,18 @@ Snapshot::Snapshot(const std::string& text, const BufferCodec& codec, const Anal
 std::size_t Snapshot::line_text_end(int line) const {
     if (line < 1) return 0;
     const std::size_t index = static_cast<std::size_t>(line);
-    if (index >= starts_.size()) return text_.size();
-    std::size_t end = starts_[index] - 1;
-    if (end > starts_[index - 1] && text_[end - 1] == '\r') --end;
+    if (index >= starts().size()) return text_.size();
+    std::size_t end = starts()[index] - 1;
+    if (end > starts()[index - 1] && text_[end - 1] == '\r') --end;
     return end;
 }
 
 std::size_t Snapshot::text_offset(int line, std::size_t column) const {
     if (line < 1) return 0;
-    if (static_cast<std::size_t>(line) > starts_.size()) return text_.size();
-    const std::size_t begin = starts_[static_cast<std::size_t>(line) - 1];
-    const std::size_t end = static_cast<std::size_t>(line) < starts_.size()
-                                ? starts_[static_cast<std::size_t>(line)] - 1
+    if (static_cast<std::size_t>(line) > starts().size()) return text_.size();
+    const std::size_t begin = starts()[static_cast<std::size_t>(line) - 1];
+    const std::size_t end = static_cast<std::size_t>(line) < starts().size()
+                                ? starts()[static_cast<std::size_t>(line)] - 1
                                 : text_.size();
     if (codec_.kind() == BufferCodec::Kind::UTF8) return std::min(begin + column, end);
     // Another encoding: the line's characters counted in saved bytes.
@@ -111,14 +109,15 @@ std::size_t Snapshot::text_offset(int line, std::size_t column) const {
 }
 
 int Snapshot::line_of(std::size_t offset) const {
-    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
-                            starts_.begin());
+    return static_cast<int>(std::upper_bound(starts().begin(), starts().end(), offset) -
+                            starts().begin());
 }
 
 void Document::change(int version, std::string text) {
     snapshot_.reset();
     version_ = version;
     text_ = std::move(text);
+    index_ = LineIndex(text_, index_.encoding());
 }
 
 void Document::change_range(int version, TextRange range, const std::string& insert) {
@@ -127,6 +126,7 @@ void Document::change_range(int version, TextRange range, const std::string& ins
     range.begin = std::min(range.begin, text_.size());
     range.end = std::clamp(range.end, range.begin, text_.size());
     text_.replace(range.begin, range.end - range.begin, insert);
+    index_.replace(range.begin, range.end, insert.size(), text_);
 }
 
 void Document::set_codec(BufferCodec codec) {
@@ -134,8 +134,8 @@ void Document::set_codec(BufferCodec codec) {
     codec_ = std::move(codec);
 }
 
-const Snapshot& Document::snapshot(const AnalysisChoice& choice, PositionEncoding encoding) {
-    if (!snapshot_) snapshot_ = std::make_unique<Snapshot>(text_, codec_, choice, encoding);
+const Snapshot& Document::snapshot(const AnalysisChoice& choice) {
+    if (!snapshot_) snapshot_ = std::make_unique<Snapshot>(text_, index_, codec_, choice);
     return *snapshot_;
 }
 

@@ -58,8 +58,9 @@ struct AnalysisChoice {
 // The analysis of one version.
 class Snapshot {
 public:
-    Snapshot(const std::string& text, const BufferCodec& codec, const AnalysisChoice& choice,
-             PositionEncoding encoding);
+    // `index` is the text's; both must outlive the snapshot.
+    Snapshot(const std::string& text, const LineIndex& index, const BufferCodec& codec,
+             const AnalysisChoice& choice);
 
     const LineIndex& index() const { return index_; }
     const std::vector<DocumentDiagnostic>& diagnostics() const { return diagnostics_; }
@@ -73,29 +74,35 @@ public:
     std::size_t line_text_end(int line) const;
     // The line (from 1, ending at LF) that holds a text offset.
     int line_of(std::size_t offset) const;
-    int line_count() const { return static_cast<int>(starts_.size()); }
+    int line_count() const { return static_cast<int>(starts().size()); }
 
 private:
     const std::string& text_;
     const BufferCodec& codec_;
-    LineIndex index_;
-    std::vector<std::size_t> starts_;  // of the lines ending at LF, in the text
+    const LineIndex& index_;
+    // The starts of the lines ending at LF, in the text.
+    const std::vector<std::size_t>& starts() const { return index_.lf_line_starts(); }
+    std::string saved_bytes_;  // what the analysis reads, unless it reads the text itself
     std::unique_ptr<ErrorFileAnalysis> analysis_;
     std::vector<DocumentDiagnostic> diagnostics_;
 };
 
 class Document {
 public:
-    Document(std::string uri, int version, std::string text, BufferCodec codec)
+    Document(std::string uri, int version, std::string text, BufferCodec codec,
+             PositionEncoding encoding)
         : uri_(std::move(uri)),
           version_(version),
           text_(std::move(text)),
-          codec_(std::move(codec)) {}
+          codec_(std::move(codec)),
+          index_(text_, encoding) {}
 
     const std::string& uri() const { return uri_; }
     int version() const { return version_; }
     const std::string& text() const { return text_; }
     const BufferCodec& codec() const { return codec_; }
+    // The text's lines, kept up to date with every change.
+    const LineIndex& index() const { return index_; }
 
     // A new version of the text; the analysis of the old one is dropped.
     void change(int version, std::string text);
@@ -105,7 +112,7 @@ public:
     void forget_analysis() { snapshot_.reset(); }
 
     // The analysis of the current version.
-    const Snapshot& snapshot(const AnalysisChoice& choice, PositionEncoding encoding);
+    const Snapshot& snapshot(const AnalysisChoice& choice);
     bool analysed() const { return snapshot_ != nullptr; }
 
 private:
@@ -113,6 +120,7 @@ private:
     int version_;
     std::string text_;
     BufferCodec codec_;
+    LineIndex index_;
     std::unique_ptr<Snapshot> snapshot_;
 };
 

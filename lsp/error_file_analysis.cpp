@@ -129,23 +129,24 @@ std::vector<QuickFix> fixes_for(const Finding& finding, const LineStarts& lines)
 
 }  // namespace
 
-// The bytes stay where the analysis, which refers to them, finds them.
+// The analysis refers to the bytes, which the document keeps.
 struct ErrorFileAnalysis::State {
-    State(std::string file, const std::string& encoding)
-        : bytes(std::move(file)), analysis(bytes, text::TextCodec::open(encoding)) {}
+    State(std::string_view file, const std::string& encoding)
+        : bytes(file), analysis(bytes, text::TextCodec::open(encoding)) {}
 
-    std::string bytes;
+    std::string_view bytes;
     FileAnalysis analysis;
     mutable std::optional<std::vector<EntrySummary>> entries;
 };
 
-ErrorFileAnalysis::ErrorFileAnalysis(std::string bytes, const std::string& encoding,
+ErrorFileAnalysis::ErrorFileAnalysis(std::string_view bytes, const std::string& encoding,
                                      const std::vector<std::string>& warnings)
-    : state_(std::make_unique<State>(std::move(bytes), encoding)) {
+    : state_(std::make_unique<State>(bytes, encoding)) {
     WarningOptions options;
     std::string reason;
     for (const std::string& value : warnings) add_warning_option(value, options, reason);
     const std::vector<Reported> reported = state_->analysis.reported(options);
+    if (reported.empty()) return;  // most versions: no line looked at again
     const LineStarts lines(state_->bytes);
     findings_.reserve(reported.size());
     for (const Reported& item : reported) {
@@ -172,7 +173,7 @@ ErrorFileAnalysis::ErrorFileAnalysis(std::string bytes, const std::string& encod
 
 ErrorFileAnalysis::~ErrorFileAnalysis() = default;
 
-const std::string& ErrorFileAnalysis::bytes() const { return state_->bytes; }
+std::string_view ErrorFileAnalysis::bytes() const { return state_->bytes; }
 
 const std::string& ErrorFileAnalysis::encoding_used() const {
     return state_->analysis.encoding().resolved.name();

@@ -64,11 +64,11 @@ class ErrorFileAnalysis {
 public:
     // `encoding` is a name as --encoding takes it, known to be valid
     // (valid_encoding); `warnings` -W values (valid_warning_option).
-    ErrorFileAnalysis(std::string bytes, const std::string& encoding,
+    ErrorFileAnalysis(std::string_view bytes, const std::string& encoding,
                       const std::vector<std::string>& warnings);
     ~ErrorFileAnalysis();
 
-    const std::string& bytes() const;
+    std::string_view bytes() const;
     // The encoding the text is read in: "UTF-8", "CP437", ...
     const std::string& encoding_used() const;
 

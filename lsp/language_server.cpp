@@ -353,7 +353,8 @@ void LanguageServer::did_open(const Json& params) {
     const int version = static_cast<int>(integer_member(item, "version"));
     BufferCodec codec =
         choose_buffer_codec(settings_.encoding, disk_bytes(uri, settings_.max_size), text);
-    documents_[uri] = std::make_unique<Document>(uri, version, std::move(text), std::move(codec));
+    documents_[uri] =
+        std::make_unique<Document>(uri, version, std::move(text), std::move(codec), encoding_);
     if (std::find(pending_.begin(), pending_.end(), uri) == pending_.end()) pending_.push_back(uri);
 }
 
@@ -365,7 +366,7 @@ void LanguageServer::did_change(const Json& params) {
     for (const Json& change : changes) {
         std::string text = string_member(change, "text");
         if (change.contains("range")) {
-            const LineIndex index(document.text(), encoding_);
+            const LineIndex& index = document.index();
             const Json& range = change["range"];
             const std::size_t begin = index.offset_of(position_member(range, "start"));
             const std::size_t end = index.offset_of(position_member(range, "end"));
@@ -392,7 +393,7 @@ AnalysisChoice LanguageServer::choice() const {
 std::string LanguageServer::analyse_pending() {
     const std::string uri = pending_.front();
     auto found = documents_.find(uri);
-    if (found != documents_.end()) found->second->snapshot(choice(), encoding_);
+    if (found != documents_.end()) found->second->snapshot(choice());
     return uri;
 }
 
@@ -439,7 +440,7 @@ void LanguageServer::publish(const std::string& uri) {
     // version waits for its own.
     if (!document.analysed()) return;
     std::erase(pending_, uri);
-    const Snapshot& snapshot = document.snapshot(choice(), encoding_);
+    const Snapshot& snapshot = document.snapshot(choice());
     Json diagnostics = Json::array();
     for (const DocumentDiagnostic& diagnostic : snapshot.diagnostics())
         diagnostics.push_back(diagnostic_json(uri, snapshot, diagnostic));
@@ -455,7 +456,7 @@ std::size_t LanguageServer::offset_member(const Snapshot& snapshot, const Json& 
 
 LanguageServer::Json LanguageServer::hover(const Json& params) {
     Document& document = document_of(params);
-    const Snapshot& snapshot = document.snapshot(choice(), encoding_);
+    const Snapshot& snapshot = document.snapshot(choice());
     const std::size_t offset = offset_member(snapshot, params, "position");
     const EntrySummary* entry = entry_at(snapshot, offset);
     if (entry == nullptr) return nullptr;
@@ -469,13 +470,13 @@ LanguageServer::Json LanguageServer::hover(const Json& params) {
 
 LanguageServer::Json LanguageServer::document_symbols(const Json& params) {
     Document& document = document_of(params);
-    return lsp::document_symbols(document.snapshot(choice(), encoding_), document.uri(),
+    return lsp::document_symbols(document.snapshot(choice()), document.uri(),
                                  hierarchical_symbols_);
 }
 
 LanguageServer::Json LanguageServer::definition(const Json& params) {
     Document& document = document_of(params);
-    const Snapshot& snapshot = document.snapshot(choice(), encoding_);
+    const Snapshot& snapshot = document.snapshot(choice());
     const EntrySummary* entry = entry_at(snapshot, offset_member(snapshot, params, "position"));
     if (entry == nullptr) return nullptr;
     const std::optional<TextRange> place = found_place(snapshot, *entry);
@@ -485,7 +486,7 @@ LanguageServer::Json LanguageServer::definition(const Json& params) {
 
 LanguageServer::Json LanguageServer::code_actions(const Json& params) {
     Document& document = document_of(params);
-    const Snapshot& snapshot = document.snapshot(choice(), encoding_);
+    const Snapshot& snapshot = document.snapshot(choice());
     const Json& range = member(params, "range");
     const std::size_t begin = offset_member(snapshot, range, "start");
     const std::size_t end = std::max(begin, offset_member(snapshot, range, "end"));

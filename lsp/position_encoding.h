@@ -39,7 +39,13 @@ class LineIndex {
 public:
     LineIndex(std::string_view text, PositionEncoding encoding);
 
+    PositionEncoding encoding() const { return encoding_; }
     std::size_t line_count() const { return starts_.size(); }
+    // The starts of the lines that end at LF alone (as the module reads the
+    // file): the same as the protocol's unless the text holds a lone CR.
+    const std::vector<std::size_t>& lf_line_starts() const {
+        return lf_starts_.empty() ? starts_ : lf_starts_;
+    }
     // Where a line begins, and where its text ends (before its line end).
     std::size_t line_start(std::size_t line) const { return starts_[line]; }
     std::size_t line_end(std::size_t line) const;
@@ -48,6 +54,11 @@ public:
     // inside a character, or between a CR and its LF, counts as the start of
     // that character or line end.
     Position position_of(std::size_t offset) const;
+
+    // Follows an edit of the text: the bytes from `begin` to `end` were
+    // replaced with `inserted` bytes, and `text` is the text now. Only the
+    // lines the edit touches are read again; the starts after them move.
+    void replace(std::size_t begin, std::size_t end, std::size_t inserted, std::string_view text);
 
     // The byte offset of a position. A line beyond the last gives the end of
     // the text; a column beyond the line's end gives that end; a column
@@ -58,6 +69,7 @@ private:
     std::string_view text_;
     PositionEncoding encoding_;
     std::vector<std::size_t> starts_;
+    std::vector<std::size_t> lf_starts_;  // empty while no lone CR came
 };
 
 }  // namespace lsp

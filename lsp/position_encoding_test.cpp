@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace lsp {
@@ -78,6 +80,40 @@ TEST(PositionEncoding, TheClientsOfferDecides) {
     EXPECT_EQ(negotiate_encoding(offered({"utf-16"})), PositionEncoding::UTF16);
     EXPECT_EQ(negotiate_encoding(offered("utf-8")), PositionEncoding::UTF16);
     EXPECT_EQ(negotiate_encoding(json("nonsense")), PositionEncoding::UTF16);
+}
+
+}  // namespace
+}  // namespace lsp
+
+namespace lsp {
+namespace {
+
+// Edits as editors send them, on texts of line ends of every kind: the
+// index that follows the edits is the index of the text they leave.
+TEST(PositionEncoding, AnIndexFollowsEditsAsIfBuiltAnew) {
+    std::mt19937 random(20261231);
+    const std::string pieces[] = {"a", "\xC3\xA9", "\n", "\r", "\r\n", "\xF0\x9F\x98\x80", "bc"};
+    auto some_text = [&](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text = some_text(random() % 12);
+        LineIndex index(text, PositionEncoding::UTF16);
+        for (int edit = 0; edit < 20; ++edit) {
+            const std::size_t begin = random() % (text.size() + 1);
+            const std::size_t end = begin + random() % (text.size() - begin + 1);
+            const std::string inserted = some_text(random() % 4);
+            text.replace(begin, end - begin, inserted);
+            index.replace(begin, end, inserted.size(), text);
+            const LineIndex fresh(text, PositionEncoding::UTF16);
+            ASSERT_EQ(index.line_count(), fresh.line_count()) << round << " " << edit;
+            for (std::size_t line = 0; line < fresh.line_count(); ++line)
+                ASSERT_EQ(index.line_start(line), fresh.line_start(line)) << round << " " << edit;
+            ASSERT_EQ(index.lf_line_starts(), fresh.lf_line_starts()) << round << " " << edit;
+        }
+    }
 }
 
 }  // namespace
