@@ -1,8 +1,7 @@
 // errtxt lsp: the time from a change to its diagnostics, beside the time
-// check's analysis takes on the same bytes, on generated files of 64 KiB,
-// 1 MiB and 16 MiB. The change is one character typed in the middle of
-// the document, sent as a range, as editors send it; the diagnostics are
-// published as the server loop publishes them.
+// check's analysis (the pipeline up to its findings) takes on the same bytes, on generated files of
+// 64 KiB, 1 MiB and 16 MiB. The change is one character typed in the middle of the document, sent
+// as a range, as editors send it; the diagnostics are published as the server loop publishes them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,9 +16,7 @@
 #include "bench/error_file_generator.h"
 #include "lsp/language_server.h"
 #include "text/text_codec.h"
-#include "tools/diagnostic_report.h"
-#include "tools/encoding_check.h"
-#include "tools/file_check.h"
+#include "tools/file_analysis.h"
 
 namespace {
 
@@ -47,9 +44,8 @@ void BM_CheckAnalysis(benchmark::State& state) {
     const std::string& bytes = generated(static_cast<std::size_t>(state.range(0)));
     const text::TextCodec codec = text::TextCodec::open(text::TextCodec::AUTO);
     for (auto _ : state) {
-        const FileEncoding encoding = encoding_for(codec, bytes);
-        std::vector<Reported> findings = apply_warning_options(
-            check_error_file(bytes, &encoding, {.keep_texts = false, .done_before = {}}), {});
+        const FileAnalysis analysis(bytes, codec);
+        std::vector<Reported> findings = analysis.reported({});
         benchmark::DoNotOptimize(findings);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
