@@ -402,53 +402,62 @@ TEST_F(ViewInTmux, SearchHelpHalfPagesWheelAndStrayKeys) {
     };
     // 41 lines, 25 rows of text: the first search finds Line 30 and shows
     // it as far up as the last page lets it.
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 1-25/41 60%"), "lines 1-25/41 60%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 1-25/41 60%"),
+              "200 in ERROR.TXT: lines 1-25/41 60%");
     keys({"/", "L", "i", "n", "e", " ", "3"});
     EXPECT_EQ(wait_for_bottom_line(server, "/Line 3"), "/Line 3");
     keys({"Enter"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 17-41/41 100% (END)"),
-              "lines 17-41/41 100% (END)");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 17-41/41 100% (END)"),
+              "200 in ERROR.TXT: lines 17-41/41 100% (END)");
     EXPECT_NE(server.capture().find("\033[7mLine 3"), std::string::npos)
         << "the match highlighted:\n"
         << server.capture();
     keys({"?", "L", "i", "n", "e", " ", "0", "5", "Enter"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 6-30/41 73%"), "lines 6-30/41 73%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 6-30/41 73%"),
+              "200 in ERROR.TXT: lines 6-30/41 73%");
     keys({"/", "n", "o", "n", "e", "s", "u", "c", "h", "Enter"});
     EXPECT_EQ(wait_for_bottom_line(server, "Pattern not found"), "Pattern not found");
 
     keys({"h"});
-    // The help's last line drawn, the screen is whole.
-    EXPECT_NE(server.wait_for_text("Press any key to close this help.")
-                  .find("errtxt view: keys, as in less"),
+    // The help scrolls to its last line; the screen is whole.
+    EXPECT_NE(server.wait_for_text("errtxt view: keys, as in less").find("a line down"),
               std::string::npos);
-    keys({"x"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 6-30/41 73%"), "lines 6-30/41 73%");
+    keys({"G"});
+    EXPECT_NE(server.wait_for_text("q  Q  Esc  Ctrl-C").find("this help"), std::string::npos);
+    keys({"q"});
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 6-30/41 73%"),
+              "200 in ERROR.TXT: lines 6-30/41 73%");
 
     // Half a page of 25 rows is 12 lines.
     keys({"d"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 17-41/41 100% (END)"),
-              "lines 17-41/41 100% (END)");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 17-41/41 100% (END)"),
+              "200 in ERROR.TXT: lines 17-41/41 100% (END)");
     keys({"C-u"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 5-29/41 70%"), "lines 5-29/41 70%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 5-29/41 70%"),
+              "200 in ERROR.TXT: lines 5-29/41 70%");
     keys({"3", "j"});
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 8-32/41 78%"), "lines 8-32/41 78%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 8-32/41 78%"),
+              "200 in ERROR.TXT: lines 8-32/41 78%");
 
     // Alt-j: Esc and j at once.
     keys({"M-j"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(directory_.read("status"), "") << "Alt-j did not close the viewer";
-    EXPECT_EQ(bottom_line_of(plain_screen(server.capture())), "lines 8-32/41 78%");
+    EXPECT_EQ(bottom_line_of(plain_screen(server.capture())),
+              "200 in ERROR.TXT: lines 8-32/41 78%");
 
     // The wheel as a terminal reports it (X10 mouse: ESC [ M, the button
     // 64 or 65 plus 32, the column and the row plus 32): three lines a turn.
     ASSERT_EQ(
         server.run({"send-keys", "-t", "view", "-H", "1b", "5b", "4d", "60", "21", "21"}).status,
         0);
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 5-29/41 70%"), "lines 5-29/41 70%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 5-29/41 70%"),
+              "200 in ERROR.TXT: lines 5-29/41 70%");
     ASSERT_EQ(
         server.run({"send-keys", "-t", "view", "-H", "1b", "5b", "4d", "61", "21", "21"}).status,
         0);
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 8-32/41 78%"), "lines 8-32/41 78%");
+    EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 8-32/41 78%"),
+              "200 in ERROR.TXT: lines 8-32/41 78%");
 
     keys({"Escape"});
     EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
@@ -461,7 +470,8 @@ TEST_F(ViewInTmux, FileOfAnotherName) {
     ASSERT_TRUE(server.start(100, 30, view_command(directory_, "--file texts/other.msg 101")));
     EXPECT_NE(server.wait_for_text("101 From another file").find("   Its text."),
               std::string::npos);
-    EXPECT_EQ(wait_for_bottom_line(server, "lines 1-2/2 100% (END)"), "lines 1-2/2 100% (END)");
+    EXPECT_EQ(wait_for_bottom_line(server, "101 in texts/other.msg: lines 1-2/2 100% (END)"),
+              "101 in texts/other.msg: lines 1-2/2 100% (END)");
     ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
     EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
 }
@@ -516,7 +526,8 @@ TEST_F(ViewInTmux, SignalsRestoreTheTerminal) {
             "/status.part'; stty -a > '" + directory.str() + "/stty'; mv '" + directory.str() +
             "/status.part' '" + directory.str() + "/status'; exec sleep 600";
         ASSERT_TRUE(server.start(100, 30, command));
-        EXPECT_EQ(wait_for_bottom_line(server, "lines 1-25/41 60%"), "lines 1-25/41 60%");
+        EXPECT_EQ(wait_for_bottom_line(server, "200 in ERROR.TXT: lines 1-25/41 60%"),
+                  "200 in ERROR.TXT: lines 1-25/41 60%");
         const pid_t viewer = viewer_process(server);
         ASSERT_GT(viewer, 0);
         ASSERT_EQ(kill(viewer, c.signal_number), 0);

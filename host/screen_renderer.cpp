@@ -73,6 +73,7 @@ PicturedCell picture_cell(const SurfaceCell& cell) {
     pictured.foreground = cell.foreground;
     pictured.background = cell.background;
     pictured.reverse = (cell.flags & CELL_REVERSE) != 0;
+    pictured.match = (cell.flags & CELL_MATCH) != 0;
     pictured.cursor = (cell.flags & CELL_CURSOR) != 0;
 
     if (cell.glyph == 0) {

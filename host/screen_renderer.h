@@ -41,6 +41,7 @@ struct PicturedCell {
     std::int32_t foreground = 0;   // colour index as painted
     std::int32_t background = 0;
     bool reverse = false;  // CELL_REVERSE: drawn highlighted
+    bool match = false;    // CELL_MATCH: a match of the last search
     bool cursor = false;   // CELL_CURSOR: the focus window's caret
 };
 

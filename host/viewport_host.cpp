@@ -302,7 +302,7 @@ std::string ViewportHost::describe_window(WindowHandle window) const {
 ViewportHost::EditorView ViewportHost::editor_view() const {
     EditorView view;
     if (editor_ == WINDOW_NONE) return view;
-    edit_query_view(editor_, &view.top_line, nullptr);
+    edit_query_view(editor_, &view.top_line, &view.first_column);
     edit_query_page(editor_, &view.rows, nullptr);
     view.lines = static_cast<std::uint32_t>(editor_lines().size());
     return view;
@@ -331,6 +331,18 @@ void ViewportHost::select_in_editor(std::uint32_t first, std::uint32_t end) {
     if (editor_ == WINDOW_NONE) return;
     send_message(editor_, ED_SET_SELECTION, first, end);
     run_until_idle();
+}
+
+void ViewportHost::highlight_in_editor(const std::vector<EditRange>& ranges) {
+    if (editor_ == WINDOW_NONE) return;
+    send_message(editor_, ED_SET_HIGHLIGHTS, reinterpret_cast<MessageParam>(ranges.data()),
+                 ranges.size());
+    run_until_idle();
+}
+
+std::string ViewportHost::editor_encoding() const {
+    const char* name = editor_ == WINDOW_NONE ? nullptr : edit_query_encoding(editor_);
+    return name == nullptr ? "UTF-8" : name;
 }
 
 std::optional<std::uint32_t> ViewportHost::editor_selection() const {

@@ -111,6 +111,12 @@ public:
     void set_encoding(std::string name) { encoding_ = std::move(name); }
     const std::string& encoding() const { return encoding_; }
 
+    // The smallest surface that holds the help window around the smallest
+    // viewport (MIN_VIEWPORT_COLUMNS by MIN_VIEWPORT_ROWS).
+    DisplaySize smallest_surface() const {
+        return {MIN_VIEWPORT_COLUMNS + margin_columns_, MIN_VIEWPORT_ROWS + margin_rows_};
+    }
+
     // Gives the module a viewport for `key`. A viewport still open is closed
     // first. Needs load() and one of the fit_ calls before.
     ViewportResult open_viewport(const std::string& key);
@@ -131,12 +137,13 @@ public:
     std::string editor_text() const;
     std::vector<std::string> editor_lines() const;
 
-    // Where the edit control stands: its first line shown, the rows of text
-    // it shows, and its lines.
+    // Where the edit control stands: its first line and column shown, the
+    // rows of text it shows, and its lines.
     struct EditorView {
         std::uint32_t top_line = 0;
         std::uint32_t rows = 0;
         std::uint32_t lines = 0;
+        std::uint32_t first_column = 0;
     };
     EditorView editor_view() const;
 
@@ -153,6 +160,14 @@ public:
 
     // The selection's first byte, when something is selected.
     std::optional<std::uint32_t> editor_selection() const;
+
+    // The edit control's ED_SET_HIGHLIGHTS (none: an empty list), then the
+    // loop until idle.
+    void highlight_in_editor(const std::vector<EditRange>& ranges);
+
+    // The encoding the edit control draws its text in ("UTF-8" when there
+    // is none), for decoding its bytes as the reader sees them.
+    std::string editor_encoding() const;
 
     // Runs the message loop until idle (painting included).
     void run_until_idle();

@@ -70,6 +70,7 @@ struct EditControl {
     uint32_t first_column = 0;
     uint32_t selection_first = 0;  // byte offsets; equal when nothing is selected
     uint32_t selection_end = 0;
+    std::vector<EditRange> highlights;  // by their first byte; none empty
 };
 
 using ControlTable = std::unordered_map<WindowHandle, std::unique_ptr<EditControl>>;
@@ -189,22 +190,38 @@ uint32_t prefix_columns(const EditControl& control, const Line& line, uint32_t l
     return platform::text_columns(control.codec.decode(bytes), TAB_WIDTH);
 }
 
-// Marks the cells of a row (columns from `first` on) that show selected
-// bytes as highlighted; a selected TAB highlights the blanks it stands for.
-void mark_selection(const EditControl& control, const Line& line, uint32_t first,
-                    std::vector<SurfaceCell>& row) {
-    if (control.selection_first >= control.selection_end || control.selection_end <= line.offset ||
-        control.selection_first >= line.offset + line.length) {
+// Sets `flag` on the cells of a row (columns from `first` on) that show
+// bytes [range_first, range_end); a TAB in the range flags the blanks it
+// stands for.
+void mark_range(const EditControl& control, const Line& line, uint32_t range_first,
+                uint32_t range_end, uint32_t first, uint32_t flag, std::vector<SurfaceCell>& row) {
+    if (range_first >= range_end || range_end <= line.offset ||
+        range_first >= line.offset + line.length) {
         return;
     }
-    const uint32_t from = std::max(control.selection_first, line.offset) - line.offset;
-    const uint32_t to = std::min(control.selection_end, line.offset + line.length) - line.offset;
+    const uint32_t from = std::max(range_first, line.offset) - line.offset;
+    const uint32_t to = std::min(range_end, line.offset + line.length) - line.offset;
     const uint32_t start = prefix_columns(control, line, from);
     const uint32_t end = prefix_columns(control, line, to);
     for (uint32_t column = std::max(start, first); column < end && column - first < row.size();
          ++column) {
-        row[column - first].flags |= CELL_REVERSE;
+        row[column - first].flags |= flag;
     }
+}
+
+// Marks the selection highlighted and the highlights as matches.
+void mark_selection(const EditControl& control, const Line& line, uint32_t first,
+                    std::vector<SurfaceCell>& row) {
+    // The first highlight that may reach into the line: they are in order
+    // and do not overlap once cut to the text.
+    auto range = std::lower_bound(
+        control.highlights.begin(), control.highlights.end(), line.offset,
+        [](const EditRange& highlight, uint32_t offset) { return highlight.end <= offset; });
+    for (; range != control.highlights.end() && range->first < line.offset + line.length; ++range) {
+        mark_range(control, line, range->first, range->end, first, CELL_MATCH, row);
+    }
+    mark_range(control, line, control.selection_first, control.selection_end, first, CELL_REVERSE,
+               row);
 }
 
 void paint(WindowHandle window, const EditControl& control) {
@@ -293,6 +310,7 @@ MessageResult import(WindowHandle window, EditControl& control, MessageParam poi
     control.lines.swap(lines);
     control.longest = longest;
     control.selection_first = control.selection_end = 0;
+    control.highlights.clear();
 
     *point = static_cast<uint32_t>(at + inserted);
     if (inserted > 0) {
@@ -334,6 +352,39 @@ uint32_t line_of(const EditControl& control, uint32_t offset) {
     return after == control.lines.begin()
                ? 0
                : static_cast<uint32_t>(after - control.lines.begin() - 1);
+}
+
+MessageResult set_highlights(WindowHandle window, EditControl& control, MessageParam address,
+                             MessageParam count) {
+    control.highlights.clear();
+    invalidate_window(window);
+    const auto* ranges = reinterpret_cast<const EditRange*>(address);
+    if (ranges == nullptr || count == 0) {
+        return 1;
+    }
+    const auto size = static_cast<uint32_t>(control.text.size());
+    std::vector<EditRange> kept;
+    kept.reserve(static_cast<size_t>(count & 0xFFFFFFFFu));
+    for (MessageParam i = 0; i < (count & 0xFFFFFFFFu); ++i) {
+        const uint32_t first = std::min(ranges[i].first, size);
+        const uint32_t end = std::min(ranges[i].end, size);
+        if (first < end) {
+            kept.push_back({first, end});
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const EditRange& a, const EditRange& b) { return a.first < b.first; });
+    // Overlapping ranges become one, so that they stay in order by their end too.
+    std::vector<EditRange> merged;
+    for (const EditRange& range : kept) {
+        if (!merged.empty() && range.first <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, range.end);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    control.highlights.swap(merged);
+    return 1;
 }
 
 MessageResult select(WindowHandle window, EditControl& control, MessageParam first,
@@ -445,6 +496,7 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
         case ED_IMPORT: return import(window, *control, param1, param2);
         case ED_FIND: return find(*control, param1, param2);
         case ED_SET_SELECTION: return select(window, *control, param1, param2);
+        case ED_SET_HIGHLIGHTS: return set_highlights(window, *control, param1, param2);
         case ED_SET_CHANGED:
             control->changed = (param1 & 0xFFFFFFFFu) != 0;
             invalidate_window(window);

@@ -694,6 +694,45 @@ TEST_F(EditControlTest, SelectionIsHighlightedAndBroughtIntoView) {
     EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(3u, 10u));
 }
 
+// ED_SET_HIGHLIGHTS: every range's cells painted as matches, the selection
+// highlighted over them; the view stays; ranges cut to the text, in any
+// order, overlapping or not; an import or an empty list drops them.
+TEST_F(EditControlTest, HighlightsMarkEveryMatch) {
+    const WindowHandle editor = make_editor(0, 10, 3);
+    // The wide characters take two cells each: a range of their bytes marks both.
+    import_text(editor,
+                "ab ab ab\n\xe6\x97\xa5"
+                "ab\t.\nlast ab\n");
+    // Window rows count from the bottom: y 2 is the first line.
+    const auto marks = [&](int32_t y) {
+        run_until_idle();
+        update_windows();
+        std::string shown;
+        for (int32_t x = 0; x < 10; ++x) {
+            const uint32_t flags = cell_at(x, y).flags;
+            shown += (flags & CELL_REVERSE) ? '^' : (flags & CELL_MATCH) ? '~' : '.';
+        }
+        return shown;
+    };
+    const EditRange ranges[] = {{6, 8}, {0, 2}, {3, 5}, {9, 12}, {14, 16}, {16, 17}, {22, 99}};
+    EXPECT_EQ(send_message(editor, ED_SET_HIGHLIGHTS, reinterpret_cast<MessageParam>(ranges),
+                           std::size(ranges)),
+              1u);
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
+    EXPECT_EQ(marks(2), "~~.~~.~~..");
+    EXPECT_EQ(marks(1), "~~..~~~~~.") << "the wide character and a TAB's blanks";
+    EXPECT_EQ(marks(0), ".....~~...") << "the last range cut at the text's end";
+    send_message(editor, ED_SET_SELECTION, 3, 5);
+    EXPECT_EQ(marks(2), "~~.^^.~~..") << "the current match distinct";
+
+    EXPECT_EQ(send_message(editor, ED_SET_HIGHLIGHTS, 0, 0), 1u);
+    EXPECT_EQ(marks(2), "...^^.....");
+    send_message(editor, ED_SET_HIGHLIGHTS, reinterpret_cast<MessageParam>(ranges), 1);
+    EXPECT_EQ(marks(2), "...^^.~~..");
+    import_text(editor, "ab ab ab\n");
+    EXPECT_EQ(marks(2), "..........") << "an import drops them";
+}
+
 TEST_F(EditControlTest, QueriesNeedALiveControl) {
     const WindowHandle editor = make_editor(BOTH_BARS, 8, 4);
     import_text(editor, "kept\n");

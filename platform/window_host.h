@@ -96,6 +96,7 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
 #define CELL_CURSOR 0x1u  /* the focus window's caret */
 #define CELL_REVERSE 0x2u /* drawn highlighted (a focused button, a title) */
 #define CELL_WIDE 0x4u    /* a wide character: it covers the next cell as well */
+#define CELL_MATCH 0x8u   /* a match of the last search (ED_SET_HIGHLIGHTS) */
 
 /* Combining code points a cell holds after its glyph (as many as a
  * wide-character terminal cell holds); the code points of a longer cluster
@@ -180,6 +181,19 @@ typedef struct EditFind {
  * its line is not shown, the view moves to show it at the top; when its
  * first column is not shown, to show it. Answers 1. */
 #define ED_SET_SELECTION 0x01E1u
+
+typedef struct EditRange {
+    uint32_t first; /* byte offsets: the first, and one past the last */
+    uint32_t end;
+} EditRange;
+
+/* p1 the address of `p2` EditRanges (0 of them: none), which the control
+ * copies: from now on, until the next import or ED_SET_HIGHLIGHTS, the cells
+ * that show their bytes are painted with CELL_MATCH, as every match of a
+ * search is shown beside the current one (the selection). Ranges are cut to
+ * the text; the view does not move. Answers 1, or 0 when the control cannot
+ * keep them (and then keeps none). */
+#define ED_SET_HIGHLIGHTS 0x01E2u
 
 /* ---- Message boxes and the tone ---- */
 

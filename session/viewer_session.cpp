@@ -5,7 +5,9 @@
 
 #include "host/screen_renderer.h"
 #include "outcome/exit_status.h"
+#include "session/help_screen.h"
 #include "session/key_bindings.h"
+#include "text/escape.h"
 #include "text/utf8_encoder.h"
 
 namespace {
@@ -18,55 +20,42 @@ constexpr std::uint32_t WHEEL_LINES = 3;
 // A count stops growing here: more lines than any entry has.
 constexpr std::uint32_t MAX_COUNT = 1000000;
 
-const char* const HELP_LINES[] = {
-    "errtxt view: keys, as in less",
-    "",
-    "  j  e  Down  Enter  Ctrl-N  Ctrl-E   one line down    (N j: N lines)",
-    "  k  y  Up  Ctrl-P  Ctrl-Y            one line up      (N k: N lines)",
-    "  f  Space  PgDn  Ctrl-F  Ctrl-V      one page down",
-    "  b  PgUp  Ctrl-B                     one page up",
-    "  d  Ctrl-D                           half a page down (N d: N lines from now on)",
-    "  u  Ctrl-U                           half a page up",
-    "  g  <  Home                          the first line   (N g: line N)",
-    "  G  >  End                           the last page    (N G: line N)",
-    "  Left  Right                         one column sideways",
-    "  mouse wheel                         three lines",
-    "  /pattern  ?pattern                  search forward, backward (plain text)",
-    "  /  ?  then Enter                    search again with the last pattern",
-    "  n  N                                the next match, the one before",
-    "  Ctrl-L  Ctrl-R  r                   draw the screen again",
-    "  h  H                                this help",
-    "  q  Q  Esc  Ctrl-C                   close",
-    "",
-    "While typing a pattern: Backspace, Ctrl-U erases it, Esc cancels.",
-    "",
-    "Press any key to close this help.",
-};
+// Patterns the history keeps; the oldest goes first.
+constexpr std::size_t HISTORY_LIMIT = 100;
 
-// A picture of text lines on a blank display.
-ScreenPicture text_picture(DisplaySize size, const std::vector<std::string>& lines) {
-    ScreenPicture picture;
-    picture.columns = size.columns;
-    picture.rows = size.rows;
-    picture.cells.assign(static_cast<std::size_t>(size.columns) * size.rows, PicturedCell{});
-    for (PicturedCell& cell : picture.cells) {
-        cell.foreground = -1;
-        cell.background = -2;
-    }
-    for (std::uint32_t row = 0; row < size.rows && row < lines.size(); ++row)
-        for (std::uint32_t column = 0; column < size.columns && column < lines[row].size();
-             ++column) {
-            // The help is ASCII: one character per cell.
-            const char character = lines[row][column];
-            PicturedCell& cell =
-                picture.cells[static_cast<std::size_t>(row) * size.columns + column];
-            cell.text = std::string(1, character);
-            cell.glyphs = std::u32string(1, static_cast<char32_t>(character));
-        }
-    return picture;
+// Any character a reader can type into a pattern: no control (C0, DEL, C1).
+bool is_pattern_character(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
+
+BottomLine message(std::string text) { return BottomLine{std::move(text), true, false}; }
+
+std::string percent_of(std::uint64_t part, std::uint64_t whole) {
+    return std::to_string(whole == 0 ? 100 : part * 100 / whole) + "%";
 }
 
-bool is_pattern_character(char32_t c) { return c >= 0x20 && c <= 0x7E; }
+// The words of a message that says the display is too small, wrapped to it,
+// over all of it.
+ScreenPicture too_small_picture(DisplaySize size, DisplaySize needed) {
+    const std::string text = "The terminal (" + std::to_string(size.columns) + "x" +
+                             std::to_string(size.rows) + ") is too small; errtxt view needs " +
+                             std::to_string(needed.columns) + "x" + std::to_string(needed.rows) +
+                             ". q closes.";
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > size.columns) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    lines.push_back(line);
+    // help_picture leaves the last row to the bottom line, which is empty.
+    return help_picture(size, lines, 0);
+}
 
 }  // namespace
 
@@ -100,14 +89,16 @@ void ViewerSession::sound_tone(void* context, std::uint32_t, std::uint32_t) {
     static_cast<ViewerSession*>(context)->display_.bell();
 }
 
+std::string ViewerSession::where() const {
+    // Bytes of a key or a path never steer the display.
+    const std::string file = host_.found_file();
+    return text::printable_text(key_) + (file.empty() ? "" : " in " + text::printable_text(file));
+}
+
 BottomLine ViewerSession::position_line() const {
     if (note_) return *note_;
+    if (!not_found_line_.empty()) return message(not_found_line_);
     BottomLine line;
-    if (!not_found_line_.empty()) {
-        line.text = not_found_line_;
-        line.message = true;
-        return line;
-    }
     const ViewportHost::EditorView view = host_.editor_view();
     if (view.lines == 0) {
         line.text = "(no lines)";
@@ -116,14 +107,41 @@ BottomLine ViewerSession::position_line() const {
     const std::uint32_t first = std::min(view.top_line + 1, view.lines);
     const std::uint32_t last =
         std::min(view.top_line + std::max<std::uint32_t>(view.rows, 1), view.lines);
-    line.text = "lines " + std::to_string(first) + "-" + std::to_string(last) + "/" +
-                std::to_string(view.lines) + " " +
-                std::to_string(static_cast<std::uint64_t>(last) * 100 / view.lines) + "%";
+    line.text = where() + ": lines " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                std::to_string(view.lines) + " " + percent_of(last, view.lines);
     if (last == view.lines) line.text += " (END)";
     return line;
 }
 
+BottomLine ViewerSession::full_position_line() const {
+    if (!not_found_line_.empty()) return message(not_found_line_);
+    const ViewportHost::EditorView view = host_.editor_view();
+    const auto bytes = static_cast<std::uint32_t>(host_.editor_text().size());
+    if (view.lines == 0)
+        return message(where() + ": no lines, " + std::to_string(bytes) + " bytes");
+    const std::uint32_t first = std::min(view.top_line + 1, view.lines);
+    const std::uint32_t last =
+        std::min(view.top_line + std::max<std::uint32_t>(view.rows, 1), view.lines);
+    // As less: the byte after the last line shown.
+    const std::uint32_t byte = host_.editor_line_offset(last);
+    return message(where() + ": lines " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                   std::to_string(view.lines) + ", column " +
+                   std::to_string(view.first_column + 1) + ", byte " + std::to_string(byte) + "/" +
+                   std::to_string(bytes) + " " + percent_of(byte, bytes));
+}
+
+bool ViewerSession::display_too_small() const {
+    const DisplaySize size = display_.size();
+    const DisplaySize needed = host_.smallest_surface();
+    return size.columns < needed.columns || size.rows < needed.rows;
+}
+
 void ViewerSession::show_surface() {
+    if (display_too_small()) {
+        display_.set_bottom_line(BottomLine{});
+        display_.show(too_small_picture(display_.size(), host_.smallest_surface()));
+        return;
+    }
     display_.set_bottom_line(position_line());
     display_.show(picture_current_surface());
 }
@@ -158,6 +176,8 @@ void ViewerSession::move_half_page(ViewerAction action, std::optional<std::uint3
 
 std::optional<std::u32string> ViewerSession::read_pattern(char lead) {
     std::u32string pattern;
+    std::u32string typed;  // what the reader typed before going through the history
+    std::size_t browsing = history_.size();  // history_.size(): not in the history
     for (;;) {
         note_ = BottomLine{std::string(1, lead) + text::to_utf8(pattern), false, true};
         show_surface();
@@ -172,6 +192,12 @@ std::optional<std::u32string> ViewerSession::read_pattern(char lead) {
             pattern.pop_back();
         } else if (event.is_character(control('U'))) {
             pattern.clear();
+        } else if (event.is_key(ViewerKey::UP) && browsing > 0) {
+            if (browsing == history_.size()) typed = pattern;
+            pattern = history_[--browsing];
+        } else if (event.is_key(ViewerKey::DOWN) && browsing < history_.size()) {
+            ++browsing;
+            pattern = browsing == history_.size() ? typed : history_[browsing];
         } else if (event.kind == ViewerEvent::Kind::RESIZE) {
             follow_display_size();
         } else if (event.kind == ViewerEvent::Kind::CHARACTER &&
@@ -183,20 +209,47 @@ std::optional<std::u32string> ViewerSession::read_pattern(char lead) {
     }
 }
 
+void ViewerSession::remember(const std::u32string& pattern) {
+    history_.erase(std::remove(history_.begin(), history_.end(), pattern), history_.end());
+    history_.push_back(pattern);
+    if (history_.size() > HISTORY_LIMIT) history_.erase(history_.begin());
+}
+
 void ViewerSession::start_search(bool backward) {
     const std::optional<std::u32string> typed = read_pattern(backward ? '?' : '/');
     note_.reset();
     if (!typed) return;
     // An empty pattern searches again with the last one, this way.
     const bool again = typed->empty();
-    if (!again) pattern_ = text::to_utf8(*typed);
+    if (!again) {
+        pattern_ = *typed;
+        remember(pattern_);
+        find_matches();
+    }
     pattern_backward_ = backward;
     search(backward, again);
 }
 
+void ViewerSession::find_matches() {
+    if (!text_) {
+        text::TextCodec codec = text::TextCodec::open("UTF-8");
+        try {
+            codec = text::TextCodec::open(host_.editor_encoding());
+        } catch (const text::UnknownEncoding&) {
+            // The control drew its text in this encoding: it is known.
+        }
+        text_.emplace(host_.editor_text(), codec);
+    }
+    matches_ = text_->find_all(pattern_, search_ignores_case(case_mode_, pattern_));
+    std::vector<EditRange> ranges;
+    ranges.reserve(matches_.size());
+    for (const TextMatch& match : matches_) ranges.push_back({match.first, match.end});
+    host_.highlight_in_editor(ranges);
+}
+
 void ViewerSession::search(bool backward, bool again) {
     if (pattern_.empty()) {
-        note_ = BottomLine{"No previous pattern", true, false};
+        note_ = message("No previous pattern");
         return;
     }
     // From the match shown, else from the view: forward from the second
@@ -210,37 +263,94 @@ void ViewerSession::search(bool backward, bool again) {
         from = backward || view.top_line == 0 ? host_.editor_line_offset(view.top_line)
                                               : host_.editor_line_offset(view.top_line + 1);
     }
-    const auto found = host_.find_in_editor(pattern_, from, backward);
-    if (!found) {
-        note_ = BottomLine{"Pattern not found", true, false};
+    const int found = next_match(matches_, from, backward);
+    if (found < 0) {
+        note_ = message("Pattern not found");
         return;
     }
-    host_.select_in_editor(*found, *found + static_cast<std::uint32_t>(pattern_.size()));
+    const TextMatch& match = matches_[static_cast<std::size_t>(found)];
+    host_.select_in_editor(match.first, match.end);
+}
+
+void ViewerSession::toggle_option() {
+    // As less: '-' and the option's letter toggle it; the bottom line says
+    // how things stand now.
+    note_ = BottomLine{"-", false, true};
+    show_surface();
+    const ViewerEvent event = events_.next_event();
+    note_.reset();
+    if (event.is_character(U'i')) {
+        case_mode_ = case_mode_ == CaseMode::SMART ? CaseMode::SIGNIFICANT : CaseMode::SMART;
+    } else if (event.is_character(U'I')) {
+        case_mode_ = case_mode_ == CaseMode::IGNORED ? CaseMode::SIGNIFICANT : CaseMode::IGNORED;
+    } else if (event.kind == ViewerEvent::Kind::CHARACTER &&
+               is_pattern_character(event.character)) {
+        note_ = message("There is no -" +
+                        text::printable_text(text::to_utf8(std::u32string(1, event.character))) +
+                        " option (-i, -I)");
+        return;
+    } else {
+        return;  // Esc, Enter or anything else: nothing changes
+    }
+    switch (case_mode_) {
+        case CaseMode::SIGNIFICANT: note_ = message("Case is significant in searches"); break;
+        case CaseMode::SMART:
+            note_ = message("Searches ignore case unless the pattern has capitals");
+            break;
+        case CaseMode::IGNORED: note_ = message("Searches ignore case"); break;
+    }
+    if (!pattern_.empty()) find_matches();
 }
 
 void ViewerSession::show_help() {
-    const std::vector<std::string> lines(std::begin(HELP_LINES), std::end(HELP_LINES));
+    std::uint32_t top = 0;
     for (;;) {
-        display_.set_bottom_line(BottomLine{"HELP -- press any key to close", true, false});
-        display_.show(text_picture(display_.size(), lines));
+        const DisplaySize size = display_.size();
+        const std::vector<std::string> lines = help_lines(size.columns);
+        const std::uint32_t rows = size.rows > 1 ? size.rows - 1 : 1;
+        const auto count = static_cast<std::uint32_t>(lines.size());
+        const std::uint32_t last_top = count > rows ? count - rows : 0;
+        top = std::min(top, last_top);
+        const std::uint32_t shown = std::min(top + rows, count);
+        display_.set_bottom_line(message("HELP lines " + std::to_string(top + 1) + "-" +
+                                         std::to_string(shown) + "/" + std::to_string(count) +
+                                         (shown == count ? " (END)" : "") + " -- q closes"));
+        display_.show(help_picture(size, lines, top));
         const ViewerEvent event = events_.next_event();
         if (event.kind == ViewerEvent::Kind::RESIZE) {
             follow_display_size();
             continue;
         }
-        return;
+        // The keys that move through the text move through the help; those
+        // that close the viewer, and h, close it.
+        switch (viewer_action(event)) {
+            case ViewerAction::LINE_DOWN:
+            case ViewerAction::WHEEL_DOWN: top = std::min(top + 1, last_top); break;
+            case ViewerAction::LINE_UP:
+            case ViewerAction::WHEEL_UP: top = top > 0 ? top - 1 : 0; break;
+            case ViewerAction::PAGE_DOWN:
+            case ViewerAction::HALF_PAGE_DOWN: top = std::min(top + rows, last_top); break;
+            case ViewerAction::PAGE_UP:
+            case ViewerAction::HALF_PAGE_UP: top = top > rows ? top - rows : 0; break;
+            case ViewerAction::TOP: top = 0; break;
+            case ViewerAction::BOTTOM: top = last_top; break;
+            case ViewerAction::CLOSE:
+            case ViewerAction::HELP: return;
+            case ViewerAction::REDRAW: display_.redraw(); break;
+            default: display_.bell(); break;
+        }
     }
 }
 
-std::optional<int> ViewerSession::open(const std::string& key, std::string& message) {
+std::optional<int> ViewerSession::open(const std::string& key, std::string& message_line) {
     key_ = key;
     follow_display_size();
     show_surface();
     const ViewportResult result = host_.open_viewport(key);
     outcome_ = result.outcome;
     if (result.outcome == ViewportOutcome::REFUSED) {
-        message = key + ": ZORMain answered " + std::to_string(result.status) + ": " +
-                  describe_zor_main_status(result.status);
+        message_line = key + ": ZORMain answered " + std::to_string(result.status) + ": " +
+                       describe_zor_main_status(result.status);
         return EXIT_USAGE_OR_FAILURE;
     }
     if (result.outcome == ViewportOutcome::NOT_FOUND)
@@ -312,7 +422,7 @@ void ViewerSession::perform(ViewerAction action, std::optional<std::uint32_t> co
                 search(pattern_backward_ != (action == ViewerAction::PREVIOUS_MATCH), true);
             break;
         case ViewerAction::POSITION: note_ = full_position_line(); break;
-        case ViewerAction::OPTION: display_.bell(); break;
+        case ViewerAction::OPTION: toggle_option(); break;
         case ViewerAction::HELP: show_help(); break;
         case ViewerAction::CLOSE:
         case ViewerAction::REDRAW:
@@ -321,15 +431,13 @@ void ViewerSession::perform(ViewerAction action, std::optional<std::uint32_t> co
     }
 }
 
-BottomLine ViewerSession::full_position_line() const { return position_line(); }
-
 int ViewerSession::close() {
     host_.close_viewport();
     return outcome_ == ViewportOutcome::SHOWN ? EXIT_SHOWN : EXIT_NOT_FOUND;
 }
 
-int ViewerSession::run(const std::string& key, std::string& message) {
-    if (const std::optional<int> refused = open(key, message)) return *refused;
+int ViewerSession::run(const std::string& key, std::string& message_line) {
+    if (const std::optional<int> refused = open(key, message_line)) return *refused;
     while (handle(events_.next_event())) {
     }
     return close();

@@ -4,10 +4,11 @@
 // display's size, with message boxes shown modally on the display and the
 // tone on its bell.
 //
-// The bottom line (over the help window's bottom border) shows the position
-// (lines shown, total, percentage), the search prompt and messages. Searches
-// run in the edit control (ED_FIND) and show their match as its selection
-// (ED_SET_SELECTION); the session keeps the pattern, never the text.
+// The bottom line (over the help window's bottom border) shows the key, the
+// file and the position (lines shown, total, percentage), the search prompt
+// and messages. Searches match the text as it is drawn (session/text_search.h)
+// and show the current match as the edit control's selection
+// (ED_SET_SELECTION), every other one as its highlights (ED_SET_HIGHLIGHTS).
 //
 // The terminal front end (errtxt view) hands it an ncurses display and its
 // keys turned into events; tests hand it a grid display and a script of
@@ -18,9 +19,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/display.h"
 #include "host/viewport_host.h"
+#include "session/text_search.h"
 #include "session/viewer_action.h"
 #include "session/viewer_event.h"
 
@@ -36,6 +39,10 @@ public:
     ~ViewerSession();
     ViewerSession(const ViewerSession&) = delete;
     ViewerSession& operator=(const ViewerSession&) = delete;
+
+    // How searches treat case from now on (less's -i and -I); SIGNIFICANT
+    // until set.
+    void set_case_mode(CaseMode mode) { case_mode_ = mode; }
 
     // Opens the viewport for `key` and shows it, then handles events until
     // one closes it (the viewport gets WN_CLOSE). Answers the exit status
@@ -61,17 +68,23 @@ private:
     int close();
 
     void follow_display_size();
+    bool display_too_small() const;
     BottomLine position_line() const;
     BottomLine full_position_line() const;
+    std::string where() const;  // "KEY in FILE"
     void send_keys(std::uint32_t virtual_key, std::uint32_t times);
     void go_to_line(std::uint32_t line);
     void go_to_percent(std::uint32_t percent);
     void move_half_page(ViewerAction action, std::optional<std::uint32_t> count);
-    // Reads a pattern on the bottom line after `lead` ('/' or '?'); nothing
-    // when the reader cancelled it.
+    // Reads a pattern on the bottom line after `lead` ('/' or '?'), Up and
+    // Down going through the history; nothing when the reader cancelled it.
     std::optional<std::u32string> read_pattern(char lead);
+    void remember(const std::u32string& pattern);
     void start_search(bool backward);
     void search(bool backward, bool again);
+    // Every match of the pattern under the case mode, highlighted.
+    void find_matches();
+    void toggle_option();
     void show_help();
 
     ViewportHost& host_;
@@ -85,7 +98,11 @@ private:
     std::optional<BottomLine> note_;  // a message or prompt in place of the position
     std::uint32_t count_ = 0;         // digits typed before a command; 0 none
     bool counting_ = false;
-    std::string pattern_;            // the last search's pattern, in UTF-8
-    bool pattern_backward_ = false;  // and its way
-    std::uint32_t half_page_ = 0;    // d and u: 0 for half the rows
+    std::u32string pattern_;               // the last search's pattern
+    bool pattern_backward_ = false;        // and its way
+    std::vector<std::u32string> history_;  // the patterns searched for, the newest last
+    CaseMode case_mode_ = CaseMode::SIGNIFICANT;
+    std::optional<TextSearch> text_;  // the viewport's text, decoded at the first search
+    std::vector<TextMatch> matches_;  // of the pattern, in order
+    std::uint32_t half_page_ = 0;     // d and u: 0 for half the rows
 };

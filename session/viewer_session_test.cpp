@@ -21,9 +21,11 @@
 #include "host/screen_renderer.h"
 #include "host/viewport_host.h"
 #include "platform/test_controls.h"
+#include "session/help_screen.h"
 #include "test_support/golden.h"
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -351,9 +353,11 @@ TEST_F(ViewerSessionTest, RegistrationFailureRingsTheBell) {
         ::testing::ExitedWithCode(1), "the terminal bell rang");
 }
 
+// The characters of UTF-8 text as a front end hands them over, decoded.
 std::vector<ScriptStep> typed(const std::string& text) {
     std::vector<ScriptStep> steps;
-    for (const char c : text) steps.push_back(static_cast<char32_t>(static_cast<unsigned char>(c)));
+    for (const text::DecodedChar& c : text::TextCodec::open("UTF-8").decode_characters(text))
+        steps.push_back(c.code_point);
     return steps;
 }
 
@@ -375,9 +379,9 @@ TEST_F(ViewerSessionTest, BottomLineShowsThePosition) {
         EXPECT_EQ(session.run("200", message), 0);
     }
     // 41 lines, 15 rows of text (the horizontal bar takes the 16th).
-    EXPECT_EQ(bottom_text(keys, 0), "lines 1-15/41 36%");
-    EXPECT_EQ(bottom_text(keys, 1), "lines 2-16/41 39%");
-    EXPECT_EQ(bottom_text(keys, 2), "lines 27-41/41 100% (END)");
+    EXPECT_EQ(bottom_text(keys, 0), "200 in ERROR.TXT: lines 1-15/41 36%");
+    EXPECT_EQ(bottom_text(keys, 1), "200 in ERROR.TXT: lines 2-16/41 39%");
+    EXPECT_EQ(bottom_text(keys, 2), "200 in ERROR.TXT: lines 27-41/41 100% (END)");
 }
 
 // / and ?: the pattern typed on the bottom line, found in the edit control,
@@ -427,7 +431,7 @@ TEST_F(ViewerSessionTest, SearchesForwardAndBackward) {
     };
     EXPECT_EQ(selections[8], at("Line 30")) << "found";
     EXPECT_EQ(tops[8], 26u) << "brought to the top as far as the end lets it";
-    EXPECT_EQ(bottom_text(keys, 8), "lines 27-41/41 100% (END)");
+    EXPECT_EQ(bottom_text(keys, 8), "200 in ERROR.TXT: lines 27-41/41 100% (END)");
     EXPECT_EQ(selections[9], at("Line 31"));
     EXPECT_EQ(selections[10], at("Line 30"));
     EXPECT_EQ(bottom_text(keys, 19), "?etting 2_");
@@ -470,12 +474,14 @@ TEST_F(ViewerSessionTest, PatternEditing) {
     EXPECT_EQ(bottom_text(keys, 6), "/ab_");
     EXPECT_EQ(bottom_text(keys, 7), "/_");
     EXPECT_EQ(bottom_text(keys, 14), "/Line 05_");
-    EXPECT_EQ(bottom_text(keys, 15), "lines 1-15/41 36%") << "Esc cancelled";
+    EXPECT_EQ(bottom_text(keys, 15), "200 in ERROR.TXT: lines 1-15/41 36%") << "Esc cancelled";
     EXPECT_FALSE(selection_after_cancel.has_value());
-    EXPECT_EQ(bottom_text(keys, 17), "lines 1-15/41 36%") << "Backspace past the start";
+    EXPECT_EQ(bottom_text(keys, 17), "200 in ERROR.TXT: lines 1-15/41 36%")
+        << "Backspace past the start";
     EXPECT_EQ(bottom_text(keys, 24), "/Line 0_");
     EXPECT_EQ(bottom_text(keys, 25), "/Line _");
-    EXPECT_EQ(bottom_text(keys, 28), "lines 1-15/41 36%") << "Line 07 found in view";
+    EXPECT_EQ(bottom_text(keys, 28), "200 in ERROR.TXT: lines 1-15/41 36%")
+        << "Line 07 found in view";
     EXPECT_EQ(keys.keys_taken(), 29u);
 }
 
@@ -500,20 +506,54 @@ TEST_F(ViewerSessionTest, MatchIsHighlighted) {
     EXPECT_EQ(highlighted, " Error Text Retrieval configuration");
 }
 
-TEST_F(ViewerSessionTest, HelpScreenClosesOnAnyKey) {
-    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
-    ScriptedKeys keys(display, {{'h'}, {'x'}, {'q'}});
+// The help at 60 by 15, where it does not fit: it scrolls with the keys of
+// the text, to its last line; other keys ring the bell; q closes it alone.
+TEST_F(ViewerSessionTest, HelpScreenScrolls) {
+    GridDisplay display(60, 15);
+    ScriptedKeys keys(display, {{'h'}, {'j'}, {'G'}, {'x'}, {'q'}, {'q'}});
     std::string message;
     {
         ViewerSession session(host_, display, keys, std::nullopt);
         EXPECT_EQ(session.run("100", message), 0);
     }
-    ASSERT_EQ(keys.screens.size(), 3u);
-    EXPECT_EQ(keys.screens[1].rfind("errtxt view: keys, as in less", 0), 0u) << keys.screens[1];
-    EXPECT_NE(keys.screens[1].find("search forward, backward"), std::string::npos);
-    EXPECT_EQ(bottom_text(keys, 1), "[HELP -- press any key to close]");
-    EXPECT_EQ(keys.screens[2], keys.screens[0]) << "x closed the help, nothing else";
-    EXPECT_EQ(display.bell_count(), 0);
+    ASSERT_EQ(keys.screens.size(), 6u);
+    const auto row = [&](std::size_t screen, std::size_t index) {
+        const std::string& text = keys.screens.at(screen);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < index; ++i) start = text.find('\n', start) + 1;
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    EXPECT_EQ(row(1, 0).rfind("errtxt view: keys, as in less", 0), 0u) << keys.screens[1];
+    EXPECT_EQ(bottom_text(keys, 1).rfind("[HELP lines 1-14/", 0), 0u) << bottom_text(keys, 1);
+    EXPECT_EQ(row(2, 0), row(1, 1)) << "j: a line down";
+    EXPECT_NE(keys.screens[3].find("q  Q  Esc  Ctrl-C"), std::string::npos) << keys.screens[3];
+    EXPECT_NE(bottom_text(keys, 3).find("(END) -- q closes]"), std::string::npos);
+    EXPECT_EQ(display.bell_count(), 1) << "x";
+    EXPECT_EQ(keys.screens[5], keys.screens[0]) << "q closed the help, nothing else";
+}
+
+// The help's lines fit any width, and wrapping loses no word.
+TEST(HelpScreen, FitsAnyWidth) {
+    const auto words = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> all;
+        for (const std::string& line : lines) {
+            std::size_t start = line.find_first_not_of(' ');
+            while (start != std::string::npos) {
+                const std::size_t end = line.find(' ', start);
+                all.push_back(line.substr(start, end - start));
+                start = line.find_first_not_of(' ', end);
+            }
+        }
+        return all;
+    };
+    const std::vector<std::string> wide = help_lines(1000);
+    for (const std::string& line : wide) EXPECT_LE(line.size(), 78u) << line;
+    EXPECT_EQ(help_lines(78), wide) << "an 80-column terminal shows every line whole";
+    for (const std::uint32_t columns : {60u, 40u, 24u}) {
+        const std::vector<std::string> lines = help_lines(columns);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), columns) << line;
+        EXPECT_EQ(words(lines), words(wide)) << columns << " columns";
+    }
 }
 
 // d and u half a page, a count before a line move, g and G to a line, the
@@ -629,6 +669,147 @@ TEST_F(ViewerSessionTest, PercentJumpsAndTheWheelSideways) {
     EXPECT_NE(keys.screens[12], keys.screens[11]) << "the wheel moved the text sideways";
     EXPECT_EQ(keys.screens[13], keys.screens[11]) << "and back";
     EXPECT_EQ(display.bell_count(), 0);
+}
+
+struct SessionSearchCase {
+    const char* name;
+    const char* encoding;  // the display encoding the text is drawn in
+    std::string body;      // the entry's lines after its title line "700 search"
+    std::vector<ScriptStep> script;
+    std::string selected;  // the bytes of the match shown, "" for none
+    std::string bottom;    // the bottom line after the script
+};
+
+std::vector<ScriptStep> then(std::vector<ScriptStep> first, const std::vector<ScriptStep>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+// A search as the reader makes it: typed on the bottom line (any character
+// the terminal decodes), matched on the text as drawn, the match selected.
+TEST_F(ViewerSessionTest, SearchCases) {
+    // The editor holds the lines with LF alone: 15 bytes for "700 search", a, b.
+    const std::string grosse =
+        "Gr\xc3\xb6\xc3\x9f"
+        "e";
+    const SessionSearchCase cases[] = {
+        {"beyond ASCII", "UTF-8", "Ma\xc3\x9f und " + grosse + "\r\nx", typed("/" + grosse + "\n"),
+         grosse, "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"CJK", "UTF-8", "\xe6\x97\xa5\xe6\x9c\xac\r\nx", typed("/\xe6\x9c\xac\n"), "\xe6\x9c\xac",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        // Forward from the top: the first line is searched too.
+        {"the first line at the top", "UTF-8", "a\r\nb", typed("/700\n"), "700",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"tilde", "UTF-8", "home ~/x\r\nb", typed("/~\n"), "~",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"SHIFT_JIS second byte", "SHIFT_JIS", "\x95\x5c\r\nx", typed("/\\\n"), "",
+         "[Pattern not found]"},
+        {"SHIFT_JIS character", "SHIFT_JIS", "a\x95\x5c\r\nx", typed("/\xe8\xa1\xa8\n"), "\x95\x5c",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"case significant", "UTF-8", "Paper paper\r\nx", typed("/paper\n"), "paper",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"-i: lower case ignores case", "UTF-8", "Paper paper\r\nx", typed("-i/paper\n"), "Paper",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"-i: a capital counts", "UTF-8", "pAPER Paper\r\nx", typed("-i/Paper\n"), "Paper",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"-I: always ignored", "UTF-8", "pAPER Paper\r\nx", typed("-I/Paper\n"), "pAPER",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"-i twice: case counts again", "UTF-8", "Paper paper\r\nx", typed("-i-i/paper\n"), "paper",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"-i says so", "UTF-8", "a\r\nb", typed("-i"), "",
+         "[Searches ignore case unless the pattern has capitals]"},
+        {"no such option", "UTF-8", "a\r\nb", typed("-x"), "", "[There is no -x option (-i, -I)]"},
+        {"not found", "UTF-8", "a\r\nb", typed("/nonesuch\n"), "", "[Pattern not found]"},
+        {"history: Up takes the last pattern", "UTF-8", "ab ab\r\nx",
+         then(typed("/ab\n/x"), {{ViewerKey::UP}, {'\n'}}), "ab",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"history: Down back to what was typed", "UTF-8", "ab ab\r\nx",
+         then(typed("/ab\n/x"), {{ViewerKey::UP}, {ViewerKey::DOWN}, {'\n'}}), "x",
+         "700 in ERROR.TXT: lines 1-3/3 100% (END)"},
+        {"=: where the reader is", "UTF-8", "a\r\nb", typed("="), "",
+         "[700 in ERROR.TXT: lines 1-3/3, column 1, byte 15/15 100%]"},
+    };
+    for (const SessionSearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        directory_.write("ERROR.TXT", "700 search\r\n" + c.body + "\r\n---------\r\n");
+        host_.set_encoding(c.encoding);
+        GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+        std::vector<ScriptStep> script = c.script;
+        script.push_back({'q'});
+        ScriptedKeys keys(display, script);
+        std::string selected;
+        FunctionKeys watched([&] {
+            if (keys.keys_taken() + 1 == script.size()) {
+                std::uint32_t first = 0;
+                std::uint32_t end = 0;
+                edit_query_selection(host_.editor(), &first, &end);
+                selected = host_.editor_text().substr(first, end - first);
+            }
+            return keys.next_event();
+        });
+        std::string message;
+        {
+            ViewerSession session(host_, display, watched, std::nullopt);
+            EXPECT_EQ(session.run("700", message), 0);
+        }
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(bottom_text(keys, script.size() - 1), c.bottom);
+    }
+}
+
+// Every match in view is painted as a match, the current one (the
+// selection) distinct; n moves the current one.
+TEST_F(ViewerSessionTest, EveryMatchHighlighted) {
+    directory_.write("ERROR.TXT", "700 search\r\nab ab\r\nxab\r\n---------\r\n");
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    std::vector<std::string> marks;  // per event: the text row cells, ^ current, ~ other match
+    const std::vector<ScriptStep> script = then(typed("/ab\nn"), {{'q'}});
+    ScriptedKeys keys(display, script);
+    FunctionKeys watched([&] {
+        const ScreenPicture picture = picture_current_surface();
+        std::string shown;
+        // The viewport's first two text rows: rows 3 and 4 of the surface.
+        for (std::uint32_t row = 3; row <= 4; ++row)
+            for (std::uint32_t column = 1; column <= 5; ++column) {
+                const PicturedCell& cell = picture.at(column, row);
+                shown += cell.reverse ? '^' : cell.match ? '~' : '.';
+            }
+        marks.push_back(shown);
+        return keys.next_event();
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, watched, std::nullopt);
+        EXPECT_EQ(session.run("700", message), 0);
+    }
+    ASSERT_EQ(marks.size(), script.size());
+    EXPECT_EQ(marks[0], "..........");
+    EXPECT_EQ(marks[4], "^^.~~.~~..") << "after the search";
+    EXPECT_EQ(marks[5], "~~.^^.~~..") << "after n";
+}
+
+// A display too small for the frame says so, and what it needs; the keys
+// still work, and a resize that makes room brings the frame back.
+TEST_F(ViewerSessionTest, TooSmallDisplaySaysSo) {
+    GridDisplay display(11, 8);
+    ScriptedKeys keys(display, {{'j'}, ScriptStep::resize(78, 20), {'q'}});
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    ASSERT_EQ(keys.screens.size(), 3u);
+    EXPECT_EQ(keys.screens[0],
+              "The        \n"
+              "terminal   \n"
+              "(11x8) is  \n"
+              "too small; \n"
+              "errtxt view\n"
+              "needs 12x7.\n"
+              "q closes.  \n"
+              "           \n");
+    EXPECT_EQ(keys.screens[1], keys.screens[0]);
+    expect_golden("screen_short.txt", keys.screens[2]);
 }
 
 }  // namespace

@@ -234,7 +234,11 @@ void CursesDisplay::write_to_terminal(const std::string& bytes) {
 void CursesDisplay::draw_cell(int row, int column, const PicturedCell& cell) {
     // The bottom right cell of the terminal may scroll it; ncurses reports
     // that as an error, which does not matter here.
-    const attr_t attributes = cell.reverse ? A_REVERSE : A_NORMAL;
+    // The current match is the selection (reverse); every other match of the
+    // search is drawn bold and underlined.
+    const attr_t attributes = cell.reverse ? A_REVERSE
+                              : cell.match ? A_UNDERLINE | A_BOLD
+                                           : A_NORMAL;
     const short pair = colour_ ? colour_pair(cell.foreground, cell.background) : 0;
     if (cell.shape == CellShape::WIDE_RIGHT) {
         return;  // the wide character to its left covers this cell

@@ -27,16 +27,22 @@ void DirectCells::move_to(std::uint32_t row, std::uint32_t column) {
 void DirectCells::apply_attributes(const PicturedCell& cell) {
     const int foreground = colour_ ? terminal_colour(cell.foreground) : -1;
     const int background = colour_ ? terminal_colour(cell.background) : -1;
-    if (attributes_known_ && reverse_ == cell.reverse && foreground_ == foreground &&
-        background_ == background)
+    if (attributes_known_ && reverse_ == cell.reverse && match_ == cell.match &&
+        foreground_ == foreground && background_ == background)
         return;
     attributes_known_ = true;
     reverse_ = cell.reverse;
+    match_ = cell.match;
     foreground_ = foreground;
     background_ = background;
     append_capability(bytes_, "sgr0");
     if (colour_) append_capability(bytes_, "op");
-    if (cell.reverse) append_capability(bytes_, "rev");
+    if (cell.reverse) {
+        append_capability(bytes_, "rev");  // the current match stands out alone
+    } else if (cell.match) {
+        append_capability(bytes_, "bold");
+        append_capability(bytes_, "smul");
+    }
     if (foreground >= 0) append_with_parameter(bytes_, "setaf", foreground);
     if (background >= 0) append_with_parameter(bytes_, "setab", background);
 }

@@ -25,7 +25,7 @@
 bool library_draws_whole(const PicturedCell& cell);
 
 // The bytes that write cells directly, in the terminal's own sequences
-// (terminfo: cup, sgr0, rev, setaf, setab, op), for a UTF-8 terminal. The
+// (terminfo: cup, sgr0, rev, bold, smul, setaf, setab, op), for a UTF-8 terminal. The
 // terminal library must have set up the terminal (newterm) before.
 class DirectCells {
 public:
@@ -52,6 +52,7 @@ private:
     std::string bytes_;
     bool attributes_known_ = false;
     bool reverse_ = false;
+    bool match_ = false;
     int foreground_ = 0;
     int background_ = 0;
 };
