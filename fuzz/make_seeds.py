@@ -79,6 +79,22 @@ def main():
     write("window_fuzz", "posts_to_stale", ops(0, 255, 0, 0, 0, 0, 4, 0, 2, 0, 0, 2, 0, 3, 0, 0, 0, 0, 6))
     write("window_fuzz", "refused_creation", ops(10, 0, 0, 255, 0, 0, 5, 5, 10, 1, 1, 255))
 
+    # lsp_fuzz.cpp: choices, a seed, the document's length and bytes, then
+    # the client's stream.
+    def frame(text):
+        return b"Content-Length: %d\r\n\r\n" % len(text) + text
+    swallowing = b"A1 first\n   body a\nB2 second\n---------\n100 a\n---------\n100 b\x1a\n"
+    stream = (frame(b'{"jsonrpc":"2.0","id":"h","method":"textDocument/hover","params":'
+                    b'{"textDocument":{"uri":"untitled:ERROR.TXT"},"position":{"line":2,"character":1}}}')
+              + b"Content-Length: 5\r\n\r\n{bad}" + frame(b'{"jsonrpc":"2.0","id":9,"method":"shutdown"}')
+              + frame(b'{"jsonrpc":"2.0","method":"exit"}'))
+    write("lsp_fuzz", "sample", bytes([0x1d, 1]) + struct.pack("<H", len(SAMPLE)) + SAMPLE + stream)
+    write("lsp_fuzz", "swallowing_utf8", bytes([0x0d, 7]) + struct.pack("<H", len(swallowing))
+          + swallowing + b"x" * 200)
+    accents = "101 Caf\u00e9 \u4e2d \U0001F600\x1a\r\n\r---------\r\n".encode()
+    write("lsp_fuzz", "accents_cp437", bytes([0x23, 3]) + struct.pack("<H", len(accents)) + accents
+          + b"y" * 300)
+
     for name, words in {
         "show": [b"show", b"101"],
         "show_size": [b"show", b"--size", b"80x24", b"--trace", b"101"],

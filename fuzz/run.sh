@@ -20,7 +20,7 @@ seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-6}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(lookup_fuzz tools_fuzz window_fuzz arguments_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(lookup_fuzz tools_fuzz window_fuzz arguments_fuzz lsp_fuzz)
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
@@ -34,6 +34,7 @@ max_len() {
   case $1 in
     lookup_fuzz) echo 12000 ;;
     tools_fuzz) echo 6000 ;;
+    lsp_fuzz) echo 8000 ;;
     *) echo 2048 ;;
   esac
 }
