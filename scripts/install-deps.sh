@@ -26,8 +26,8 @@ test=(
   tmux
   # man pages, completions, the Debian package
   scdoc man-db bash-completion zsh dpkg-dev file
-  # the editor that drives errtxt lsp in its test
-  neovim
+  # the editors that drive errtxt lsp in its tests
+  neovim emacs-nox elpa-eglot
 )
 bench=(
   "${build[@]}"
