@@ -1,11 +1,14 @@
-// errtxt view [--size COLSxROWS] [--encoding NAME] [--file PATH]
+// errtxt view [--window] [--size COLSxROWS] [--encoding NAME] [--file PATH]
 //             [--module NAME|PATH] [--] KEY
 //
-// The help viewer host in the terminal. The options are checked here; the
-// front end itself is the plugin errtxt-terminal.so (terminal/), loaded only
-// now, so that the other commands never load the terminal library.
+// The help viewer host in the terminal, or with --window (or
+// ERRTXT_FRONT_END=window) in a desktop window. The options are checked
+// here; the front end itself is the plugin errtxt-terminal.so (terminal/) or
+// errtxt-window.so (window/), loaded only now, so that the other commands
+// never load the terminal library or the toolkit.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "outcome/exit_status.h"
 #include "terminal/terminal_view.h"
 #include "text/encoding_option.h"
+#include "text/escape.h"
 
 namespace {
 
@@ -29,7 +33,21 @@ struct ViewOptions {
     std::string size;
     std::string encoding;
     std::string key;
+    bool window = false;
 };
+
+// The front end ERRTXT_FRONT_END names: "terminal" (also when it is not set
+// or empty) or "window"; false with `message` set for anything else.
+bool front_end_from_environment(bool& window, std::string& message) {
+    const char* name = std::getenv("ERRTXT_FRONT_END");
+    if (name == nullptr || name[0] == '\0' || std::string(name) == "terminal") return true;
+    if (std::string(name) == "window") {
+        window = true;
+        return true;
+    }
+    message = "ERRTXT_FRONT_END is '" + printable_text(name) + "'; it names terminal or window";
+    return false;
+}
 
 int run_view(const ViewOptions& options) {
     TerminalViewRequest request;
@@ -50,6 +68,21 @@ int run_view(const ViewOptions& options) {
         print_message(message);
         return EXIT_USAGE_OR_FAILURE;
     }
+    bool window = options.window;
+    if (!window && !front_end_from_environment(window, message)) {
+        print_message(message);
+        return EXIT_USAGE_OR_FAILURE;
+    }
+    if (window) {
+        const TerminalViewEntry view_in_window = load_window_front_end(message);
+        if (view_in_window == nullptr) {
+            print_message(message);
+            return EXIT_USAGE_OR_FAILURE;
+        }
+        const int status = view_in_window(&request);
+        if (!request.message.empty()) print_message(request.message);
+        return status;
+    }
     if (!isatty(STDOUT_FILENO)) {
         print_message("view needs a terminal on standard output; use errtxt show");
         return EXIT_USAGE_OR_FAILURE;
@@ -68,6 +101,8 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
     auto options = std::make_shared<ViewOptions>();
     CLI::App* view = app.add_subcommand(
         "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
+    view->add_flag("--window", options->window,
+                   "Show it in a desktop window (also with ERRTXT_FRONT_END=window)");
     add_size_option(*view, options->size, "The largest size of the viewport");
     add_encoding_option(*view, options->encoding);
     add_entry_source_options(*view, options->source);

@@ -1,0 +1,355 @@
+#include "window/desktop_window.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/encoding_choice.h"
+#include "platform/window_host.h"
+#include "terminal/key_bindings.h"
+#include "text/text_codec.h"
+#include "text/utf8_encoder.h"
+#include "window/window_keys.h"
+#include "window/window_size_memory.h"
+
+// After the platform's headers: the terminal library's key codes are the
+// viewer session's key codes.
+#include <curses.h>
+
+namespace {
+
+// The window's size in cells when none was kept: the default viewport in
+// the help window's frame.
+constexpr std::uint32_t DEFAULT_COLUMNS = DEFAULT_VIEWPORT_SIZE.columns + 2;
+constexpr std::uint32_t DEFAULT_ROWS = DEFAULT_VIEWPORT_SIZE.rows + 4;
+// The smallest and largest font sizes zooming reaches, in points.
+constexpr int SMALLEST_POINTS = 5;
+constexpr int LARGEST_POINTS = 72;
+
+const char* const INTERFACE_SCHEMA = "org.gnome.desktop.interface";
+
+// A setting of the desktop's interface schema, "" when the schema or the
+// key is not installed.
+std::string interface_setting(const char* key) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (source == nullptr) return "";
+    GSettingsSchema* schema = g_settings_schema_source_lookup(source, INTERFACE_SCHEMA, TRUE);
+    if (schema == nullptr) return "";
+    std::string value;
+    if (g_settings_schema_has_key(schema, key)) {
+        GSettings* settings = g_settings_new(INTERFACE_SCHEMA);
+        gchar* text = g_settings_get_string(settings, key);
+        value = text != nullptr ? text : "";
+        g_free(text);
+        g_object_unref(settings);
+    }
+    g_settings_schema_unref(schema);
+    return value;
+}
+
+// The desktop's monospace font, as the reader chose it.
+std::string desktop_monospace_font() {
+    const std::string font = interface_setting("monospace-font-name");
+    return font.empty() ? "Monospace 11" : font;
+}
+
+// The font with `points` more (or fewer) than its size, within bounds.
+std::string zoomed_font(const std::string& font, int points) {
+    PangoFontDescription* description = pango_font_description_from_string(font.c_str());
+    int size = pango_font_description_get_size(description);
+    if (size <= 0) size = 11 * PANGO_SCALE;
+    const int zoomed =
+        std::clamp(size / PANGO_SCALE + points, SMALLEST_POINTS, LARGEST_POINTS) * PANGO_SCALE;
+    pango_font_description_set_size(description, zoomed);
+    gchar* text = pango_font_description_to_string(description);
+    std::string result = text;
+    g_free(text);
+    pango_font_description_free(description);
+    return result;
+}
+
+Colour colour_of(const GdkRGBA& rgba) { return {rgba.red, rgba.green, rgba.blue}; }
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(ViewportHost& host, const std::string& title,
+                             const std::string& encoding)
+    : host_(host), encoding_(encoding), font_(desktop_monospace_font()), painter_(font_, 1) {
+    // A desktop that prefers dark windows gets them, as its own programs do.
+    if (interface_setting("color-scheme") == "prefer-dark")
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE,
+                     nullptr);
+
+    window_ = gtk_window_new();
+    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+    g_object_ref_sink(window_);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    find_bar_ = gtk_search_bar_new();
+    find_entry_ = gtk_search_entry_new();
+    gtk_search_bar_set_child(GTK_SEARCH_BAR(find_bar_), find_entry_);
+    gtk_search_bar_connect_entry(GTK_SEARCH_BAR(find_bar_), GTK_EDITABLE(find_entry_));
+    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(find_bar_), TRUE);
+    area_ = gtk_drawing_area_new();
+    gtk_widget_set_hexpand(area_, TRUE);
+    gtk_widget_set_vexpand(area_, TRUE);
+    gtk_widget_set_focusable(area_, TRUE);
+    gtk_widget_set_size_request(area_, painter_.metrics().width * 20,
+                                painter_.metrics().height * 8);
+    gtk_box_append(GTK_BOX(box), find_bar_);
+    gtk_box_append(GTK_BOX(box), area_);
+    gtk_window_set_child(GTK_WINDOW(window_), box);
+
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), &DesktopWindow::draw, this, nullptr);
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(&DesktopWindow::key_pressed), this);
+    gtk_widget_add_controller(window_, keys);
+    g_signal_connect(window_, "close-request", G_CALLBACK(&DesktopWindow::close_requested), this);
+    g_signal_connect(area_, "resize", G_CALLBACK(&DesktopWindow::area_resized), this);
+    g_signal_connect(area_, "notify::scale-factor", G_CALLBACK(&DesktopWindow::scale_changed),
+                     this);
+    g_signal_connect(find_entry_, "search-changed", G_CALLBACK(&DesktopWindow::search_changed),
+                     this);
+    g_signal_connect(find_entry_, "activate", G_CALLBACK(&DesktopWindow::search_next), this);
+    g_signal_connect(find_entry_, "next-match", G_CALLBACK(&DesktopWindow::search_next), this);
+    g_signal_connect(find_entry_, "previous-match", G_CALLBACK(&DesktopWindow::search_previous),
+                     this);
+    g_signal_connect(find_entry_, "stop-search", G_CALLBACK(&DesktopWindow::search_stopped),
+                     this);
+
+    const std::optional<WindowSize> kept = load_window_size();
+    if (kept)
+        gtk_window_set_default_size(GTK_WINDOW(window_), kept->width, kept->height);
+    else
+        gtk_window_set_default_size(
+            GTK_WINDOW(window_), static_cast<int>(DEFAULT_COLUMNS) * painter_.metrics().width,
+            static_cast<int>(DEFAULT_ROWS) * painter_.metrics().height);
+    read_theme();
+    gtk_window_present(GTK_WINDOW(window_));
+    gtk_widget_grab_focus(area_);
+    // The session lays the viewport out for the window's size at once: wait
+    // until the window has one (mapped and allocated).
+    while (gtk_widget_get_width(area_) <= 0 && !closing_) g_main_context_iteration(nullptr, TRUE);
+    painter_.set_font(zoomed_font(font_, zoom_), gtk_widget_get_scale_factor(area_));
+    cells_ = size();
+}
+
+DesktopWindow::~DesktopWindow() {
+    save_window_size({gtk_widget_get_width(window_), gtk_widget_get_height(window_)});
+    gtk_window_destroy(GTK_WINDOW(window_));
+    g_object_unref(window_);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+void DesktopWindow::read_theme() {
+    // The theme's named colours (every GTK theme defines these); the light
+    // or dark palette where one is missing.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkStyleContext* style = gtk_widget_get_style_context(window_);
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    palette_ = dark ? dark_palette() : light_palette();
+    const auto take = [style](const char* name, Colour& colour) {
+        GdkRGBA rgba{};
+        if (gtk_style_context_lookup_color(style, name, &rgba)) colour = colour_of(rgba);
+    };
+    take("theme_fg_color", palette_.text);
+    take("theme_base_color", palette_.view);
+    take("theme_bg_color", palette_.window);
+    take("theme_selected_bg_color", palette_.selected);
+    take("theme_selected_fg_color", palette_.selected_text);
+    take("borders", palette_.line);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    // The tracks halfway between the window and its lines.
+    palette_.track = {(palette_.window.red * 3 + palette_.line.red) / 4,
+                      (palette_.window.green * 3 + palette_.line.green) / 4,
+                      (palette_.window.blue * 3 + palette_.line.blue) / 4};
+}
+
+DisplaySize DesktopWindow::size() const {
+    const int scale = gtk_widget_get_scale_factor(area_);
+    const int width = gtk_widget_get_width(area_) * scale;
+    const int height = gtk_widget_get_height(area_) * scale;
+    if (width <= 0 || height <= 0) return {DEFAULT_COLUMNS, DEFAULT_ROWS};
+    return {static_cast<std::uint32_t>(width / painter_.metrics().width),
+            static_cast<std::uint32_t>(height / painter_.metrics().height)};
+}
+
+void DesktopWindow::show(const ScreenPicture& picture) {
+    picture_ = with_bottom_line(picture, bottom_);
+    gtk_widget_queue_draw(area_);
+}
+
+void DesktopWindow::redraw() { gtk_widget_queue_draw(area_); }
+
+void DesktopWindow::bell() { gtk_widget_error_bell(area_); }
+
+int DesktopWindow::next_key() {
+    while (keys_.empty() && !closing_) g_main_context_iteration(nullptr, TRUE);
+    if (keys_.empty()) return ERR;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void DesktopWindow::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    const int scale = gtk_widget_get_scale_factor(window->area_);
+    // One unit per device pixel: the cells lie on the screen's pixel grid.
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    const Colour& room = window->palette_.window;
+    cairo_set_source_rgb(cr, room.red, room.green, room.blue);
+    cairo_rectangle(cr, 0, 0, width * scale, height * scale);
+    cairo_fill(cr);
+    window->painter_.paint(cr, window->picture_, window->palette_);
+}
+
+gboolean DesktopWindow::key_pressed(GtkEventControllerKey*, guint keyval, guint,
+                                    GdkModifierType state, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    const WindowKey key = window_key(keyval, state);
+    switch (key.action) {
+        case DesktopAction::SESSION_KEY: window->push(key.session_key); return TRUE;
+        case DesktopAction::CLOSE:
+            if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(window->find_bar_)))
+                window->close_find_bar();
+            else
+                window->close();
+            return TRUE;
+        case DesktopAction::FIND: window->open_find_bar(); return TRUE;
+        case DesktopAction::FIND_NEXT: window->find(false, true); return TRUE;
+        case DesktopAction::FIND_PREVIOUS: window->find(true, true); return TRUE;
+        case DesktopAction::COPY: window->copy_selection(); return TRUE;
+        case DesktopAction::SELECT_ALL: window->select_all(); return TRUE;
+        case DesktopAction::ZOOM_IN: window->zoom(1); return TRUE;
+        case DesktopAction::ZOOM_OUT: window->zoom(-1); return TRUE;
+        case DesktopAction::ZOOM_RESET: window->zoom(0); return TRUE;
+        case DesktopAction::NONE: return FALSE;
+    }
+    return FALSE;
+}
+
+gboolean DesktopWindow::close_requested(GtkWindow*, gpointer self) {
+    // The session closes the viewport; the window goes when it has.
+    static_cast<DesktopWindow*>(self)->close();
+    return TRUE;
+}
+
+void DesktopWindow::close() { closing_ = true; }
+
+void DesktopWindow::area_resized(GtkDrawingArea*, int, int, gpointer self) {
+    static_cast<DesktopWindow*>(self)->follow_size();
+}
+
+void DesktopWindow::scale_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    window->painter_.set_font(zoomed_font(window->font_, window->zoom_),
+                              gtk_widget_get_scale_factor(window->area_));
+    window->follow_size();
+    gtk_widget_queue_draw(window->area_);
+}
+
+void DesktopWindow::follow_size() {
+    const DisplaySize now = size();
+    if (now.columns == cells_.columns && now.rows == cells_.rows) return;
+    cells_ = now;
+    push(KEY_RESIZE);
+}
+
+void DesktopWindow::zoom(int step) {
+    zoom_ = step == 0 ? 0 : std::clamp(zoom_ + step, -20, 60);
+    painter_.set_font(zoomed_font(font_, zoom_), gtk_widget_get_scale_factor(area_));
+    follow_size();
+    gtk_widget_queue_draw(area_);
+}
+
+void DesktopWindow::open_find_bar() {
+    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(find_bar_), TRUE);
+    gtk_widget_grab_focus(find_entry_);
+}
+
+void DesktopWindow::close_find_bar() {
+    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(find_bar_), FALSE);
+    gtk_widget_grab_focus(area_);
+}
+
+void DesktopWindow::search_changed(GtkSearchEntry*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->find(false, false);
+}
+
+void DesktopWindow::search_next(GtkSearchEntry*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->find(false, true);
+}
+
+void DesktopWindow::search_previous(GtkSearchEntry*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->find(true, true);
+}
+
+void DesktopWindow::search_stopped(GtkSearchEntry*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->close_find_bar();
+}
+
+void DesktopWindow::find(bool backward, bool again) {
+    const char* typed = gtk_editable_get_text(GTK_EDITABLE(find_entry_));
+    gtk_widget_remove_css_class(find_entry_, "error");
+    if (typed == nullptr || typed[0] == '\0') return;
+    // The pattern in the bytes of the text's encoding.
+    std::string pattern = typed;
+    const std::string text = host_.editor_text();
+    const text::TextCodec codec = text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    if (codec.name() != "UTF-8") {
+        gchar* converted = g_convert(typed, -1, codec.name().c_str(), "UTF-8", nullptr, nullptr,
+                                     nullptr);
+        if (converted == nullptr) {
+            gtk_widget_add_css_class(find_entry_, "error");
+            return;
+        }
+        pattern = converted;
+        g_free(converted);
+    }
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    errtxt_edit_query_selection(host_.editor(), &first, &end);
+    std::uint32_t from = first;
+    if (first == end) from = host_.editor_line_offset(host_.editor_view().top_line);
+    else if (again && !backward) from = first + 1;
+    std::optional<std::uint32_t> found = host_.find_in_editor(pattern, from, backward);
+    // As desktop viewers do, the search goes on from the other end.
+    if (!found)
+        found = host_.find_in_editor(pattern,
+                                     backward ? static_cast<std::uint32_t>(text.size()) : 0,
+                                     backward);
+    if (!found) {
+        gtk_widget_add_css_class(find_entry_, "error");
+        bell();
+        return;
+    }
+    host_.select_in_editor(*found, *found + static_cast<std::uint32_t>(pattern.size()));
+    push(VIEWER_KEY_OTHER_MOUSE);  // the session draws the surface again
+}
+
+void DesktopWindow::select_all() {
+    host_.select_in_editor(0, static_cast<std::uint32_t>(host_.editor_text().size()));
+    push(VIEWER_KEY_OTHER_MOUSE);
+}
+
+void DesktopWindow::copy_selection() {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    if (errtxt_edit_query_selection(host_.editor(), &first, &end) == 0 || first >= end) return;
+    const std::string text = host_.editor_text();
+    end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
+    if (first >= end) return;
+    // The characters the reader sees, in UTF-8, with plain line ends.
+    const text::TextCodec codec = text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    const std::string_view selected(text.data() + first, end - first);
+    std::string copied;
+    const std::vector<text::DecodedChar> characters = codec.decode_characters(selected);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (characters[i].code_point == U'\r' && i + 1 < characters.size() &&
+            characters[i + 1].code_point == U'\n')
+            continue;
+        text::append_utf8(characters[i].code_point, copied);
+    }
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(area_), copied.c_str());
+    gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(area_), copied.c_str());
+}

@@ -1,0 +1,88 @@
+// The desktop window of errtxt view --window: a GTK 4 window whose drawing
+// area shows the help viewer's surface, cell by cell (window/cell_painter.h),
+// in the theme's colours, with a find bar above it. It is the viewer
+// session's display and its source of keys: a call for the next key runs
+// the toolkit's main loop until the reader has pressed one, so that the
+// session drives the window as it drives the terminal.
+//
+// The desktop's own keys (window/window_keys.h) are answered here: the find
+// bar searches the edit control and shows the match as its selection, Ctrl+C
+// copies the selection as the text it shows (to the clipboard and the
+// primary selection), Ctrl+A selects everything, Ctrl+plus, Ctrl+minus and
+// Ctrl+0 zoom. A change of the window's size in cells, of the zoom or of the
+// screen's scale reaches the session as a resize; the window's size is kept
+// for the next window (window/window_size_memory.h).
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "host/display.h"
+#include "host/viewport_host.h"
+#include "terminal/viewer_session.h"
+#include "window/cell_painter.h"
+#include "window/palette.h"
+
+class DesktopWindow : public Display, public KeySource {
+public:
+    // Opens and shows the window (the toolkit is initialised) and waits
+    // until it has its size. `encoding` is the name the text is drawn
+    // with, as the host resolves it (for copying and finding).
+    DesktopWindow(ViewportHost& host, const std::string& title, const std::string& encoding);
+    // Keeps the window's size for the next one and destroys the window.
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    DisplaySize size() const override;
+    void show(const ScreenPicture& picture) override;
+    void redraw() override;
+    void set_bottom_line(const BottomLine& line) override { bottom_ = line; }
+    void bell() override;
+
+    // The next key for the session; ERR once the window is being closed.
+    int next_key() override;
+
+private:
+    static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
+    static gboolean key_pressed(GtkEventControllerKey* controller, guint keyval, guint keycode,
+                                GdkModifierType state, gpointer self);
+    static gboolean close_requested(GtkWindow* window, gpointer self);
+    static void area_resized(GtkDrawingArea* area, int width, int height, gpointer self);
+    static void scale_changed(GObject* area, GParamSpec* spec, gpointer self);
+    static void search_changed(GtkSearchEntry* entry, gpointer self);
+    static void search_next(GtkSearchEntry* entry, gpointer self);
+    static void search_previous(GtkSearchEntry* entry, gpointer self);
+    static void search_stopped(GtkSearchEntry* entry, gpointer self);
+
+    void push(int key) { keys_.push_back(key); }
+    void close();
+    void open_find_bar();
+    void close_find_bar();
+    // Finds the find bar's text from the selection (after it, or before it
+    // going backward; `again` false: at it), wrapping around the text.
+    void find(bool backward, bool again);
+    void copy_selection();
+    void select_all();
+    void zoom(int step);  // +1, -1, 0 back to the desktop's size
+    void follow_size();
+    void read_theme();
+
+    ViewportHost& host_;
+    std::string encoding_;
+    std::string font_;  // the desktop's monospace font, as Pango names it
+    int zoom_ = 0;      // points added to the font's size
+    GtkWidget* window_ = nullptr;
+    GtkWidget* area_ = nullptr;
+    GtkWidget* find_bar_ = nullptr;
+    GtkWidget* find_entry_ = nullptr;
+    CellPainter painter_;
+    Palette palette_;
+    ScreenPicture picture_;
+    BottomLine bottom_;
+    DisplaySize cells_{};  // the size in cells last told to the session
+    std::deque<int> keys_;
+    bool closing_ = false;
+};
