@@ -62,6 +62,6 @@ TerminalViewEntry load_terminal_front_end(std::string& message) {
 }
 
 TerminalViewEntry load_window_front_end(std::string& message) {
-    return reinterpret_cast<TerminalViewEntry>(load_front_end(
-        WINDOW_PLUGIN_FILE, WINDOW_VIEW_ENTRY, "desktop window front end", message));
+    return reinterpret_cast<TerminalViewEntry>(
+        load_front_end(WINDOW_PLUGIN_FILE, WINDOW_VIEW_ENTRY, "desktop window front end", message));
 }

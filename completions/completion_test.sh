@@ -51,7 +51,7 @@ expect empty "" "list lookup lsp" errtxt l
 expect empty "" "--help --version" errtxt --
 # Each command's options.
 expect empty "" "--encoding --file --help --module --raw --screen --size --trace" errtxt show -
-expect empty "" "--encoding --file --help --module --size" errtxt view --
+expect empty "" "--encoding --file --help --module --size --window" errtxt view --
 expect empty "" "--json" errtxt list --j
 expect empty "" "--help --raw" errtxt lookup -
 # Keys of the ERROR.TXT the module would find: the current folder first ...

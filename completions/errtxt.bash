@@ -51,7 +51,7 @@ _errtxt() {
     local options
     case $command in
         show) options='--raw --screen --size --encoding --trace --file --module --help' ;;
-        view) options='--size --encoding --file --module --help' ;;
+        view) options='--window --size --encoding --file --module --help' ;;
         lookup) options='--raw --help' ;;
         check) options='--format --color --colour -W --encoding --max-size --help' ;;
         list) options='--json --encoding --max-size --help' ;;

@@ -16,6 +16,8 @@ set -euo pipefail
 build=(
   cmake make ninja-build g++ binutils pkg-config
   libcli11-dev libncurses-dev libutf8proc-dev nlohmann-json3-dev
+  # the desktop window front end (view --window)
+  libgtk-4-dev
 )
 test=(
   "${build[@]}"
@@ -24,6 +26,9 @@ test=(
   libbenchmark-dev
   # the terminal tests run the viewer in a tmux pane
   tmux
+  # the desktop window's tests: a virtual X server driven as a reader, the
+  # fonts their pictures are drawn with pinned
+  xvfb xauth xdotool xclip fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji
   # man pages, completions, the Debian package
   scdoc man-db bash-completion zsh dpkg-dev file
   # the editors that drive errtxt lsp in its tests

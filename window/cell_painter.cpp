@@ -154,7 +154,9 @@ void CellPainter::paint_shape(cairo_t* cr, CellShape shape, int x, int y, const 
             return;
         case CellShape::TRACK_VERTICAL:
         case CellShape::TRACK_HORIZONTAL: fill(cr, x, y, w, h, palette.track); return;
-        case CellShape::THUMB_VERTICAL: fill(cr, x + line, y, w - 2 * line, h, palette.line); return;
+        case CellShape::THUMB_VERTICAL:
+            fill(cr, x + line, y, w - 2 * line, h, palette.line);
+            return;
         case CellShape::THUMB_HORIZONTAL:
             fill(cr, x, y + line, w, h - 2 * line, palette.line);
             return;

@@ -156,7 +156,7 @@ TEST(CellPainter, InkStaysInsideItsCells) {
 TEST(CellPainter, CutWideCharacterLeavesBothHalvesEmpty) {
     CellPainter painter(TEST_FONT, 1);
     std::vector<SurfaceCell> cells = blank_cells(4, 1);
-    cells[3] = cell_of(0x6F22, CELL_WIDE);  // no room for its right half
+    cells[3] = cell_of(0x6F22, CELL_WIDE);         // no room for its right half
     cells[1] = cell_of(SURFACE_GLYPH_WIDE_RIGHT);  // its left half drawn over
     Painted painted(painter, picture_surface(cells.data(), 4, 1), test_palette());
     for (int column = 0; column < 4; ++column)
@@ -213,7 +213,8 @@ TEST(CellPainter, OneBaselinePerRow) {
     // The second row alone: the first row's ink is above it.
     for (int column = 0; column < 6; ++column) {
         SCOPED_TRACE("column " + std::to_string(column));
-        EXPECT_EQ(painted.lowest_ink(column * m.width, (column + 1) * m.width), m.height + m.ascent - 1);
+        EXPECT_EQ(painted.lowest_ink(column * m.width, (column + 1) * m.width),
+                  m.height + m.ascent - 1);
     }
 }
 
@@ -270,9 +271,9 @@ TEST(CellPainter, DarkThemeColours) {
 
 struct BottomCase {
     BottomLine line;
-    std::string row;        // the last row's text
-    int cursor;             // the caret's column, -1 none
-    bool highlighted;       // the text's cells highlighted
+    std::string row;   // the last row's text
+    int cursor;        // the caret's column, -1 none
+    bool highlighted;  // the text's cells highlighted
 };
 
 const BottomCase BOTTOM_CASES[] = {
@@ -280,7 +281,10 @@ const BottomCase BOTTOM_CASES[] = {
     {{"Pattern not found", true, false}, "Pattern not found   ", -1, true},
     {{"/abc", false, true}, "/abc                ", 4, false},
     {{"a very long line that does not fit", false, false}, "a very long line tha", -1, false},
-    {{"caf\xC3\xA9 \xE2\x80\x94 ok", false, false}, "caf\xC3\xA9 \xE2\x80\x94 ok           ", -1, false},
+    {{"caf\xC3\xA9 \xE2\x80\x94 ok", false, false},
+     "caf\xC3\xA9 \xE2\x80\x94 ok           ",
+     -1,
+     false},
 };
 
 TEST(CellPainter, BottomLineOverTheLastRow) {

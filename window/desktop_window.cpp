@@ -1,7 +1,10 @@
 #include "window/desktop_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "host/encoding_choice.h"
 #include "platform/window_host.h"
@@ -21,6 +24,9 @@ namespace {
 // the help window's frame.
 constexpr std::uint32_t DEFAULT_COLUMNS = DEFAULT_VIEWPORT_SIZE.columns + 2;
 constexpr std::uint32_t DEFAULT_ROWS = DEFAULT_VIEWPORT_SIZE.rows + 4;
+// Columns a notch of the wheel moves sideways, as the session's wheel
+// moves lines.
+constexpr int WHEEL_COLUMNS = 3;
 // The smallest and largest font sizes zooming reaches, in points.
 constexpr int SMALLEST_POINTS = 5;
 constexpr int LARGEST_POINTS = 72;
@@ -102,6 +108,13 @@ DesktopWindow::DesktopWindow(ViewportHost& host, const std::string& title,
     GtkEventController* keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed", G_CALLBACK(&DesktopWindow::key_pressed), this);
     gtk_widget_add_controller(window_, keys);
+    GtkEventController* wheel =
+        gtk_event_controller_scroll_new(static_cast<GtkEventControllerScrollFlags>(
+            GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_DISCRETE));
+    g_signal_connect(wheel, "scroll", G_CALLBACK(&DesktopWindow::wheel_turned), this);
+    gtk_widget_add_controller(area_, wheel);
+    // An I-beam over the text, as over any text a desktop shows.
+    gtk_widget_set_cursor_from_name(area_, "text");
     g_signal_connect(window_, "close-request", G_CALLBACK(&DesktopWindow::close_requested), this);
     g_signal_connect(area_, "resize", G_CALLBACK(&DesktopWindow::area_resized), this);
     g_signal_connect(area_, "notify::scale-factor", G_CALLBACK(&DesktopWindow::scale_changed),
@@ -112,16 +125,15 @@ DesktopWindow::DesktopWindow(ViewportHost& host, const std::string& title,
     g_signal_connect(find_entry_, "next-match", G_CALLBACK(&DesktopWindow::search_next), this);
     g_signal_connect(find_entry_, "previous-match", G_CALLBACK(&DesktopWindow::search_previous),
                      this);
-    g_signal_connect(find_entry_, "stop-search", G_CALLBACK(&DesktopWindow::search_stopped),
-                     this);
+    g_signal_connect(find_entry_, "stop-search", G_CALLBACK(&DesktopWindow::search_stopped), this);
 
     const std::optional<WindowSize> kept = load_window_size();
     if (kept)
         gtk_window_set_default_size(GTK_WINDOW(window_), kept->width, kept->height);
     else
-        gtk_window_set_default_size(
-            GTK_WINDOW(window_), static_cast<int>(DEFAULT_COLUMNS) * painter_.metrics().width,
-            static_cast<int>(DEFAULT_ROWS) * painter_.metrics().height);
+        gtk_window_set_default_size(GTK_WINDOW(window_),
+                                    static_cast<int>(DEFAULT_COLUMNS) * painter_.metrics().width,
+                                    static_cast<int>(DEFAULT_ROWS) * painter_.metrics().height);
     read_theme();
     gtk_window_present(GTK_WINDOW(window_));
     gtk_widget_grab_focus(area_);
@@ -228,6 +240,24 @@ gboolean DesktopWindow::key_pressed(GtkEventControllerKey*, guint keyval, guint,
     return FALSE;
 }
 
+gboolean DesktopWindow::wheel_turned(GtkEventControllerScroll* controller, double dx, double dy,
+                                     gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    // Shift turns the wheel sideways, as in every desktop text view.
+    const GdkModifierType state =
+        gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
+    if ((state & GDK_SHIFT_MASK) != 0 && dx == 0) std::swap(dx, dy);
+    // Discrete: one unit per notch; a notch moves three lines (the
+    // session's wheel) or three columns.
+    const int down = static_cast<int>(std::lround(dy));
+    const int right = static_cast<int>(std::lround(dx));
+    for (int i = 0; i < std::abs(down); ++i)
+        window->push(down > 0 ? VIEWER_KEY_WHEEL_DOWN : VIEWER_KEY_WHEEL_UP);
+    for (int i = 0; i < std::abs(right) * WHEEL_COLUMNS; ++i)
+        window->push(right > 0 ? KEY_RIGHT : KEY_LEFT);
+    return TRUE;
+}
+
 gboolean DesktopWindow::close_requested(GtkWindow*, gpointer self) {
     // The session closes the viewport; the window goes when it has.
     static_cast<DesktopWindow*>(self)->close();
@@ -272,7 +302,10 @@ void DesktopWindow::close_find_bar() {
     gtk_widget_grab_focus(area_);
 }
 
-void DesktopWindow::search_changed(GtkSearchEntry*, gpointer self) {
+void DesktopWindow::search_changed(GtkSearchEntry* entry, gpointer self) {
+    // Emptied (by the reader, or the bar closing): nothing to find.
+    const char* typed = gtk_editable_get_text(GTK_EDITABLE(entry));
+    if (typed == nullptr || typed[0] == '\0') return;
     static_cast<DesktopWindow*>(self)->find(false, false);
 }
 
@@ -289,16 +322,23 @@ void DesktopWindow::search_stopped(GtkSearchEntry*, gpointer self) {
 }
 
 void DesktopWindow::find(bool backward, bool again) {
+    // The find bar empties its entry when it closes: F3 goes on with the
+    // text last typed.
     const char* typed = gtk_editable_get_text(GTK_EDITABLE(find_entry_));
+    if (typed != nullptr && typed[0] != '\0') find_text_ = typed;
     gtk_widget_remove_css_class(find_entry_, "error");
-    if (typed == nullptr || typed[0] == '\0') return;
+    if (find_text_.empty()) {
+        open_find_bar();
+        return;
+    }
     // The pattern in the bytes of the text's encoding.
-    std::string pattern = typed;
+    std::string pattern = find_text_;
     const std::string text = host_.editor_text();
-    const text::TextCodec codec = text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    const text::TextCodec codec =
+        text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
     if (codec.name() != "UTF-8") {
-        gchar* converted = g_convert(typed, -1, codec.name().c_str(), "UTF-8", nullptr, nullptr,
-                                     nullptr);
+        gchar* converted = g_convert(find_text_.c_str(), -1, codec.name().c_str(), "UTF-8", nullptr,
+                                     nullptr, nullptr);
         if (converted == nullptr) {
             gtk_widget_add_css_class(find_entry_, "error");
             return;
@@ -310,14 +350,15 @@ void DesktopWindow::find(bool backward, bool again) {
     std::uint32_t end = 0;
     errtxt_edit_query_selection(host_.editor(), &first, &end);
     std::uint32_t from = first;
-    if (first == end) from = host_.editor_line_offset(host_.editor_view().top_line);
-    else if (again && !backward) from = first + 1;
+    if (first == end)
+        from = host_.editor_line_offset(host_.editor_view().top_line);
+    else if (again && !backward)
+        from = first + 1;
     std::optional<std::uint32_t> found = host_.find_in_editor(pattern, from, backward);
     // As desktop viewers do, the search goes on from the other end.
     if (!found)
-        found = host_.find_in_editor(pattern,
-                                     backward ? static_cast<std::uint32_t>(text.size()) : 0,
-                                     backward);
+        found = host_.find_in_editor(
+            pattern, backward ? static_cast<std::uint32_t>(text.size()) : 0, backward);
     if (!found) {
         gtk_widget_add_css_class(find_entry_, "error");
         bell();
@@ -340,7 +381,8 @@ void DesktopWindow::copy_selection() {
     end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
     if (first >= end) return;
     // The characters the reader sees, in UTF-8, with plain line ends.
-    const text::TextCodec codec = text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    const text::TextCodec codec =
+        text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
     const std::string_view selected(text.data() + first, end - first);
     std::string copied;
     const std::vector<text::DecodedChar> characters = codec.decode_characters(selected);

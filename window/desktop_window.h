@@ -49,6 +49,8 @@ private:
     static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
     static gboolean key_pressed(GtkEventControllerKey* controller, guint keyval, guint keycode,
                                 GdkModifierType state, gpointer self);
+    static gboolean wheel_turned(GtkEventControllerScroll* controller, double dx, double dy,
+                                 gpointer self);
     static gboolean close_requested(GtkWindow* window, gpointer self);
     static void area_resized(GtkDrawingArea* area, int width, int height, gpointer self);
     static void scale_changed(GObject* area, GParamSpec* spec, gpointer self);
@@ -72,8 +74,9 @@ private:
 
     ViewportHost& host_;
     std::string encoding_;
-    std::string font_;  // the desktop's monospace font, as Pango names it
-    int zoom_ = 0;      // points added to the font's size
+    std::string font_;       // the desktop's monospace font, as Pango names it
+    int zoom_ = 0;           // points added to the font's size
+    std::string find_text_;  // what the find bar last searched for, in UTF-8
     GtkWidget* window_ = nullptr;
     GtkWidget* area_ = nullptr;
     GtkWidget* find_bar_ = nullptr;

@@ -17,13 +17,13 @@ struct Colour {
 };
 
 struct Palette {
-    Colour text{0.0, 0.0, 0.0};            // COLOR_BLACK
-    Colour view{1.0, 1.0, 1.0};            // COLOR_WHITE: the text's background
-    Colour window{0.96, 0.96, 0.96};       // COLOR_WINDOW_BACKGROUND
-    Colour selected_text{1.0, 1.0, 1.0};   // a highlighted cell's text
-    Colour selected{0.21, 0.52, 0.89};     // and its background
-    Colour line{0.55, 0.55, 0.55};         // the frame's lines and the scroll bars' thumbs
-    Colour track{0.86, 0.86, 0.86};        // the scroll bars' tracks
+    Colour text{0.0, 0.0, 0.0};           // COLOR_BLACK
+    Colour view{1.0, 1.0, 1.0};           // COLOR_WHITE: the text's background
+    Colour window{0.96, 0.96, 0.96};      // COLOR_WINDOW_BACKGROUND
+    Colour selected_text{1.0, 1.0, 1.0};  // a highlighted cell's text
+    Colour selected{0.21, 0.52, 0.89};    // and its background
+    Colour line{0.55, 0.55, 0.55};        // the frame's lines and the scroll bars' thumbs
+    Colour track{0.86, 0.86, 0.86};       // the scroll bars' tracks
 
     // The colour of index `index`; an unknown index is the text colour.
     Colour colour(std::int32_t index) const;

@@ -17,15 +17,24 @@ struct NamedKey {
 
 // Keys without a character, as the terminal library names them.
 constexpr NamedKey NAMED_KEYS[] = {
-    {GDK_KEY_Up, KEY_UP},           {GDK_KEY_KP_Up, KEY_UP},
-    {GDK_KEY_Down, KEY_DOWN},       {GDK_KEY_KP_Down, KEY_DOWN},
-    {GDK_KEY_Left, KEY_LEFT},       {GDK_KEY_KP_Left, KEY_LEFT},
-    {GDK_KEY_Right, KEY_RIGHT},     {GDK_KEY_KP_Right, KEY_RIGHT},
-    {GDK_KEY_Page_Up, KEY_PPAGE},   {GDK_KEY_KP_Page_Up, KEY_PPAGE},
-    {GDK_KEY_Page_Down, KEY_NPAGE}, {GDK_KEY_KP_Page_Down, KEY_NPAGE},
-    {GDK_KEY_Home, KEY_HOME},       {GDK_KEY_KP_Home, KEY_HOME},
-    {GDK_KEY_End, KEY_END},         {GDK_KEY_KP_End, KEY_END},
-    {GDK_KEY_Return, '\n'},         {GDK_KEY_KP_Enter, '\n'},
+    {GDK_KEY_Up, KEY_UP},
+    {GDK_KEY_KP_Up, KEY_UP},
+    {GDK_KEY_Down, KEY_DOWN},
+    {GDK_KEY_KP_Down, KEY_DOWN},
+    {GDK_KEY_Left, KEY_LEFT},
+    {GDK_KEY_KP_Left, KEY_LEFT},
+    {GDK_KEY_Right, KEY_RIGHT},
+    {GDK_KEY_KP_Right, KEY_RIGHT},
+    {GDK_KEY_Page_Up, KEY_PPAGE},
+    {GDK_KEY_KP_Page_Up, KEY_PPAGE},
+    {GDK_KEY_Page_Down, KEY_NPAGE},
+    {GDK_KEY_KP_Page_Down, KEY_NPAGE},
+    {GDK_KEY_Home, KEY_HOME},
+    {GDK_KEY_KP_Home, KEY_HOME},
+    {GDK_KEY_End, KEY_END},
+    {GDK_KEY_KP_End, KEY_END},
+    {GDK_KEY_Return, '\n'},
+    {GDK_KEY_KP_Enter, '\n'},
     {GDK_KEY_BackSpace, KEY_BACKSPACE},
 };
 
@@ -76,8 +85,10 @@ WindowKey with_control(guint keyval) {
     }
     // The session's other control keys (Ctrl+D, Ctrl+U, Ctrl+L...), as a
     // terminal sends them.
-    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return session(control(static_cast<char>(keyval)));
-    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return session(control(static_cast<char>(keyval)));
+    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z)
+        return session(control(static_cast<char>(keyval)));
+    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z)
+        return session(control(static_cast<char>(keyval)));
     return session(VIEWER_KEY_STRAY_ESCAPE);
 }
 
@@ -86,9 +97,9 @@ WindowKey with_control(guint keyval) {
 WindowKey window_key(guint keyval, GdkModifierType state) {
     if (is_modifier(keyval)) return {DesktopAction::NONE, 0};
     if (keyval == GDK_KEY_F3)
-        return {(state & GDK_SHIFT_MASK) != 0 ? DesktopAction::FIND_PREVIOUS
-                                              : DesktopAction::FIND_NEXT,
-                0};
+        return {
+            (state & GDK_SHIFT_MASK) != 0 ? DesktopAction::FIND_PREVIOUS : DesktopAction::FIND_NEXT,
+            0};
     if (keyval == GDK_KEY_Escape) return {DesktopAction::CLOSE, 0};
     if ((state & GDK_ALT_MASK) != 0) return session(VIEWER_KEY_STRAY_ESCAPE);
     if ((state & GDK_CONTROL_MASK) != 0) return with_control(keyval);

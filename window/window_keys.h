@@ -10,17 +10,17 @@
 #include <gdk/gdk.h>
 
 enum class DesktopAction {
-    SESSION_KEY,     // hand `session_key` to the viewer session
-    CLOSE,           // Esc, Ctrl+W
-    FIND,            // Ctrl+F: the find bar
-    FIND_NEXT,       // F3
-    FIND_PREVIOUS,   // Shift+F3
-    COPY,            // Ctrl+C: the selection to the clipboard
-    SELECT_ALL,      // Ctrl+A
-    ZOOM_IN,         // Ctrl+plus (also Ctrl+=)
-    ZOOM_OUT,        // Ctrl+minus
-    ZOOM_RESET,      // Ctrl+0
-    NONE,            // a modifier alone: nothing happens, no bell
+    SESSION_KEY,    // hand `session_key` to the viewer session
+    CLOSE,          // Esc, Ctrl+W
+    FIND,           // Ctrl+F: the find bar
+    FIND_NEXT,      // F3
+    FIND_PREVIOUS,  // Shift+F3
+    COPY,           // Ctrl+C: the selection to the clipboard
+    SELECT_ALL,     // Ctrl+A
+    ZOOM_IN,        // Ctrl+plus (also Ctrl+=)
+    ZOOM_OUT,       // Ctrl+minus
+    ZOOM_RESET,     // Ctrl+0
+    NONE,           // a modifier alone: nothing happens, no bell
 };
 
 struct WindowKey {

@@ -28,7 +28,8 @@ std::string window_size_file(const char* xdg_state_home, const char* home) {
     // The XDG rules: a relative XDG_STATE_HOME is invalid and ignored.
     if (xdg_state_home != nullptr && xdg_state_home[0] == '/')
         return std::string(xdg_state_home) + "/errtxt/window-size";
-    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/errtxt/window-size";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/state/errtxt/window-size";
     return "";
 }
 

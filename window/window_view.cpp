@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "outcome/exit_status.h"
 #include "host/viewport_host.h"
+#include "outcome/exit_status.h"
 #include "state/module_interface.h"
 #include "terminal/viewer_session.h"
 #include "text/escape.h"
@@ -26,8 +26,8 @@ std::string no_display_message() {
     const bool has_wayland = wayland != nullptr && wayland[0] != '\0';
     if (!has_x11 && !has_wayland)
         return "view --window needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    std::string named = has_wayland ? std::string("WAYLAND_DISPLAY=") + wayland
-                                    : std::string("DISPLAY=") + x11;
+    std::string named =
+        has_wayland ? std::string("WAYLAND_DISPLAY=") + wayland : std::string("DISPLAY=") + x11;
     return "view --window cannot open the display (" + printable_text(named) + ")";
 }
 
@@ -48,7 +48,8 @@ extern "C" TERMINAL_VIEW_API int errtxt_window_view(TerminalViewRequest* request
 
     int status = EXIT_USAGE_OR_FAILURE;
     {
-        DesktopWindow window(host, std::string(HOST_PAGE_TITLE) + " - " + printable_text(request->key),
+        DesktopWindow window(host,
+                             std::string(HOST_PAGE_TITLE) + " - " + printable_text(request->key),
                              request->encoding);
         ViewerSession session(host, window, window, request->cap,
                               [](const std::string& key, const ViewportHost& viewer_host) {

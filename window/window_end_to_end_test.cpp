@@ -1,0 +1,236 @@
+// errtxt view --window end to end, on a virtual X server of the test's own:
+// the window opens with its title and draws the entry, the keys and the
+// wheel scroll it, a resize lays it out again, the find bar finds and the
+// selection is copied to the clipboard and the primary selection (read back
+// with xclip while the window is open), zoom changes the cells, and Esc
+// closes it with the status of errtxt show, its size kept for the next
+// window. Each runs at a scale of 1 and of 2 (GDK_SCALE).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support/program_runner.h"
+#include "test_support/temp_directory.h"
+#include "window/xvfb_viewer.h"
+
+namespace {
+
+// An entry longer than the window and wider than it, and a short one.
+std::string error_file() {
+    std::string text = "500 A long entry\r\n";
+    for (int line = 1; line <= 40; ++line)
+        text += "   Line " + std::to_string(line) + " of the long entry.\r\n";
+    text +=
+        "   The widest line of the entry goes on well past the right edge of the viewport, "
+        "so that the text can be scrolled sideways to its end.\r\n";
+    text += "---------\r\n501 A short entry\r\n   Find the word paper here, and paper again.\r\n";
+    return text;
+}
+
+class WindowEndToEnd : public testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<XvfbServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override {
+        ASSERT_FALSE(server_->display().empty()) << server_->failure();
+        file_ = files_.write("ERROR.TXT", error_file());
+    }
+
+    int scale() const { return GetParam(); }
+
+    std::unique_ptr<ViewerWindow> open(const std::string& key) {
+        auto window = std::make_unique<ViewerWindow>(
+            ERRTXT_PROGRAM, std::vector<std::string>{"view", "--window", "--file", file_, key},
+            server_->display(),
+            Environment{{"XDG_STATE_HOME", files_.str() + "/state"},
+                        {"GDK_SCALE", std::to_string(scale())},
+                        {"HOME", files_.str()}});
+        EXPECT_TRUE(window->find_window("Error Text Retrieval - " + key)) << window->output();
+        return window;
+    }
+
+    // What errtxt show prints for `key`: the text as decoded for display.
+    std::string shown_text(const std::string& key) const {
+        return run_program(ERRTXT_PROGRAM, {"show", "--file", file_, key}).out;
+    }
+
+    static std::unique_ptr<XvfbServer> server_;
+    TempDirectory files_;
+    std::string file_;
+};
+
+std::unique_ptr<XvfbServer> WindowEndToEnd::server_;
+
+// Pixels that differ from `than`: the picture has changed.
+auto differs_from(const WindowPixels& than) {
+    return [than](const WindowPixels& now) { return !(now == than); };
+}
+auto equals(const WindowPixels& picture) {
+    return [picture](const WindowPixels& now) { return now == picture; };
+}
+
+TEST_P(WindowEndToEnd, KeysAndWheelScrollResizeLaysOutEscCloses) {
+    const auto window = open("500");
+    const WindowPixels top =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    ASSERT_GT(top.colours(), 2u) << "the window shows no text";
+
+    window->keys({"Down", "Down", "Down"});
+    const WindowPixels three_down = window->pixels_when(differs_from(top));
+    EXPECT_NE(three_down, top) << "Down does not scroll";
+    window->keys({"Home"});
+    EXPECT_EQ(window->pixels_when(equals(top)), top) << "Home does not go back to the top";
+
+    // A notch of the wheel moves three lines.
+    window->click(5, 1);
+    EXPECT_EQ(window->pixels_when(equals(three_down)), three_down);
+    window->click(4, 1);
+    EXPECT_EQ(window->pixels_when(equals(top)), top);
+
+    // Shift and the wheel go sideways, three columns a notch.
+    window->keys({"Right", "Right", "Right"});
+    const WindowPixels three_right = window->pixels_when(differs_from(top));
+    EXPECT_NE(three_right, top) << "Right does not scroll sideways";
+    window->keys({"Left", "Left", "Left"});
+    EXPECT_EQ(window->pixels_when(equals(top)), top);
+    window->click(5, 1, "shift");
+    EXPECT_EQ(window->pixels_when(equals(three_right)), three_right);
+    window->click(7, 1);
+    window->click(6, 2);
+    EXPECT_EQ(window->pixels_when(equals(top)), top) << "the sideways wheel does not go back";
+
+    // PageDown, Ctrl+End and Ctrl+Home.
+    window->keys({"Next"});
+    const WindowPixels page = window->pixels_when(differs_from(top));
+    EXPECT_NE(page, top);
+    window->keys({"ctrl+End"});
+    const WindowPixels end = window->pixels_when(differs_from(page));
+    EXPECT_NE(end, page);
+    window->keys({"End"});
+    EXPECT_EQ(window->pixels_when(equals(end)), end);
+    window->keys({"ctrl+Home"});
+    EXPECT_EQ(window->pixels_when(equals(top)), top);
+
+    // A bigger window: the help window fills it.
+    const int width = 800 * scale();
+    const int height = 500 * scale();
+    window->resize(width, height);
+    const WindowPixels bigger = window->pixels_when(
+        [&](const WindowPixels& p) { return p.width == width && p.height == height; });
+    EXPECT_EQ(bigger.width, width);
+    EXPECT_EQ(bigger.height, height);
+    // Its text reaches the lower half of the bigger window: laid out again,
+    // not drawn at the old size.
+    const std::uint32_t room = bigger.at(bigger.width - 1, bigger.height - 1);
+    bool lower_ink = false;
+    for (int y = top.height; y < bigger.height - 40 * scale(); ++y)
+        for (int x = 0; x < bigger.width / 2; ++x) lower_ink |= bigger.at(x, y) != room;
+    EXPECT_TRUE(lower_ink) << "the layout did not follow the window's size";
+
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+    // Kept in logical pixels for the next window.
+    EXPECT_EQ(files_.read("state/errtxt/window-size"), "800x500\n");
+    const auto again = open("500");
+    const WindowPixels reopened = again->settled_pixels();
+    EXPECT_EQ(reopened.width, width);
+    EXPECT_EQ(reopened.height, height);
+    again->keys({"ctrl+w"});
+    EXPECT_EQ(again->wait(), 0) << again->output();
+}
+
+TEST_P(WindowEndToEnd, FindBarSelectAllAndCopy) {
+    const auto window = open("501");
+    const WindowPixels start =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+
+    window->keys({"ctrl+f"});
+    window->type("paper");
+    window->keys({"Return"});
+    window->pixels_when(differs_from(start));
+    window->keys({"Escape"});  // the find bar closes, the window stays
+    window->keys({"ctrl+c"});
+    EXPECT_EQ(window->selection("clipboard"), "paper");
+    EXPECT_EQ(window->selection("primary"), "paper");
+    const WindowPixels found = window->settled_pixels();
+
+    // F3 goes on to the next match, Shift+F3 back to this one.
+    window->keys({"F3"});
+    const WindowPixels next = window->pixels_when(differs_from(found));
+    EXPECT_NE(next, found) << "F3 did not move to the next match";
+    window->keys({"shift+F3"});
+    EXPECT_EQ(window->pixels_when(equals(found)), found);
+
+    // A word that is not there: nothing selected changes.
+    window->keys({"ctrl+f", "ctrl+a"});
+    window->type("absent");
+    window->keys({"Return", "Escape", "ctrl+c"});
+    EXPECT_EQ(window->selection("clipboard"), "paper");
+
+    window->keys({"ctrl+a", "ctrl+c"});
+    EXPECT_EQ(window->selection("clipboard"), shown_text("501"));
+
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
+TEST_P(WindowEndToEnd, ZoomChangesTheCellsAndCtrlZeroRestoresThem) {
+    const auto window = open("500");
+    const WindowPixels normal =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    window->keys({"ctrl+plus"});
+    const WindowPixels larger = window->pixels_when(differs_from(normal));
+    EXPECT_NE(larger, normal);
+    window->keys({"ctrl+minus", "ctrl+minus"});
+    const WindowPixels smaller = window->pixels_when(differs_from(larger));
+    EXPECT_NE(smaller, normal);
+    window->keys({"ctrl+0"});
+    EXPECT_EQ(window->pixels_when(equals(normal)), normal);
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
+TEST_P(WindowEndToEnd, AKeyWithoutAnEntryShowsTheWindowAndEndsWithOne) {
+    const auto window = open("999");
+    window->settled_pixels();
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 1) << window->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, WindowEndToEnd, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "x" + std::to_string(info.param);
+                         });
+
+TEST(WindowWithoutDisplay, SaysWhyAndEndsWithTwo) {
+    ProgramOptions options;
+    options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const ProgramRun run = run_program(ERRTXT_PROGRAM, {"view", "--window", "100"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "errtxt: view --window needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set\n");
+    options.set_env = {{"DISPLAY", ":7999"}};
+    const ProgramRun unreachable =
+        run_program(ERRTXT_PROGRAM, {"view", "--window", "100"}, options);
+    EXPECT_EQ(unreachable.status, 2);
+    EXPECT_EQ(unreachable.err, "errtxt: view --window cannot open the display (DISPLAY=:7999)\n");
+}
+
+TEST(WindowFrontEndChoice, TheEnvironmentNamesTerminalOrWindow) {
+    ProgramOptions options;
+    options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.set_env = {{"ERRTXT_FRONT_END", "window"}};
+    const ProgramRun window = run_program(ERRTXT_PROGRAM, {"view", "100"}, options);
+    EXPECT_EQ(window.status, 2);
+    EXPECT_NE(window.err.find("view --window needs a desktop"), std::string::npos) << window.err;
+    options.set_env = {{"ERRTXT_FRONT_END", "paper"}};
+    const ProgramRun wrong = run_program(ERRTXT_PROGRAM, {"view", "100"}, options);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err, "errtxt: ERRTXT_FRONT_END is 'paper'; it names terminal or window\n");
+}
+
+}  // namespace

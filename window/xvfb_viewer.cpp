@@ -1,0 +1,260 @@
+#include "window/xvfb_viewer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "test_support/program_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char XVFB[] = "/usr/bin/Xvfb";
+constexpr char XDOTOOL[] = "/usr/bin/xdotool";
+constexpr char XCLIP[] = "/usr/bin/xclip";
+// How long a window has to appear, the picture to settle.
+constexpr auto PATIENCE = 8s;
+
+// A failed request (a window gone, not yet mapped) answers nothing instead
+// of ending the test.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+void exec_or_exit(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+}  // namespace
+
+void PrintTo(const WindowPixels& pixels, std::ostream* out) {
+    *out << pixels.width << "x" << pixels.height << " pixels in " << pixels.colours() << " colours";
+}
+
+bool WindowPixels::save_png(const std::string& path) const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = at(x, y);
+    cairo_surface_mark_dirty(surface);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+std::size_t WindowPixels::colours() const {
+    return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+}
+
+XvfbServer::XvfbServer() {
+    // Tests start servers at the same moment: each tries display numbers
+    // of its own first, and the next one while a number is taken.
+    const int first = 100 + static_cast<int>(getpid() % 800);
+    for (int number = first; number < first + 20 && display_.empty(); ++number) {
+        int ready[2];
+        if (pipe(ready) != 0) break;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            // The server writes its display number to `ready` once it
+            // listens, and ends at once when the number is taken.
+            exec_or_exit({XVFB, ":" + std::to_string(number), "-displayfd",
+                          std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0",
+                          "2400x1600x24"});
+        }
+        close(ready[1]);
+        std::string answer;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') answer += c;
+        close(ready[0]);
+        if (!answer.empty()) {
+            display_ = ":" + answer;
+        } else {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    if (display_.empty()) failure_ = std::string(XVFB) + " did not start";
+}
+
+XvfbServer::~XvfbServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+ViewerWindow::ViewerWindow(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& display, const Environment& environment)
+    : display_(display) {
+    char pattern[] = "/tmp/errtxt-window-output-XXXXXX";
+    const int output = mkstemp(pattern);
+    output_file_ = pattern;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(output, 1);
+        dup2(output, 2);
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("GDK_BACKEND", "x11", 1);
+        // No session bus for the accessibility service in a test.
+        setenv("GTK_A11Y", "none", 1);
+        unsetenv("ERRTXT_FRONT_END");
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        exec_or_exit(argv);
+    }
+    close(output);
+}
+
+ViewerWindow::~ViewerWindow() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::remove(output_file_.c_str());
+}
+
+void ViewerWindow::run_tool(const std::vector<std::string>& arguments) const {
+    ProgramOptions options;
+    options.set_env = {{"DISPLAY", display_}};
+    run_program(arguments.front(), {arguments.begin() + 1, arguments.end()}, options);
+}
+
+bool ViewerWindow::find_window(const std::string& title) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    ProgramOptions options;
+    options.set_env = {{"DISPLAY", display_}};
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ProgramRun found =
+            run_program(XDOTOOL, {"search", "--onlyvisible", "--name", "^" + title + "$"}, options);
+        std::istringstream ids(found.out);
+        if (ids >> window_) {
+            run_tool({XDOTOOL, "windowfocus", "--sync", std::to_string(window_)});
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+void ViewerWindow::keys(const std::vector<std::string>& names) {
+    std::vector<std::string> arguments{XDOTOOL, "key", "--delay", "20"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    run_tool(arguments);
+}
+
+void ViewerWindow::type(const std::string& text) {
+    run_tool({XDOTOOL, "type", "--delay", "20", text});
+}
+
+void ViewerWindow::click(int button, int times, const std::string& modifier) {
+    const std::string window = std::to_string(window_);
+    // Without --sync: xdotool would wait for a move that does not come
+    // when the pointer is there already.
+    run_tool({XDOTOOL, "mousemove", "--window", window, "200", "120"});
+    if (!modifier.empty()) run_tool({XDOTOOL, "keydown", modifier});
+    run_tool({XDOTOOL, "click", "--repeat", std::to_string(times), "--delay", "30",
+              std::to_string(button)});
+    if (!modifier.empty()) run_tool({XDOTOOL, "keyup", modifier});
+}
+
+void ViewerWindow::resize(int width, int height) {
+    run_tool({XDOTOOL, "windowsize", "--sync", std::to_string(window_), std::to_string(width),
+              std::to_string(height)});
+}
+
+std::optional<WindowPixels> ViewerWindow::pixels() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return std::nullopt;
+    XSetErrorHandler(&ignore_x_error);
+    std::optional<WindowPixels> read;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x, window_, &attributes) != 0 && attributes.map_state == IsViewable) {
+        XImage* image = XGetImage(x, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image != nullptr) {
+            WindowPixels pixels;
+            pixels.width = attributes.width;
+            pixels.height = attributes.height;
+            pixels.pixels.reserve(static_cast<std::size_t>(pixels.width) *
+                                  static_cast<std::size_t>(pixels.height));
+            for (int y = 0; y < pixels.height; ++y)
+                for (int px = 0; px < pixels.width; ++px)
+                    pixels.pixels.push_back(
+                        static_cast<std::uint32_t>(XGetPixel(image, px, y) & 0xFFFFFF));
+            XDestroyImage(image);
+            read = std::move(pixels);
+        }
+    }
+    XCloseDisplay(x);
+    return read;
+}
+
+WindowPixels ViewerWindow::pixels_when(const std::function<bool(const WindowPixels&)>& done) const {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    WindowPixels last;
+    // Settled: the same pixels three times over 300 ms, so that a frame
+    // drawn on the way (the frame before the entry, the font before the
+    // layout) is not taken for the end.
+    std::optional<WindowPixels> previous;
+    int same = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::optional<WindowPixels> now = pixels();
+        same = now && previous && *now == *previous ? same + 1 : 0;
+        if (now && same >= 2 && done(*now)) return *now;
+        if (now) last = *now;
+        previous = std::move(now);
+        std::this_thread::sleep_for(150ms);
+    }
+    return last;
+}
+
+std::string ViewerWindow::selection(const std::string& selection) const {
+    ProgramOptions options;
+    options.set_env = {{"DISPLAY", display_}};
+    return run_program(XCLIP, {"-o", "-selection", selection}, options).out;
+}
+
+int ViewerWindow::wait(std::chrono::milliseconds limit) {
+    if (pid_ <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ViewerWindow::output() const {
+    std::ifstream in(output_file_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

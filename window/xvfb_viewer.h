@@ -1,0 +1,108 @@
+// For the end-to-end tests of errtxt view --window: a virtual X server of
+// the test's own (Xvfb), the built program's window on it, driven as a
+// reader drives it (xdotool's keys, wheel and window size, xclip reading the
+// clipboard), and the window's pixels read back from the server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The window's pixels, 0xRRGGBB each, row by row.
+struct WindowPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    bool operator==(const WindowPixels&) const = default;
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    // How many different colours it has (1: nothing drawn on it).
+    std::size_t colours() const;
+    // Writes the pixels as a PNG file (to look at a failure).
+    bool save_png(const std::string& path) const;
+};
+
+void PrintTo(const WindowPixels& pixels, std::ostream* out);
+
+// Xvfb on a display number it picks itself, ended with the object.
+class XvfbServer {
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // ":N", or "" when the server did not start (`failure` says why).
+    const std::string& display() const { return display_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string failure_;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The program started on `display` with `arguments` and `environment`
+// added to this process's (DISPLAY set, the accessibility bus off, X11
+// chosen); its output goes to files read by output(). Killed with the
+// object when it is still running.
+class ViewerWindow {
+public:
+    ViewerWindow(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& display, const Environment& environment);
+    ~ViewerWindow();
+    ViewerWindow(const ViewerWindow&) = delete;
+    ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+    // Waits until a window named `title` is shown and has the focus; false
+    // when none came within a few seconds.
+    bool find_window(const std::string& title);
+    unsigned long window() const { return window_; }
+
+    // xdotool's key names, one after another ("ctrl+f", "Down", "F3").
+    void keys(const std::vector<std::string>& names);
+    // Types `text` as keys.
+    void type(const std::string& text);
+    // Clicks mouse `button` `times` over the window's middle (4, 5 the
+    // wheel up and down, 6, 7 sideways), with `modifier` held ("" none).
+    void click(int button, int times, const std::string& modifier = "");
+    // Asks for the window's size in the server's pixels.
+    void resize(int width, int height);
+
+    // The window's pixels now; nothing when it cannot be read.
+    std::optional<WindowPixels> pixels() const;
+    // Pixels once `done` holds for them and they have settled; the last
+    // read when that does not happen within a few seconds.
+    WindowPixels pixels_when(const std::function<bool(const WindowPixels&)>& done) const;
+    WindowPixels settled_pixels() const {
+        return pixels_when([](const WindowPixels&) { return true; });
+    }
+
+    // What xclip reads from `selection` ("clipboard" or "primary").
+    std::string selection(const std::string& selection) const;
+
+    // Waits for the program to end: its exit status, or -1 when it was
+    // still running after `limit` (it is killed then).
+    int wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    std::string output() const;
+
+private:
+    void run_tool(const std::vector<std::string>& arguments) const;
+
+    std::string display_;
+    std::string output_file_;
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+};
