@@ -45,7 +45,8 @@ bool front_end_from_environment(bool& window, std::string& message) {
         window = true;
         return true;
     }
-    message = "ERRTXT_FRONT_END is '" + printable_text(name) + "'; it names terminal or window";
+    message =
+        "ERRTXT_FRONT_END is '" + text::printable_text(name) + "'; it names terminal or window";
     return false;
 }
 

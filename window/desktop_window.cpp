@@ -6,17 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "host/encoding_choice.h"
 #include "platform/window_host.h"
-#include "terminal/key_bindings.h"
 #include "text/text_codec.h"
 #include "text/utf8_encoder.h"
 #include "window/window_keys.h"
 #include "window/window_size_memory.h"
-
-// After the platform's headers: the terminal library's key codes are the
-// viewer session's key codes.
-#include <curses.h>
 
 namespace {
 
@@ -24,9 +18,6 @@ namespace {
 // the help window's frame.
 constexpr std::uint32_t DEFAULT_COLUMNS = DEFAULT_VIEWPORT_SIZE.columns + 2;
 constexpr std::uint32_t DEFAULT_ROWS = DEFAULT_VIEWPORT_SIZE.rows + 4;
-// Columns a notch of the wheel moves sideways, as the session's wheel
-// moves lines.
-constexpr int WHEEL_COLUMNS = 3;
 // The smallest and largest font sizes zooming reaches, in points.
 constexpr int SMALLEST_POINTS = 5;
 constexpr int LARGEST_POINTS = 72;
@@ -195,13 +186,15 @@ void DesktopWindow::redraw() { gtk_widget_queue_draw(area_); }
 
 void DesktopWindow::bell() { gtk_widget_error_bell(area_); }
 
-int DesktopWindow::next_key() {
-    while (keys_.empty() && !closing_) g_main_context_iteration(nullptr, TRUE);
-    if (keys_.empty()) return ERR;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
+ViewerEvent DesktopWindow::next_event() {
+    while (events_.empty() && !closing_) g_main_context_iteration(nullptr, TRUE);
+    if (events_.empty()) return ViewerEvent::of(ViewerEvent::Kind::END);
+    const ViewerEvent event = events_.front();
+    events_.pop_front();
+    return event;
 }
+
+void DesktopWindow::show_current_surface() { show(picture_current_surface()); }
 
 void DesktopWindow::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
     auto* window = static_cast<DesktopWindow*>(self);
@@ -220,12 +213,13 @@ gboolean DesktopWindow::key_pressed(GtkEventControllerKey*, guint keyval, guint,
     auto* window = static_cast<DesktopWindow*>(self);
     const WindowKey key = window_key(keyval, state);
     switch (key.action) {
-        case DesktopAction::SESSION_KEY: window->push(key.session_key); return TRUE;
-        case DesktopAction::CLOSE:
-            if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(window->find_bar_)))
+        case DesktopAction::SESSION_EVENT:
+            // Esc closes the find bar first, as in every desktop viewer.
+            if (key.event.is_key(ViewerKey::ESCAPE) &&
+                gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(window->find_bar_)))
                 window->close_find_bar();
             else
-                window->close();
+                window->push(key.event);
             return TRUE;
         case DesktopAction::FIND: window->open_find_bar(); return TRUE;
         case DesktopAction::FIND_NEXT: window->find(false, true); return TRUE;
@@ -247,19 +241,21 @@ gboolean DesktopWindow::wheel_turned(GtkEventControllerScroll* controller, doubl
     const GdkModifierType state =
         gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
     if ((state & GDK_SHIFT_MASK) != 0 && dx == 0) std::swap(dx, dy);
-    // Discrete: one unit per notch; a notch moves three lines (the
-    // session's wheel) or three columns.
+    // Discrete: one unit per notch; the session moves three lines or
+    // columns a notch.
     const int down = static_cast<int>(std::lround(dy));
     const int right = static_cast<int>(std::lround(dx));
     for (int i = 0; i < std::abs(down); ++i)
-        window->push(down > 0 ? VIEWER_KEY_WHEEL_DOWN : VIEWER_KEY_WHEEL_UP);
-    for (int i = 0; i < std::abs(right) * WHEEL_COLUMNS; ++i)
-        window->push(right > 0 ? KEY_RIGHT : KEY_LEFT);
+        window->push(ViewerEvent::pressed(down > 0 ? ViewerKey::WHEEL_DOWN : ViewerKey::WHEEL_UP));
+    for (int i = 0; i < std::abs(right); ++i)
+        window->push(
+            ViewerEvent::pressed(right > 0 ? ViewerKey::WHEEL_RIGHT : ViewerKey::WHEEL_LEFT));
     return TRUE;
 }
 
 gboolean DesktopWindow::close_requested(GtkWindow*, gpointer self) {
-    // The session closes the viewport; the window goes when it has.
+    // The session closes the viewport at the end of its input; the window
+    // goes when it has.
     static_cast<DesktopWindow*>(self)->close();
     return TRUE;
 }
@@ -282,7 +278,7 @@ void DesktopWindow::follow_size() {
     const DisplaySize now = size();
     if (now.columns == cells_.columns && now.rows == cells_.rows) return;
     cells_ = now;
-    push(KEY_RESIZE);
+    push(ViewerEvent::of(ViewerEvent::Kind::RESIZE));
 }
 
 void DesktopWindow::zoom(int step) {
@@ -334,8 +330,7 @@ void DesktopWindow::find(bool backward, bool again) {
     // The pattern in the bytes of the text's encoding.
     std::string pattern = find_text_;
     const std::string text = host_.editor_text();
-    const text::TextCodec codec =
-        text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    const text::TextCodec codec = text::TextCodec::open(encoding_).resolved_for(text);
     if (codec.name() != "UTF-8") {
         gchar* converted = g_convert(find_text_.c_str(), -1, codec.name().c_str(), "UTF-8", nullptr,
                                      nullptr, nullptr);
@@ -365,12 +360,12 @@ void DesktopWindow::find(bool backward, bool again) {
         return;
     }
     host_.select_in_editor(*found, *found + static_cast<std::uint32_t>(pattern.size()));
-    push(VIEWER_KEY_OTHER_MOUSE);  // the session draws the surface again
+    show_current_surface();
 }
 
 void DesktopWindow::select_all() {
     host_.select_in_editor(0, static_cast<std::uint32_t>(host_.editor_text().size()));
-    push(VIEWER_KEY_OTHER_MOUSE);
+    show_current_surface();
 }
 
 void DesktopWindow::copy_selection() {
@@ -381,8 +376,7 @@ void DesktopWindow::copy_selection() {
     end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
     if (first >= end) return;
     // The characters the reader sees, in UTF-8, with plain line ends.
-    const text::TextCodec codec =
-        text::TextCodec::open(resolve_encoding(encoding_)).resolved_for(text);
+    const text::TextCodec codec = text::TextCodec::open(encoding_).resolved_for(text);
     const std::string_view selected(text.data() + first, end - first);
     std::string copied;
     const std::vector<text::DecodedChar> characters = codec.decode_characters(selected);

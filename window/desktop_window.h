@@ -1,8 +1,8 @@
 // The desktop window of errtxt view --window: a GTK 4 window whose drawing
 // area shows the help viewer's surface, cell by cell (window/cell_painter.h),
 // in the theme's colours, with a find bar above it. It is the viewer
-// session's display and its source of keys: a call for the next key runs
-// the toolkit's main loop until the reader has pressed one, so that the
+// session's display and its source of events: a call for the next event
+// runs the toolkit's main loop until the reader has given one, so that the
 // session drives the window as it drives the terminal.
 //
 // The desktop's own keys (window/window_keys.h) are answered here: the find
@@ -21,11 +21,11 @@
 
 #include "host/display.h"
 #include "host/viewport_host.h"
-#include "terminal/viewer_session.h"
+#include "session/viewer_event.h"
 #include "window/cell_painter.h"
 #include "window/palette.h"
 
-class DesktopWindow : public Display, public KeySource {
+class DesktopWindow : public Display, public EventSource {
 public:
     // Opens and shows the window (the toolkit is initialised) and waits
     // until it has its size. `encoding` is the name the text is drawn
@@ -42,8 +42,8 @@ public:
     void set_bottom_line(const BottomLine& line) override { bottom_ = line; }
     void bell() override;
 
-    // The next key for the session; ERR once the window is being closed.
-    int next_key() override;
+    // The next event for the session; END once the window is being closed.
+    ViewerEvent next_event() override;
 
 private:
     static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
@@ -59,7 +59,10 @@ private:
     static void search_previous(GtkSearchEntry* entry, gpointer self);
     static void search_stopped(GtkSearchEntry* entry, gpointer self);
 
-    void push(int key) { keys_.push_back(key); }
+    void push(ViewerEvent event) { events_.push_back(event); }
+    // Shows the surface as the window system has drawn it (a selection
+    // changed here, not by the session), with the bottom line as it is.
+    void show_current_surface();
     void close();
     void open_find_bar();
     void close_find_bar();
@@ -86,6 +89,6 @@ private:
     ScreenPicture picture_;
     BottomLine bottom_;
     DisplaySize cells_{};  // the size in cells last told to the session
-    std::deque<int> keys_;
+    std::deque<ViewerEvent> events_;
     bool closing_ = false;
 };

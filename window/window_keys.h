@@ -1,21 +1,20 @@
 // The keys of the desktop window: the keys a desktop text viewer has (find,
 // copy, select all, zoom, close) and, for every other key, the viewer
-// session's own key, as the terminal would have sent it. A pure mapping from
-// a GDK key value and its modifiers, so that a table tests it without a
-// display.
+// session's event (session/viewer_event.h), as the terminal front end makes
+// it from the same key. A pure mapping from a GDK key value and its
+// modifiers, so that a table tests it without a display.
 #pragma once
-
-#include <cstdint>
 
 #include <gdk/gdk.h>
 
+#include "session/viewer_event.h"
+
 enum class DesktopAction {
-    SESSION_KEY,    // hand `session_key` to the viewer session
-    CLOSE,          // Esc, Ctrl+W
+    SESSION_EVENT,  // hand `event` to the viewer session
     FIND,           // Ctrl+F: the find bar
     FIND_NEXT,      // F3
     FIND_PREVIOUS,  // Shift+F3
-    COPY,           // Ctrl+C: the selection to the clipboard
+    COPY,           // Ctrl+C, Ctrl+Insert: the selection to the clipboard
     SELECT_ALL,     // Ctrl+A
     ZOOM_IN,        // Ctrl+plus (also Ctrl+=)
     ZOOM_OUT,       // Ctrl+minus
@@ -25,11 +24,13 @@ enum class DesktopAction {
 
 struct WindowKey {
     DesktopAction action = DesktopAction::NONE;
-    int session_key = 0;  // for SESSION_KEY: the session's key code
+    ViewerEvent event = ViewerEvent::of(ViewerEvent::Kind::IGNORED);  // for SESSION_EVENT
 
     bool operator==(const WindowKey&) const = default;
 };
 
 // `state` is the event's modifier mask; Shift is looked at for F3 alone
-// (the key value carries it otherwise: '?' is Shift+/).
+// (the key value carries it otherwise: '?' is Shift+/). Esc is the
+// session's Esc (it closes the viewport, or cancels a pattern being typed);
+// Ctrl+W is the END of the input, as closing the window is.
 WindowKey window_key(guint keyval, GdkModifierType state);

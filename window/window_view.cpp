@@ -11,8 +11,8 @@
 
 #include "host/viewport_host.h"
 #include "outcome/exit_status.h"
+#include "session/viewer_session.h"
 #include "state/module_interface.h"
-#include "terminal/viewer_session.h"
 #include "text/escape.h"
 #include "window/desktop_window.h"
 
@@ -28,7 +28,7 @@ std::string no_display_message() {
         return "view --window needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set";
     std::string named =
         has_wayland ? std::string("WAYLAND_DISPLAY=") + wayland : std::string("DISPLAY=") + x11;
-    return "view --window cannot open the display (" + printable_text(named) + ")";
+    return "view --window cannot open the display (" + text::printable_text(named) + ")";
 }
 
 }  // namespace
@@ -48,12 +48,12 @@ extern "C" TERMINAL_VIEW_API int errtxt_window_view(TerminalViewRequest* request
 
     int status = EXIT_USAGE_OR_FAILURE;
     {
-        DesktopWindow window(host,
-                             std::string(HOST_PAGE_TITLE) + " - " + printable_text(request->key),
-                             request->encoding);
+        DesktopWindow window(
+            host, std::string(HOST_PAGE_TITLE) + " - " + text::printable_text(request->key),
+            request->encoding);
         ViewerSession session(host, window, window, request->cap,
                               [](const std::string& key, const ViewportHost& viewer_host) {
-                                  return printable_text(not_found_sentence(key, viewer_host));
+                                  return text::printable_text(not_found_sentence(key, viewer_host));
                               });
         status = session.run(request->key, message);
     }
