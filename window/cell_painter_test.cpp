@@ -12,6 +12,16 @@
 #include "host/screen_renderer.h"
 #include "platform/window_host.h"
 
+// A sanitizer build's leak checker: the font libraries' caches live until
+// the process ends. Whole stacks, to know them by (the libraries keep no
+// frame pointers); the tests are small enough for the slower unwinding.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+           "leak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\n";
+}
+
 namespace {
 
 // Pinned, so that every machine draws the same pixels (fonts-dejavu-core);

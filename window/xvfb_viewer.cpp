@@ -118,6 +118,10 @@ ViewerWindow::ViewerWindow(const std::string& program, const std::vector<std::st
         // No session bus for the accessibility service in a test.
         setenv("GTK_A11Y", "none", 1);
         unsetenv("ERRTXT_FRONT_END");
+        // A sanitizer build checks every access, but not for leaks: the
+        // toolkit keeps its caches to the end, and its libraries' stacks
+        // are too short to tell them from ours.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
