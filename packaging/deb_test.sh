@@ -31,6 +31,8 @@ check() {  # check DESCRIPTION COMMAND...
 }
 deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' -print -quit)
 [[ -n $deb ]] || { echo "FAILED: cpack made no .deb" >&2; exit 1; }
+check "cpack warns of nothing: $(grep -A3 -i warning "$scratch/cpack.log")" \
+    bash -c '! grep -qi warning "$1"' _ "$scratch/cpack.log"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 check "the package is errtxt" test "$(field Package)" = errtxt
@@ -76,7 +78,10 @@ for path in \
     ./usr/include/errtxt/window_system.h \
     ./usr/include/errtxt/help_viewer.h \
     ./usr/include/errtxt/control_program.h \
-    ./usr/include/errtxt/module_loader.h; do
+    ./usr/include/errtxt/module_loader.h \
+    ./usr/share/doc/errtxt/copyright \
+    ./usr/share/doc/errtxt/changelog.gz \
+    ./usr/share/lintian/overrides/errtxt; do
     check "the package holds $path" has "$path"
 done
 libdir=$(grep -o '^\./usr/lib[^ ]*/liberrtxt-platform\.so\.0\.[0-9.]*$' <<<"$contents" | head -1)
@@ -94,13 +99,24 @@ done
 check "no test program, test module or static library in the package" \
     bash -c '! grep -Eq "test|\.a$|googletest" <<<"$1"' _ "$contents"
 
-# The shared library's control files: its shlibs line and the ldconfig trigger.
+# The shared library's control files: its shlibs line (the library alone,
+# never a module) and the ldconfig trigger in place of maintainer scripts.
 dpkg-deb -e "$deb" "$scratch/control"
-check "shlibs names liberrtxt-platform 0" \
-    grep -Eq '^liberrtxt-platform 0 errtxt' "$scratch/control/shlibs"
+check "shlibs is one line for liberrtxt-platform 0: $(cat "$scratch/control/shlibs")" \
+    test "$(cat "$scratch/control/shlibs")" = "liberrtxt-platform 0 errtxt (>= $version)"
+check "triggers activates ldconfig" grep -Fxq 'activate-noawait ldconfig' "$scratch/control/triggers"
+for script in preinst postinst prerm postrm; do
+    check "no $script: the trigger runs ldconfig" test ! -e "$scratch/control/$script"
+done
 
 # Unpacked, the tree runs: the program, its module, its manual page.
 dpkg-deb -x "$deb" "$scratch/root"
+soname=$(objdump -p "$scratch/root/${libdir#./}/$library" | awk '$1 == "SONAME" { print $2 }')
+check "the library's SONAME is liberrtxt-platform.so.0: $soname" test "$soname" = liberrtxt-platform.so.0
+# The changelog's latest entry is this version's.
+latest=$(gzip -dc "$scratch/root/usr/share/doc/errtxt/changelog.gz" |
+    dpkg-parsechangelog -l - -S Version 2>&1)
+check "the changelog's latest entry is $version: $latest" test "$latest" = "$version"
 check "errtxt --version" test "$("$scratch/root/usr/bin/errtxt" --version)" = "errtxt $version"
 shown=$(cd "$source/examples" && env -u DPATH -u ERRTXT_MODULE_PATH \
     "$scratch/root/usr/bin/errtxt" show 130 | head -1)
