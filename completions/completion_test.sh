@@ -124,6 +124,8 @@ expected=$(for name in $names; do printf '%s\n' "no-$name" "error=$name"; done; 
 expect empty "" "$(sort <<<"$expected" | tr '\n' ' ' | sed 's/ $//')" errtxt check -W ""
 expect empty "" "$(sed 's/^/-W/' <<<"$expected" | sort | tr '\n' ' ' | sed 's/ $//')" errtxt check -W
 expect empty "" "-Wno-lone-cr -Wno-look-alike-key" errtxt check -Wno-lo
+# lsp takes -W as check does, its help listing no names of its own.
+expect empty "" "-Wno-lone-cr -Wno-look-alike-key" errtxt lsp -Wno-lo
 expect empty "" "lone-cr look-alike-key" errtxt check -Werror = lo
 expect empty "" "no-shadowed-key" errtxt check -W no-sh
 expect first "" "ERROR.TXT" errtxt check -Wno-lone-cr -W error E
@@ -248,6 +250,7 @@ ZSHRC
     zsh_expect "errtxt check --color " always auto never
     zsh_expect "errtxt check -Wno-lo" no-lone-cr no-look-alike-key
     zsh_expect "errtxt check -W" error error=lone-cr no-shadowed-key
+    zsh_expect "errtxt lsp -Wno-lo" no-lone-cr no-look-alike-key
     zsh_expect "errtxt show --encoding SHIFT" SHIFT_JIS SHIFT-JIS
     zsh_expect "errtxt show 10" 100 101
     zsh_expect "errtxt lookup $scratch/second/ERROR.TXT A" A1 A2

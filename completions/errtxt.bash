@@ -91,8 +91,18 @@ _errtxt_positionals() {  # _errtxt_positionals PROGRAM COMMAND
 }
 
 # The warning names that a command's help lists after Names:, up to the
-# full stop that ends the list.
+# full stop that ends the list; those of check for a command that takes -W
+# as check does and lists none.
 _errtxt_warning_names() {  # _errtxt_warning_names PROGRAM COMMAND
+    local names
+    names=$(_errtxt_listed_names "$1" "$2")
+    [[ -n $names || $2 == check ]] || names=$(_errtxt_listed_names "$1" check)
+    printf '%s\n' "$names"
+}
+
+# The names that a command's help lists after Names:, up to the full stop
+# that ends the list.
+_errtxt_listed_names() {  # _errtxt_listed_names PROGRAM COMMAND
     _errtxt_help "$1" "$2" | LC_ALL=C awk '
         /^Names:/ { listing = 1; sub(/^Names:/, "") }
         listing {
