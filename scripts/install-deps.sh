@@ -36,7 +36,7 @@ test=(
 )
 bench=(
   "${build[@]}"
-  libbenchmark-dev hyperfine ripgrep time valgrind python3
+  libbenchmark-dev hyperfine ripgrep time valgrind python3 mawk gawk
 )
 ci=(
   "${test[@]}" "${bench[@]}"

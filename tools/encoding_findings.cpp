@@ -122,7 +122,9 @@ struct EncodingChecks {
     // join again in the text, so only its last piece can end inside a
     // character.
     void cut_texts() {
-        for (const TextSpan& span : lookups.texts) {
+        for (std::size_t e = 0; e < lookups.entries.size(); ++e) {
+            TextSpan span;
+            if (!lookups.text_span(e, span)) continue;
             const ShownText& text = *span.text;
             if (text.end != TextEnd::SIZE_LIMIT || !text.last_in_part) continue;
             const bool entry_line = text.last_line == span.first_line && text.last_column == 0;

@@ -66,20 +66,26 @@ void FileModel::read_lines() {
     const std::size_t end =
         !bytes_.empty() && bytes_.back() == '\x1a' ? bytes_.size() - 1 : bytes_.size();
     const char* data = bytes_.data();
+    // Counted first, so that the lines take no more room than they need.
+    std::size_t count = 0;
+    for (const char* at = data;
+         (at = static_cast<const char*>(
+              std::memchr(at, '\n', static_cast<std::size_t>(data + end - at)))) != nullptr;
+         ++at)
+        ++count;
+    lines_.reserve(count + 1);
     for (std::size_t at = 0; at < end;) {
         const void* lf = std::memchr(data + at, '\n', end - at);
+        const std::size_t next =
+            lf == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        std::size_t size = next - at;
+        if (lf != nullptr && size > 0 && data[next - 1] == '\r') --size;
         Line line;
-        line.offset = at;
-        if (lf == nullptr) {
-            line.size = end - at;
-            at = end;
-        } else {
-            line.size = static_cast<std::size_t>(static_cast<const char*>(lf) - data) - at;
-            line.has_end = true;
-            at += line.size + 1;
-            if (line.size > 0 && data[line.offset + line.size - 1] == '\r') --line.size;
-        }
+        line.offset = static_cast<std::uint32_t>(at);
+        line.size = static_cast<std::uint32_t>(size);
+        line.has_end = lf != nullptr;
         lines_.push_back(line);
+        at = lf == nullptr ? end : next + 1;
     }
     tool_work().lines += lines_.size();
 }
@@ -90,6 +96,13 @@ std::string_view FileModel::text_of(int number) const {
 }
 
 void FileModel::read_entries() {
+    // At most one entry begins after each separator line, and one at the
+    // start: counted first, so that the entries take no more room than
+    // they need.
+    std::size_t separators = 0;
+    for (int number = 1; number <= line_count(); ++number)
+        if (is_separator_line(text_of(number))) ++separators;
+    entries_.reserve(separators + 1);
     bool expect_entry = true;
     bool may_swallow = false;
     for (int number = 1; number <= line_count(); ++number) {
@@ -206,7 +219,7 @@ void FileModel::sum_bodies() {
         }
         if (stops) stop_lines_.push_back(number);
         body_sum_[static_cast<std::size_t>(number) + 1] =
-            body_sum_[static_cast<std::size_t>(number)] + added;
+            body_sum_[static_cast<std::size_t>(number)] + static_cast<std::uint32_t>(added);
     }
     // The read after the last line meets the file's end.
     stop_lines_.push_back(line_count() + 1);

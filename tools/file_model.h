@@ -40,10 +40,12 @@ bool is_separator_line(std::string_view text);
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 
+// A file holds at most MAX_FILE_SIZE bytes (file_load.h), so offsets and
+// sizes fit 32 bits: a file of short lines keeps 8 bytes for each.
 struct Line {
-    std::size_t offset = 0;  // its first byte in the file
-    std::size_t size = 0;    // its bytes, without the line end
-    bool has_end = false;    // it ends with LF or CR LF (only the last line may not)
+    std::uint32_t offset = 0;       // its first byte in the file
+    std::uint32_t size : 31 = 0;    // its bytes, without the line end
+    std::uint32_t has_end : 1 = 0;  // it ends with LF or CR LF (only the last line may not)
     // The bytes a read stores of it: its bytes and the LF for its line end.
     std::size_t stored() const { return size + (has_end ? 1 : 0); }
 };
@@ -75,23 +77,24 @@ enum class TextEnd : std::uint8_t {
     SIZE_LIMIT,       // the text had grown beyond TEXT_FILL_LIMIT: the rest is lost
 };
 
-// What lookup_entry collects when its search takes a given piece.
+// What lookup_entry collects when its search takes a given piece. Lines and
+// columns of a file within MAX_FILE_SIZE fit 32 bits.
 struct ShownText {
-    std::size_t length = 0;  // textLength
+    std::uint32_t length = 0;  // textLength
     TextEnd end = TextEnd::END_OF_FILE;
+    bool last_in_part = false;    // the last piece in the text does not end its line
+    std::uint16_t last_size = 0;  // that piece's bytes without a line end
     // The piece that ended the collection (the separator line's, the
     // dropped one, or the read that met the file's end: a line past the
     // last then).
-    int stop_line = 0;
-    std::size_t stop_column = 0;
+    std::int32_t stop_line = 0;
+    std::uint32_t stop_column = 0;
     // The last piece in the text.
-    int last_line = 0;
-    std::size_t last_column = 0;
-    std::size_t last_size = 0;  // its bytes without a line end
-    bool last_in_part = false;  // it does not end its line
+    std::int32_t last_line = 0;
+    std::uint32_t last_column = 0;
     // For SIZE_LIMIT and PIECE_SEPARATOR: what the pieces from the stop on
     // would have added, up to the next separator line or the file's end.
-    std::size_t lost_bytes = 0;
+    std::uint32_t lost_bytes = 0;
 
     bool cut() const { return end == TextEnd::SIZE_LIMIT || end == TextEnd::PIECE_SEPARATOR; }
 };
@@ -176,7 +179,7 @@ private:
     // body read from a line's start stops: a separator line, a line with a
     // piece that begins with nine hyphens, a last line without a line end
     // whose last piece meets the file's end. separator_lines_ the first kind.
-    std::vector<std::uint64_t> body_sum_;
+    std::vector<std::uint32_t> body_sum_;
     std::vector<int> stop_lines_;
     std::vector<int> separator_lines_;
 };

@@ -1,28 +1,112 @@
 #include "tools/key_finds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "lookup/entry_lookup.h"
 #include "tools/work_counter.h"
 
-void KeyFinds::want(std::string_view key) {
-    if (key.empty() || key.size() > MAX_KEY_LENGTH) return;
-    if (found_.emplace(key, Found{}).second) pending_.push_back(key);
+namespace {
+
+// A key's bytes (at most MAX_KEY_LENGTH) in two words, zero after them.
+void load_key(std::string_view key, std::uint64_t (&words)[2]) {
+    char bytes[16] = {};
+    std::memcpy(bytes, key.data(), std::min(key.size(), MAX_KEY_LENGTH));
+    std::memcpy(words, bytes, sizeof bytes);
 }
 
-void KeyFinds::resolve() {
-    if (pending_.empty()) return;
+}  // namespace
+
+std::uint64_t KeyFinds::hash_of(const std::uint64_t (&words)[2], std::size_t size) {
+    // The words folded together, then every bit spread over all of them
+    // (the finaliser of MurmurHash3): keys that differ in one digit land
+    // far apart.
+    std::uint64_t hash = words[0] ^ (words[1] * 0x9E3779B97F4A7C15ULL) ^ size;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 33);
+}
+
+std::size_t KeyFinds::slot_of(const std::uint64_t (&words)[2], std::size_t size) const {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t at = hash_of(words, size) & mask;; at = (at + 1) & mask) {
+        if (table_[at] == NONE) return at;
+        const Key& key = keys_[table_[at]];
+        if (key.size == size && key.words[0] == words[0] && key.words[1] == words[1]) return at;
+    }
+}
+
+void KeyFinds::grow() {
+    table_.assign(table_.size() * 2, NONE);
+    for (std::uint32_t k = 0; k < keys_.size(); ++k)
+        table_[slot_of(keys_[k].words, keys_[k].size)] = k;
+}
+
+void KeyFinds::reserve(std::size_t count) {
+    keys_.reserve(count);
+    std::size_t size = table_.size();
+    while (size < count * 2) size *= 2;
+    if (size > table_.size()) {
+        table_.assign(size / 2, NONE);
+        grow();
+    }
+}
+
+void KeyFinds::prefetch(std::string_view key) const {
+    if (key.empty() || key.size() > MAX_KEY_LENGTH) return;
+    std::uint64_t words[2];
+    load_key(key, words);
+    __builtin_prefetch(&table_[hash_of(words, key.size()) & (table_.size() - 1)]);
+}
+
+std::uint32_t KeyFinds::want(std::string_view key) {
+    if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
+    std::uint64_t words[2];
+    load_key(key, words);
+    const std::size_t slot = slot_of(words, key.size());
+    if (table_[slot] != NONE) return table_[slot];
+    const auto number = static_cast<std::uint32_t>(keys_.size());
+    Key& added = keys_.emplace_back();
+    added.words[0] = words[0];
+    added.words[1] = words[1];
+    added.size = static_cast<std::uint8_t>(key.size());
+    table_[slot] = number;
+    ++pending_;
+    if (keys_.size() * 2 > table_.size()) grow();
+    return number;
+}
+
+void KeyFinds::resolve(const std::vector<KeyLine>& key_lines) {
+    if (pending_ == 0) return;
     // Only the lengths and first bytes of keys still missing are tested.
     std::array<std::size_t, MAX_KEY_LENGTH + 1> missing{};
     std::bitset<256> first_bytes;
-    for (std::string_view key : pending_) {
-        ++missing[key.size()];
-        first_bytes.set(static_cast<unsigned char>(key[0]));
+    for (const Key& key : keys_) {
+        if (!key.pending) continue;
+        ++missing[key.size];
+        char first = 0;
+        std::memcpy(&first, key.words, 1);
+        first_bytes.set(static_cast<unsigned char>(first));
     }
-    std::size_t left = pending_.size();
-    pending_.clear();
+    std::size_t left = pending_;
+    auto key_line = key_lines.begin();
+    const auto take = [&](std::uint32_t number, int line, std::size_t column) {
+        Key& key = keys_[number];
+        key.pending = false;
+        key.line = line;
+        key.column = static_cast<std::uint32_t>(column);
+        --missing[key.size];
+        --left;
+    };
     for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
+        while (key_line != key_lines.end() && key_line->line < line) ++key_line;
+        // The key this line begins with, found without a look-up.
+        std::uint32_t own = NONE;
+        if (key_line != key_lines.end() && key_line->line == line) own = key_line->key;
         const std::size_t stored = model_.line(line).stored();
         for (std::size_t column = 0; column < stored && left > 0; column += SEARCH_READ_LIMIT - 1) {
             const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
@@ -30,18 +114,29 @@ void KeyFinds::resolve() {
             // A key holds no NUL and no LF: it begins the bytes before them.
             const std::string_view text = piece.content().substr(0, piece.length);
             if (text.empty() || !first_bytes.test(static_cast<unsigned char>(text[0]))) continue;
+            std::uint64_t whole[2];
+            load_key(text, whole);
             const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
+            if (column == 0 && own != NONE && keys_[own].pending) take(own, line, 0);
+            const std::size_t own_size = column == 0 && own != NONE ? keys_[own].size : 0;
             for (std::size_t length = 1; length <= longest; ++length) {
-                if (missing[length] == 0) continue;
+                if (missing[length] == 0 || length == own_size) continue;
                 tool_work().keys_probed += 1;
-                const auto at = found_.find(text.substr(0, length));
-                if (at == found_.end() || at->second.line != 0) continue;
-                at->second = {line, column};
-                --missing[length];
-                --left;
+                // The piece's first `length` bytes, zero after them.
+                std::uint64_t words[2] = {whole[0], whole[1]};
+                if (length < 8) {
+                    words[0] &= (std::uint64_t{1} << (8 * length)) - 1;
+                    words[1] = 0;
+                } else if (length < 16) {
+                    words[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
+                }
+                const std::uint32_t number = table_[slot_of(words, length)];
+                if (number != NONE && keys_[number].pending) take(number, line, column);
             }
         }
     }
+    for (Key& key : keys_) key.pending = false;  // found nowhere
+    pending_ = 0;
 }
 
 Found KeyFinds::first(std::string_view key) const {
@@ -49,13 +144,19 @@ Found KeyFinds::first(std::string_view key) const {
         const Piece piece = model_.first_piece();
         return piece.at_end ? Found{} : Found{1, 0};
     }
-    const auto at = found_.find(key);
-    if (at == found_.end()) throw std::logic_error("a key not asked for");
-    return at->second;
+    if (key.size() > MAX_KEY_LENGTH) throw std::logic_error("a key too long to ask for");
+    std::uint64_t words[2];
+    load_key(key, words);
+    return first_of(table_[slot_of(words, key.size())]);
 }
 
-LookupAnswer KeyFinds::answer(std::string_view key) const {
-    const Found found = first(key);
+Found KeyFinds::first_of(std::uint32_t number) const {
+    if (number >= keys_.size() || keys_[number].pending)
+        throw std::logic_error("a key not asked for");
+    return {keys_[number].line, keys_[number].column};
+}
+
+LookupAnswer KeyFinds::answer_at(Found found) const {
     LookupAnswer answer;
     if (found.line == 0) return answer;
     answer.found = true;
@@ -68,10 +169,24 @@ LookupAnswer KeyFinds::answer(std::string_view key) const {
 FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
     const std::vector<Entry>& all = model.entries();
     entries.resize(all.size());
-    for (const Entry& entry : all) keys.want(entry.key);
-    keys.resolve();
-    // A key found at a piece shows the text from there; texts are walked
-    // once for each piece found.
+    std::vector<std::uint32_t> numbers;
+    std::vector<KeyFinds::KeyLine> key_lines;
+    numbers.reserve(all.size());
+    keys.reserve(all.size());
+    // The table's slots are fetched a few keys ahead of their look-ups.
+    constexpr std::size_t AHEAD = 16;
+    for (std::size_t e = 0; e < std::min(AHEAD, all.size()); ++e) keys.prefetch(all[e].key);
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        const Entry& entry = all[e];
+        if (e + AHEAD < all.size()) keys.prefetch(all[e + AHEAD].key);
+        numbers.push_back(keys.want(entry.key));
+        if (!entry.indented && numbers.back() != KeyFinds::NONE)
+            key_lines.push_back({entry.line, numbers.back()});
+    }
+    keys.resolve(key_lines);
+    // A key found at a piece shows the text from there. An entry line is
+    // the first piece of one entry only; the texts from other pieces, which
+    // the keys of several entries may find, are walked once for each piece.
     std::unordered_map<std::size_t, LookupAnswer> by_piece;
     std::vector<std::size_t> unshown;
     for (std::size_t e = 0; e < all.size(); ++e) {
@@ -80,14 +195,16 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
             unshown.push_back(e);
             continue;
         }
-        const Found found = keys.first(all[e].key);
-        if (found.line != 0) {
+        const Found found = all[e].key.empty() ? keys.first("") : keys.first_of(numbers[e]);
+        lookup.shown = found.line == all[e].line && found.column == 0;
+        if (lookup.shown) {
+            lookup.by_key = keys.answer_at(found);
+        } else if (found.line != 0) {
             const std::size_t offset = model.line(found.line).offset + found.column;
             auto [at, added] = by_piece.try_emplace(offset);
-            if (added) at->second = keys.answer(all[e].key);
+            if (added) at->second = keys.answer_at(found);
             lookup.by_key = at->second;
         }
-        lookup.shown = found.line == all[e].line && found.column == 0;
         if (lookup.shown) {
             lookup.reachable = true;
             lookup.reaching_key = all[e].key;
@@ -142,12 +259,12 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
             entries[e].reaching_key = line.substr(0, 0);
         }
     }
+}
 
-    for (std::size_t e = 0; e < all.size(); ++e) {
-        const Entry& entry = all[e];
-        const EntryLookup& lookup = entries[e];
-        if (entry.swallowed_by != 0 || !lookup.shown || !lookup.by_key.found) continue;
-        texts.push_back(
-            {&entry, &lookup.by_key.text, entry.line, model.last_text_line(lookup.by_key.text)});
-    }
+bool FileLookups::text_span(std::size_t e, TextSpan& span) const {
+    const Entry& entry = model.entries()[e];
+    const EntryLookup& lookup = entries[e];
+    if (entry.swallowed_by != 0 || !lookup.shown || !lookup.by_key.found) return false;
+    span = {&entry, &lookup.by_key.text, entry.line, model.last_text_line(lookup.by_key.text)};
+    return true;
 }

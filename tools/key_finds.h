@@ -12,8 +12,8 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/file_model.h"
@@ -21,39 +21,74 @@
 // Where the search takes the entry line; line 0 when it finds none.
 struct Found {
     int line = 0;
-    std::size_t column = 0;
+    std::uint32_t column = 0;
     bool operator==(const Found&) const = default;
 };
 
 // What lookup_entry answers for a key.
 struct LookupAnswer {
     bool found = false;
-    int line = 0;            // the piece taken as the entry line (when found)
-    std::size_t column = 0;  // 0-based
-    ShownText text;          // what it collects (when found)
+    int line = 0;              // the piece taken as the entry line (when found)
+    std::uint32_t column = 0;  // 0-based
+    ShownText text;            // what it collects (when found)
 };
 
 class KeyFinds {
 public:
     explicit KeyFinds(const FileModel& model) : model_(model) {}
 
-    // Asks for a key of at most MAX_KEY_LENGTH bytes (a view that must
-    // outlive the map); longer keys and the empty key are not kept.
-    void want(std::string_view key);
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+
+    // Asks for a key of at most MAX_KEY_LENGTH bytes; answers its number,
+    // the same for the same bytes (NONE for the empty key and longer keys,
+    // which are not kept).
+    std::uint32_t want(std::string_view key);
+    // Room for `count` keys, and a hint that `key` is asked for soon: its
+    // place in the table is fetched while others are asked for.
+    void reserve(std::size_t count);
+    void prefetch(std::string_view key) const;
+    // A line that begins with a key asked for: its first piece needs no
+    // look-up for that key.
+    struct KeyLine {
+        int line = 0;
+        std::uint32_t key = NONE;
+    };
     // Searches the file once from its start for every key asked for since
     // the last call, until each is found: each search piece is tested
-    // against them all at once.
-    void resolve();
+    // against them all at once, a length at a time. `key_lines` (rising
+    // lines) name keys known to begin lines.
+    void resolve(const std::vector<KeyLine>& key_lines = {});
     // Where the search takes the entry line for a key asked for and
     // resolved, or for the empty key (the file's first piece).
     Found first(std::string_view key) const;
+    // The same by the key's number.
+    Found first_of(std::uint32_t key) const;
     // What lookup_entry answers for such a key.
-    LookupAnswer answer(std::string_view key) const;
+    LookupAnswer answer(std::string_view key) const { return answer_at(first(key)); }
+    // The same for a key that finds `found`.
+    LookupAnswer answer_at(Found found) const;
 
 private:
+    // The keys in the order asked for, each in two words (zero after its
+    // bytes), with where it is found; an open-addressed table of their
+    // numbers finds them. A probe reads a word of the table and, mostly,
+    // the key asked for last, so the file's keys met in order stay near.
+    struct Key {
+        std::uint64_t words[2] = {};
+        std::uint8_t size = 0;
+        bool pending = true;  // asked for, not yet searched for
+        std::int32_t line = 0;
+        std::uint32_t column = 0;
+    };
+    static std::uint64_t hash_of(const std::uint64_t (&words)[2], std::size_t size);
+    // The table's slot that holds the key, or the free one where it goes.
+    std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size) const;
+    void grow();
+
     const FileModel& model_;
-    std::unordered_map<std::string_view, Found> found_;
-    std::vector<std::string_view> pending_;
+    std::vector<Key> keys_;
+    std::vector<std::uint32_t> table_ = std::vector<std::uint32_t>(64, NONE);
+    std::size_t pending_ = 0;
 };
 
 // What shows an entry: what a viewport asking for its key shows, and which
@@ -75,7 +110,7 @@ struct EntryLookup {
 // short (the size limit, a piece taken as a separator) still spans the lines
 // it loses, up to the entry's separator line.
 struct TextSpan {
-    const Entry* entry = nullptr;
+    const Entry* entry = nullptr;  // null: none
     const ShownText* text = nullptr;
     int first_line = 0;
     int last_line = 0;
@@ -88,9 +123,10 @@ struct FileLookups {
     const FileModel& model;
     KeyFinds keys;
     std::vector<EntryLookup> entries;  // entries[i] for model.entries()[i]
-    // The texts of the entries of the file (not swallowed ones) that their
-    // own key shows, in line order; they never overlap.
-    std::vector<TextSpan> texts;
+    // The span of the text that entries[e] shows, when it is an entry of
+    // the file (not a swallowed one) that its own key shows: such texts
+    // come in line order and never overlap.
+    bool text_span(std::size_t e, TextSpan& span) const;
     // When the file begins with a UTF-8 byte order mark and its first line
     // is an entry line: that entry's key without the mark, as an author
     // sees it, and the line that key finds (0 for none, or for a key too

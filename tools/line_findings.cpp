@@ -97,12 +97,15 @@ struct LineChecks {
     }
 
     // Most lines need no check: one that holds no control byte, is shorter
-    // than a body piece and does not begin, after its blanks, with a hyphen.
+    // than a body piece and is a separator line or does not begin, after
+    // its blanks, with a hyphen.
     static bool may_pass_over(std::string_view text) {
         if (text.size() >= BODY_READ_LIMIT - 1) return false;
-        std::size_t at = 0;
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-        if (at < text.size() && text[at] == '-') return false;
+        if (!is_separator_line(text)) {
+            std::size_t at = 0;
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+            if (at < text.size() && text[at] == '-') return false;
+        }
         return !has_control_byte(text);
     }
 
@@ -250,7 +253,16 @@ struct LineChecks {
             if (entry.swallowed_by != 0 && entry.look_alike_line != 0)
                 look_alike_swallows.push_back(&entry);
         auto next_swallow = look_alike_swallows.begin();
-        auto span = lookups.texts.begin();
+        // The shown texts, one after the other: the one that holds a line,
+        // or the next one after it.
+        std::size_t next_entry = 0;
+        TextSpan span;
+        const auto next_span = [&] {
+            span = {};
+            while (next_entry < lookups.entries.size() && !lookups.text_span(next_entry++, span)) {
+            }
+        };
+        next_span();
         const int last = model().line_count();
         for (int number = 1; number <= last; ++number) {
             const std::string_view text = model().text_of(number);
@@ -259,8 +271,8 @@ struct LineChecks {
             LineRead line;
             line.number = number;
             line.text = text;
-            while (span != lookups.texts.end() && span->last_line < number) ++span;
-            if (span != lookups.texts.end() && span->first_line <= number) line.span = &*span;
+            while (span.entry != nullptr && span.last_line < number) next_span();
+            if (span.entry != nullptr && span.first_line <= number) line.span = &span;
             line.search = model().search_pieces(number);
             line.viewport = line.span != nullptr ? model().text_pieces(line.span->first_line,
                                                                        *line.span->text, number)
