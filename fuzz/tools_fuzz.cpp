@@ -26,8 +26,8 @@ std::vector<std::string> keys_of(const FileAnalysis& analysis) {
     for (std::size_t e = 0; e < model.entries().size(); ++e) {
         const Entry& entry = model.entries()[e];
         if (!entry.key_too_long) keys.emplace_back(entry.key);
-        if (analysis.lookups().entries[e].reachable)
-            keys.emplace_back(analysis.lookups().entries[e].reaching_key);
+        const EntryLookup lookup = analysis.lookups().of(e);
+        if (lookup.reachable) keys.emplace_back(lookup.reaching_key);
     }
     for (int line = 1; line <= model.line_count() && keys.size() < 2000; ++line) {
         const std::string_view text = model.text_of(line);
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the empty key takes the file's first piece");
     for (std::size_t e = 0; e < model.entries().size(); ++e) {
         const Entry& entry = model.entries()[e];
-        const EntryLookup& lookup = analysis.lookups().entries[e];
+        const EntryLookup lookup = analysis.lookups().of(e);
         fuzz_check(entry.line >= 1 && entry.line <= model.line_count(),
                    "an entry line is a line of the file");
         if (!entry.key_too_long) {

@@ -187,7 +187,7 @@ const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
     entries.reserve(all.size());
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Entry& entry = all[e];
-        const EntryLookup& lookup = analysis.lookups().entries[e];
+        const EntryLookup lookup = analysis.lookups().of(e);
         EntrySummary out;
         out.line = entry.line;
         out.last_line = std::max(entry.line, entry.last_line);

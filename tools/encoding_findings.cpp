@@ -67,6 +67,8 @@ struct EncodingChecks {
     }
 
     void invalid_lines() {
+        // Auto reads a file as UTF-8 only when all of it is valid.
+        if (utf8 && encoding.codec.is_auto()) return;
         const std::string name = encoding.resolved.name();
         for (int number = 1; number <= model().line_count(); ++number) {
             const std::string_view text = model().text_of(number);
@@ -122,10 +124,10 @@ struct EncodingChecks {
     // join again in the text, so only its last piece can end inside a
     // character.
     void cut_texts() {
-        for (std::size_t e = 0; e < lookups.entries.size(); ++e) {
+        for (std::size_t e = 0; e < lookups.model.entries().size(); ++e) {
             TextSpan span;
             if (!lookups.text_span(e, span)) continue;
-            const ShownText& text = *span.text;
+            const ShownText& text = span.text;
             if (text.end != TextEnd::SIZE_LIMIT || !text.last_in_part) continue;
             const bool entry_line = text.last_line == span.first_line && text.last_column == 0;
             const Piece last = model().piece(text.last_line, text.last_column,
@@ -151,7 +153,7 @@ struct EncodingChecks {
         std::unordered_set<std::string_view> told;
         for (std::size_t e = 0; e < model().entries().size(); ++e) {
             const Entry& entry = model().entries()[e];
-            const LookupAnswer& found = lookups.entries[e].by_key;
+            const LookupAnswer found = lookups.of(e).by_key;
             if (entry.key_too_long || !found.found || found.column == 0) continue;
             if (!continues_utf8(model().text_of(found.line), found.column)) continue;
             if (!told.insert(entry.key).second) continue;

@@ -167,7 +167,7 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
     std::size_t line_width = 4, key_width = 3, length_width = 6, marks_width = 5;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
-        const EntryLookup& lookup = lookups.entries[e];
+        const EntryLookup lookup = lookups.of(e);
         line_width = std::max(line_width, digits_of(static_cast<std::size_t>(entry.line)));
         key_width = std::max(key_width, TableText::cells(table.key(entry.key)));
         length_width =
@@ -196,7 +196,7 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
     end_row();
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
-        const EntryLookup& lookup = lookups.entries[e];
+        const EntryLookup lookup = lookups.of(e);
         pad(digits_of(static_cast<std::size_t>(entry.line)), line_width);
         append_number(block, static_cast<std::size_t>(entry.line));
         block += "  ";
@@ -231,7 +231,7 @@ void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output)
     block += ",\"entries\":[";
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
-        const EntryLookup& lookup = analysis.lookups().entries[e];
+        const EntryLookup lookup = analysis.lookups().of(e);
         block += e == 0 ? "\n  {\"line\":" : ",\n  {\"line\":";
         append_number(block, static_cast<std::size_t>(entry.line));
         block += ",\"column\":1";

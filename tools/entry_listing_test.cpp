@@ -74,7 +74,7 @@ TEST_P(EntryMarks, TellWhatAViewportShows) {
     const FileAnalysis analysis(c.file, UTF8);
     const std::vector<Entry>& entries = analysis.model().entries();
     ASSERT_GT(entries.size(), c.entry);
-    EXPECT_EQ(entry_marks(entries[c.entry], analysis.lookups().entries[c.entry]), c.marks);
+    EXPECT_EQ(entry_marks(entries[c.entry], analysis.lookups().of(c.entry)), c.marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntryMarks, ::testing::ValuesIn(MARK_CASES),

@@ -34,6 +34,25 @@ ReadResult read_in_order(int fd, unsigned long long limit, std::string& bytes) {
     }
 }
 
+// Reads a regular file of `size` bytes straight into `bytes`, then on to
+// its end, in case it has grown since, at most `limit` bytes in all.
+ReadResult read_whole(int fd, std::size_t size, unsigned long long limit, std::string& bytes) {
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(fd, bytes.data() + done, size - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return ReadResult::system_error(errno);
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    bytes.resize(done);
+    std::string rest;
+    const ReadResult result = read_in_order(fd, limit - done, rest);
+    if (result.ok()) bytes += rest;
+    return result;
+}
+
 // A descriptor, closed with it.
 class PlainFile {
 public:
@@ -107,8 +126,8 @@ ReadResult load_file(const std::string& path, unsigned long long limit, FileOrig
         if (::fstat(stream->descriptor(), &status) != 0) return ReadResult::system_error(errno);
         if (static_cast<unsigned long long>(status.st_size) > limit)
             return ReadResult::system_error(EFBIG);
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-        return read_in_order(stream->descriptor(), limit, bytes);
+        return read_whole(stream->descriptor(), static_cast<std::size_t>(status.st_size), limit,
+                          bytes);
     }
     if (error != TEXT_STREAM_NOT_REGULAR_FILE || origin == FileOrigin::FOUND)
         return ReadResult::system_error(error);

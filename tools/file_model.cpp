@@ -90,11 +90,6 @@ void FileModel::read_lines() {
     tool_work().lines += lines_.size();
 }
 
-std::string_view FileModel::text_of(int number) const {
-    const Line& l = line(number);
-    return bytes_.substr(l.offset, l.size);
-}
-
 void FileModel::read_entries() {
     // At most one entry begins after each separator line, and one at the
     // start: counted first, so that the entries take no more room than
@@ -324,14 +319,21 @@ ShownText FileModel::text_from(int number, std::size_t column) const {
     while (!walk.done) {
         // Lines before the next one that can stop the text, and before the
         // one whose pieces take it beyond the limit, add their sums.
-        const int stop = *std::lower_bound(stop_lines_.begin(), stop_lines_.end(), next);
+        // Most texts end at the next line, a separator line.
+        const int stop = next <= line_count() && is_separator_line(text_of(next))
+                             ? next
+                             : *std::lower_bound(stop_lines_.begin(), stop_lines_.end(), next);
         int full = next;
         const std::size_t length = walk.text.length;
-        if (length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
-            const std::uint64_t most = body_sum_[static_cast<std::size_t>(next)] +
-                                       (static_cast<std::size_t>(TEXT_FILL_LIMIT) - length);
-            const auto beyond =
-                std::upper_bound(body_sum_.begin() + next + 1, body_sum_.end(), most);
+        if (stop > next && length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
+            // Each line that cannot stop the text adds at least 2 bytes, so
+            // the line that takes it beyond the limit is not far.
+            const std::size_t room = static_cast<std::size_t>(TEXT_FILL_LIMIT) - length;
+            const std::uint64_t most = body_sum_[static_cast<std::size_t>(next)] + room;
+            const std::size_t window =
+                std::min(body_sum_.size(), static_cast<std::size_t>(next) + room / 2 + 3);
+            const auto beyond = std::upper_bound(
+                body_sum_.begin() + next + 1, body_sum_.begin() + static_cast<long>(window), most);
             full = static_cast<int>(beyond - body_sum_.begin()) - 1;
         }
         const int until = std::min(stop, full);

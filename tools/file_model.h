@@ -121,7 +121,10 @@ public:
     std::string_view bytes() const { return bytes_; }
     int line_count() const { return static_cast<int>(lines_.size()); }
     const Line& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
-    std::string_view text_of(int number) const;
+    std::string_view text_of(int number) const {
+        const Line& l = line(number);
+        return bytes_.substr(l.offset, l.size);
+    }
     bool byte_order_mark() const { return bytes_.substr(0, 3) == UTF8_BYTE_ORDER_MARK; }
     bool last_line_unended() const { return !lines_.empty() && !lines_.back().has_end; }
 

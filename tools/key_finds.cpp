@@ -49,7 +49,7 @@ void KeyFinds::grow() {
 void KeyFinds::reserve(std::size_t count) {
     keys_.reserve(count);
     std::size_t size = table_.size();
-    while (size < count * 2) size *= 2;
+    while (size * 3 < count * 4) size *= 2;
     if (size > table_.size()) {
         table_.assign(size / 2, NONE);
         grow();
@@ -76,7 +76,7 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     added.size = static_cast<std::uint8_t>(key.size());
     table_[slot] = number;
     ++pending_;
-    if (keys_.size() * 2 > table_.size()) grow();
+    if (keys_.size() * 4 > table_.size() * 3) grow();
     return number;
 }
 
@@ -168,10 +168,8 @@ LookupAnswer KeyFinds::answer_at(Found found) const {
 
 FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
     const std::vector<Entry>& all = model.entries();
-    entries.resize(all.size());
-    std::vector<std::uint32_t> numbers;
     std::vector<KeyFinds::KeyLine> key_lines;
-    numbers.reserve(all.size());
+    numbers_.reserve(all.size());
     keys.reserve(all.size());
     // The table's slots are fetched a few keys ahead of their look-ups.
     constexpr std::size_t AHEAD = 16;
@@ -179,37 +177,22 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Entry& entry = all[e];
         if (e + AHEAD < all.size()) keys.prefetch(all[e + AHEAD].key);
-        numbers.push_back(keys.want(entry.key));
-        if (!entry.indented && numbers.back() != KeyFinds::NONE)
-            key_lines.push_back({entry.line, numbers.back()});
+        numbers_.push_back(keys.want(entry.key));
+        if (!entry.indented && numbers_.back() != KeyFinds::NONE)
+            key_lines.push_back({entry.line, numbers_.back()});
     }
     keys.resolve(key_lines);
-    // A key found at a piece shows the text from there. An entry line is
-    // the first piece of one entry only; the texts from other pieces, which
-    // the keys of several entries may find, are walked once for each piece.
-    std::unordered_map<std::size_t, LookupAnswer> by_piece;
+    key_lines = {};
+
     std::vector<std::size_t> unshown;
     for (std::size_t e = 0; e < all.size(); ++e) {
-        EntryLookup& lookup = entries[e];
-        if (all[e].key_too_long) {
-            unshown.push_back(e);
-            continue;
-        }
-        const Found found = all[e].key.empty() ? keys.first("") : keys.first_of(numbers[e]);
-        lookup.shown = found.line == all[e].line && found.column == 0;
-        if (lookup.shown) {
-            lookup.by_key = keys.answer_at(found);
-        } else if (found.line != 0) {
+        const Found found = found_of(e);
+        if (!all[e].key_too_long && found.line == all[e].line && found.column == 0) continue;
+        unshown.push_back(e);
+        if (found.line != 0 && !all[e].key_too_long) {
             const std::size_t offset = model.line(found.line).offset + found.column;
-            auto [at, added] = by_piece.try_emplace(offset);
-            if (added) at->second = keys.answer_at(found);
-            lookup.by_key = at->second;
-        }
-        if (lookup.shown) {
-            lookup.reachable = true;
-            lookup.reaching_key = all[e].key;
-        } else {
-            unshown.push_back(e);
+            if (other_texts_.count(offset) == 0)
+                other_texts_.emplace(offset, model.text_from(found.line, found.column));
         }
     }
 
@@ -236,6 +219,7 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
 
     for (std::size_t e : unshown) {
         const Entry& entry = all[e];
+        std::uint8_t& reaching = reaching_lengths_[e] = NOT_REACHED;
         const std::string_view line = own_line(entry);
         if (line.empty() && model.piece(entry.line, 0, SEARCH_READ_LIMIT).at_end) continue;
         // A longer beginning is shared by fewer pieces, so the first piece it
@@ -251,20 +235,49 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
             else
                 low = middle + 1;
         }
-        if (low <= longest) {
-            entries[e].reachable = true;
-            entries[e].reaching_key = line.substr(0, low);
-        } else if (entry.line == 1) {
-            entries[e].reachable = true;  // the empty key takes the file's first piece
-            entries[e].reaching_key = line.substr(0, 0);
-        }
+        if (low <= longest)
+            reaching = static_cast<std::uint8_t>(low);
+        else if (entry.line == 1)
+            reaching = 0;  // the empty key takes the file's first piece
     }
+}
+
+Found FileLookups::found_of(std::size_t e) const {
+    const Entry& entry = model.entries()[e];
+    if (entry.key_too_long) return {};
+    return entry.key.empty() ? keys.first("") : keys.first_of(numbers_[e]);
+}
+
+EntryLookup FileLookups::of(std::size_t e) const {
+    const Entry& entry = model.entries()[e];
+    EntryLookup lookup;
+    if (entry.key_too_long) {
+        lookup.by_key = {};
+    } else if (const Found found = found_of(e); found.line != 0) {
+        lookup.by_key.found = true;
+        lookup.by_key.line = found.line;
+        lookup.by_key.column = found.column;
+        lookup.shown = found.line == entry.line && found.column == 0;
+        lookup.by_key.text = lookup.shown
+                                 ? model.text_from(found.line, found.column)
+                                 : other_texts_.at(model.line(found.line).offset + found.column);
+    }
+    if (lookup.shown) {
+        lookup.reachable = true;
+        lookup.reaching_key = entry.key;
+        return lookup;
+    }
+    const std::uint8_t reaching = reaching_lengths_.at(e);
+    lookup.reachable = reaching != NOT_REACHED;
+    if (lookup.reachable) lookup.reaching_key = model.text_of(entry.line).substr(0, reaching);
+    return lookup;
 }
 
 bool FileLookups::text_span(std::size_t e, TextSpan& span) const {
     const Entry& entry = model.entries()[e];
-    const EntryLookup& lookup = entries[e];
-    if (entry.swallowed_by != 0 || !lookup.shown || !lookup.by_key.found) return false;
-    span = {&entry, &lookup.by_key.text, entry.line, model.last_text_line(lookup.by_key.text)};
+    if (entry.swallowed_by != 0) return false;
+    const EntryLookup lookup = of(e);
+    if (!lookup.shown) return false;
+    span = {&entry, lookup.by_key.text, entry.line, model.last_text_line(lookup.by_key.text)};
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/file_model.h"
@@ -111,18 +112,28 @@ struct EntryLookup {
 // it loses, up to the entry's separator line.
 struct TextSpan {
     const Entry* entry = nullptr;  // null: none
-    const ShownText* text = nullptr;
+    ShownText text;
     int first_line = 0;
     int last_line = 0;
 };
 
-// The lookups of every entry of a model, with the key map they used.
-struct FileLookups {
+// The lookups of every entry of a model, with the key map they used. What a
+// key shows is worked out when asked for (a bounded number of steps, see
+// FileModel::text_from), so that a file of many entries keeps only a key's
+// number for each; the few entries their own key does not show keep what
+// else reaches them.
+class FileLookups {
+public:
     explicit FileLookups(const FileModel& model);
 
     const FileModel& model;
     KeyFinds keys;
-    std::vector<EntryLookup> entries;  // entries[i] for model.entries()[i]
+
+    // The lookup of model.entries()[e], or of an entry of them.
+    EntryLookup of(std::size_t e) const;
+    EntryLookup of(const Entry& entry) const {
+        return of(static_cast<std::size_t>(&entry - model.entries().data()));
+    }
     // The span of the text that entries[e] shows, when it is an entry of
     // the file (not a swallowed one) that its own key shows: such texts
     // come in line order and never overlap.
@@ -134,7 +145,17 @@ struct FileLookups {
     std::string_view visible_first_key;
     int visible_first_key_line = 0;
 
-    const EntryLookup& of(const Entry& entry) const {
-        return entries[static_cast<std::size_t>(&entry - model.entries().data())];
-    }
+private:
+    // Where the entry's key is found, and whether that is its own line.
+    Found found_of(std::size_t e) const;
+
+    std::vector<std::uint32_t> numbers_;  // each entry's key's number in `keys`
+    // The entries their own key does not show: the length of the shortest
+    // beginning of the entry line that shows them, or NOT_REACHED.
+    static constexpr std::uint8_t NOT_REACHED = 0xFF;
+    std::unordered_map<std::size_t, std::uint8_t> reaching_lengths_;
+    // The texts from pieces that are not the entry line of the entry whose
+    // key finds them, which the keys of several entries may find: each
+    // walked once, by the piece's offset.
+    std::unordered_map<std::size_t, ShownText> other_texts_;
 };

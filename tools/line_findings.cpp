@@ -222,7 +222,7 @@ struct LineChecks {
         // What the read that meets the file's end stores is lost. When the
         // text holding the line stopped before that read (cut at the limit),
         // the line is told about as the search reads it.
-        const bool read_to_end = line.span == nullptr || !line.span->text->cut();
+        const bool read_to_end = line.span == nullptr || !line.span->text.cut();
         std::size_t lost = 0;
         for (const Piece& piece : read_to_end ? line.viewport : line.search)
             if (piece.at_end) lost = piece.stored();
@@ -259,7 +259,8 @@ struct LineChecks {
         TextSpan span;
         const auto next_span = [&] {
             span = {};
-            while (next_entry < lookups.entries.size() && !lookups.text_span(next_entry++, span)) {
+            while (next_entry < lookups.model.entries().size() &&
+                   !lookups.text_span(next_entry++, span)) {
             }
         };
         next_span();
@@ -275,7 +276,7 @@ struct LineChecks {
             if (span.entry != nullptr && span.first_line <= number) line.span = &span;
             line.search = model().search_pieces(number);
             line.viewport = line.span != nullptr ? model().text_pieces(line.span->first_line,
-                                                                       *line.span->text, number)
+                                                                       line.span->text, number)
                                                  : line.search;
             while (next_swallow != look_alike_swallows.end() &&
                    (*next_swallow)->look_alike_line < number)
