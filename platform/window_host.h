@@ -119,9 +119,8 @@ typedef struct SurfaceCell {
  * draw_text and the edit control's contents, for painting and for columns
  * (the bytes are never changed). "auto" (the start): UTF-8 or CP437, chosen
  * on each text (text/auto_encoding.h); "UTF-8", "CP437" or any name iconv
- * knows. Takes
- * effect for text drawn and imported afterwards. Answers 0 and keeps the
- * encoding when the name is unknown. */
+ * knows. Takes effect for text drawn and imported afterwards. Answers 0 and
+ * keeps the encoding when the name is unknown. */
 PLATFORM_API uint32_t errtxt_set_display_encoding(const char* name);
 
 /* Sets the surface's size; the desktop takes it and the whole surface needs
