@@ -319,8 +319,10 @@ void LanguageServer::apply_settings(const Json& given) {
             if (value.starts_with("-W")) value.erase(0, 2);
             std::string reason;
             if (!valid_warning_option(value, reason)) {
-                show_message(1, reason);
-                continue;
+                // As check refuses a wrong -W: the warnings stay as they were.
+                show_message(1, reason + "; the warnings stay as they were");
+                values = settings_.warnings;
+                break;
             }
             values.push_back(value);
         }
@@ -363,6 +365,10 @@ void LanguageServer::did_change(const Json& params) {
     const int version = static_cast<int>(integer_member(member(params, "textDocument"), "version"));
     const Json& changes = member(params, "contentChanges");
     if (!changes.is_array()) throw BadParams{"'contentChanges' is not a list"};
+    // Pending before the first change, so that a bad one after it still
+    // leaves the text it changed to be analysed.
+    if (std::find(pending_.begin(), pending_.end(), document.uri()) == pending_.end())
+        pending_.push_back(document.uri());
     for (const Json& change : changes) {
         std::string text = string_member(change, "text");
         if (change.contains("range")) {
@@ -375,8 +381,6 @@ void LanguageServer::did_change(const Json& params) {
             document.change(version, std::move(text));
         }
     }
-    if (std::find(pending_.begin(), pending_.end(), document.uri()) == pending_.end())
-        pending_.push_back(document.uri());
 }
 
 void LanguageServer::did_close(const Json& params) {

@@ -53,7 +53,8 @@ bool content_length_of(std::string_view header, std::uint64_t& length) {
 
 void FrameReader::feed(std::string_view bytes) {
     if (skipping_ > 0) {
-        const std::size_t passed = std::min(skipping_, bytes.size());
+        const std::size_t passed =
+            static_cast<std::size_t>(std::min<std::uint64_t>(skipping_, bytes.size()));
         skipping_ -= passed;
         bytes.remove_prefix(passed);
     }
@@ -118,7 +119,7 @@ bool FrameReader::next(Frame& frame) {
         const std::size_t here = unread.size() - body_start;
         const std::uint64_t held = std::min<std::uint64_t>(length, here);
         start_ += body_start + static_cast<std::size_t>(held);
-        skipping_ = static_cast<std::size_t>(length - held);
+        skipping_ = length - held;
         compact();
         frame.kind = Frame::Kind::TOO_LARGE;
         frame.body.clear();

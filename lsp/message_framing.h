@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,9 @@ private:
 
     std::size_t max_body_;
     std::string buffer_;
-    std::size_t start_ = 0;      // where the unread bytes begin in buffer_
-    std::size_t skipping_ = 0;   // bytes of a body too large still to pass over
-    bool passing_line_ = false;  // the rest of a line too long for a header is passed over
+    std::size_t start_ = 0;       // where the unread bytes begin in buffer_
+    std::uint64_t skipping_ = 0;  // bytes of a body too large still to pass over
+    bool passing_line_ = false;   // the rest of a line too long for a header is passed over
 };
 
 // The frame for a body: "Content-Length: N\r\n\r\n" and the body.
