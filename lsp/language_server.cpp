@@ -498,6 +498,14 @@ LanguageServer::Json LanguageServer::code_actions(const Json& params) {
     // its finding, as editors ask with the cursor's place.
     const int first = snapshot.line_of(begin), last = snapshot.line_of(end);
     Json actions = Json::array();
+    // A client that asks for other kinds only gets none of these.
+    if (const Json* only = at_path(params, {"context", "only"});
+        only != nullptr && only->is_array()) {
+        const bool quick_fixes = std::any_of(only->begin(), only->end(), [](const Json& kind) {
+            return kind == "quickfix" || kind == "";
+        });
+        if (!quick_fixes) return actions;
+    }
     for (const DocumentDiagnostic& diagnostic : snapshot.diagnostics()) {
         if (diagnostic.fixes.empty()) continue;
         const int line = snapshot.line_of(diagnostic.range.begin);

@@ -387,6 +387,30 @@ TEST(LanguageServer, QuickFixesAreEditsThatMendTheFinding) {
     }
 }
 
+TEST(LanguageServer, QuickFixesOnlyForAClientThatTakesThem) {
+    ScriptedClient client;
+    client.initialize(Json::object());
+    client.open(URI, MISSING_SEPARATOR);
+    auto actions = [&client](Json only) {
+        Json context = {{"diagnostics", Json::array()}};
+        if (!only.is_null()) context["only"] = std::move(only);
+        return client.request("textDocument/codeAction",
+                              {{"textDocument", {{"uri", URI}}},
+                               {"range", {{"start", position(2, 0)}, {"end", position(2, 0)}}},
+                               {"context", std::move(context)}})["result"];
+    };
+    EXPECT_EQ(actions(nullptr).size(), 1u);
+    EXPECT_EQ(actions({"quickfix"}).size(), 1u);
+    EXPECT_TRUE(actions({"refactor", "source"}).empty());
+    // Nothing to fix on another line.
+    EXPECT_TRUE(client
+                    .request("textDocument/codeAction",
+                             {{"textDocument", {{"uri", URI}}},
+                              {"range", {{"start", position(5, 0)}, {"end", position(6, 0)}}},
+                              {"context", {{"diagnostics", Json::array()}}}})["result"]
+                    .empty());
+}
+
 TEST(LanguageServer, DefinitionLeadsToTheLineTheKeyFinds) {
     ScriptedClient client;
     client.initialize(Json::object());
