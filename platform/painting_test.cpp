@@ -137,6 +137,33 @@ TEST_F(PaintingTest, DrawingIsClippedAtEveryEdgeOfTheWindow) {
     EXPECT_EQ(surface_cell(5, 21).background, COLOR_WHITE);
 }
 
+// A cluster of many code points keeps them all in its cell: a family of
+// four joined by ZWJ, seven code points, two cells.
+TEST_F(PaintingTest, LongEmojiClustersStayWhole) {
+    update_windows();
+    recorder().on("win3", WN_PAINT, [](WindowHandle w, MessageParam, MessageParam) {
+        WindowRectangle area{};
+        const PresentationSpace space = begin_paint(w, 0, &area);
+        fill_rectangle(space, &area, COLOR_WINDOW_BACKGROUND);
+        const char family[] =
+            "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d"
+            "\xf0\x9f\x91\xa6x";
+        draw_text(space, 0, 0, family, sizeof family - 1, COLOR_BLACK, COLOR_WHITE);
+        end_paint(space);
+        return MessageResult{0};
+    });
+    invalidate_window(upper);
+    update_windows();
+    const SurfaceCell& first = surface_cell(5, 21);
+    EXPECT_EQ(first.glyph, 0x1F468u);
+    const uint32_t joined[] = {0x200D, 0x1F469, 0x200D, 0x1F467, 0x200D, 0x1F466, 0, 0, 0};
+    static_assert(std::size(joined) == SURFACE_CELL_MARKS);
+    for (uint32_t i = 0; i < SURFACE_CELL_MARKS; ++i) EXPECT_EQ(first.marks[i], joined[i]) << i;
+    EXPECT_EQ(first.flags, CELL_WIDE);
+    EXPECT_EQ(surface_cell(6, 21).glyph, SURFACE_GLYPH_WIDE_RIGHT);
+    EXPECT_EQ(surface_cell(7, 21).glyph, static_cast<uint32_t>('x'));
+}
+
 // draw_text decodes its bytes (the display encoding starts as auto): a wide
 // character takes two cells and shows as a blank where the window's edge
 // cuts it, a mark joins its cell, a control character is drawn visibly.

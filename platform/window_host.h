@@ -98,10 +98,11 @@ PLATFORM_API uint32_t errtxt_update_windows(void);
 #define CELL_WIDE 0x4u    /* a wide character: it covers the next cell as well */
 #define CELL_MATCH 0x8u   /* a match of the last search (ED_SET_HIGHLIGHTS) */
 
-/* Combining code points a cell holds after its glyph (as many as a
- * wide-character terminal cell holds); the code points of a longer cluster
- * beyond them are not kept. */
-#define SURFACE_CELL_MARKS 4u
+/* Code points a cell holds after its glyph: every emoji sequence Unicode
+ * recommends fits (at most ten code points in all, a kiss of two people with
+ * its joiners and selector); the code points of a longer cluster beyond them
+ * are not kept. */
+#define SURFACE_CELL_MARKS 9u
 
 /* One character cell: one grapheme cluster as the display shows it (its
  * first code point in `glyph`, the code points that join it in `marks`,
