@@ -114,6 +114,16 @@ std::vector<QuickFix> fixes_for(const Finding& finding, const LineStarts& lines)
                 one_edit("End the last line with a line end", finding.line, text.size(),
                          text.size(), lines.usual_line_end());
             break;
+        case FindingKind::TEXT_ENDED_BY_PIECE:
+        case FindingKind::CUT_CHARACTER:
+            // "break line N before byte B": the piece then begins a line.
+            if (finding.fix.starts_with("break ") && finding.column > 1 &&
+                finding.column - 1 <= text.size())
+                one_edit("Break " + line_name(finding.line) + " before byte " +
+                             std::to_string(finding.column),
+                         finding.line, finding.column - 1, finding.column - 1,
+                         line.crlf ? "\r\n" : lines.usual_line_end());
+            break;
         case FindingKind::KEY_NOT_FOUND:
         case FindingKind::KEY_SHADOWED:
             if (finding.fix == "remove the blanks before the key") {

@@ -340,10 +340,14 @@ TEST(LanguageServer, TheOutlineListsEntriesWithSwallowedOnesMarked) {
 }
 
 TEST(LanguageServer, QuickFixesAreEditsThatMendTheFinding) {
+    // A body line whose piece from byte 217 on begins with nine hyphens.
+    const std::string piece_separator = "100 Printer out of paper\n   " + std::string(213, '=') +
+                                        "---------- rest of the line\n   more\n---------\n";
     struct Case {
-        const char* text;
+        std::string text;
         const char* code;
     } cases[] = {
+        {piece_separator, "piece-separator"},
         {MISSING_SEPARATOR, "missing-separator"},
         {INNER_END_MARK, "inner-end-mark"},
         {"100 a\n   b\n-------- almost\n200 c\n", "separator-look-alike"},
