@@ -1,5 +1,5 @@
-// errtxt view [--window] [--size COLSxROWS] [--encoding NAME] [--file PATH]
-//             [--module NAME|PATH] [--] KEY
+// errtxt view [--window] [-i | -I] [--size COLSxROWS] [--encoding NAME]
+//             [--file PATH] [--module NAME|PATH] [--] KEY
 //
 // The help viewer host in the terminal, or with --window (or
 // ERRTXT_FRONT_END=window) in a desktop window. The options are checked
@@ -34,6 +34,8 @@ struct ViewOptions {
     std::string encoding;
     std::string key;
     bool window = false;
+    bool ignore_case = false;         // -i: smart case, as less
+    bool ignore_case_always = false;  // -I
 };
 
 // The front end ERRTXT_FRONT_END names: "terminal" (also when it is not set
@@ -53,6 +55,9 @@ bool front_end_from_environment(bool& window, std::string& message) {
 int run_view(const ViewOptions& options) {
     TerminalViewRequest request;
     request.key = options.key;
+    request.case_mode = options.ignore_case_always ? CaseMode::IGNORED
+                        : options.ignore_case      ? CaseMode::SMART
+                                                   : CaseMode::SIGNIFICANT;
     std::string message;
     if (!options.size.empty()) {
         ViewportSize size;
@@ -104,6 +109,10 @@ void add_view_command(CLI::App& app, CommandRunner& run) {
         "view", "Show an entry in the terminal help viewer (keys as in less; q closes)");
     view->add_flag("--window", options->window,
                    "Show it in a desktop window (also with ERRTXT_FRONT_END=window)");
+    view->add_flag("-i,--ignore-case", options->ignore_case,
+                   "Searches ignore case unless the pattern has capitals (as less -i)");
+    view->add_flag("-I,--IGNORE-CASE", options->ignore_case_always,
+                   "Searches ignore case always (as less -I)");
     add_size_option(*view, options->size, "The largest size of the viewport");
     add_encoding_option(*view, options->encoding);
     add_entry_source_options(*view, options->source);

@@ -463,6 +463,39 @@ TEST_F(ViewInTmux, SearchHelpHalfPagesWheelAndStrayKeys) {
     EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
 }
 
+// A UTF-8 terminal: the pattern typed as the terminal sends it, decoded;
+// -i ignores the case of a lower-case pattern, as less -i.
+TEST_F(ViewInTmux, SearchTypedInUtf8IgnoringCase) {
+    directory_.write("ERROR.TXT",
+                     "300 Deutsch\r\n   Die Gr\xc3\xb6\xc3\x9f"
+                     "e\r\n---------\r\n");
+    TmuxServer server(tmux_, directory_);
+    ASSERT_TRUE(server.start(60, 15, view_command(directory_, "-i 300", "LC_ALL=C.UTF-8")));
+    EXPECT_EQ(wait_for_bottom_line(server, "300 in ERROR.TXT: lines 1-2/2 100% (END)"),
+              "300 in ERROR.TXT: lines 1-2/2 100% (END)");
+    ASSERT_EQ(server
+                  .run({"send-keys", "-t", "view", "-l",
+                        "/gr\xc3\xb6\xc3\x9f"
+                        "e"})
+                  .status,
+              0);
+    EXPECT_EQ(wait_for_bottom_line(server,
+                                   "/gr\xc3\xb6\xc3\x9f"
+                                   "e"),
+              "/gr\xc3\xb6\xc3\x9f"
+              "e");
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "Enter"}).status, 0);
+    EXPECT_EQ(wait_for_bottom_line(server, "300 in ERROR.TXT: lines 1-2/2 100% (END)"),
+              "300 in ERROR.TXT: lines 1-2/2 100% (END)");
+    EXPECT_NE(server.capture().find("\033[7mGr\xc3\xb6\xc3\x9f"
+                                    "e"),
+              std::string::npos)
+        << "the match highlighted:\n"
+        << server.capture();
+    ASSERT_EQ(server.run({"send-keys", "-t", "view", "q"}).status, 0);
+    EXPECT_EQ(wait_for_file(directory_, "status"), "0\n");
+}
+
 // --file in the terminal viewer as well.
 TEST_F(ViewInTmux, FileOfAnotherName) {
     directory_.write("texts/other.msg", "101 From another file\r\n   Its text.\r\n");

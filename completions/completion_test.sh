@@ -59,7 +59,7 @@ expect empty "" "list lookup lsp" errtxt l
 expect empty "" "--help --version" errtxt --
 # Each command's options.
 expect empty "" "--encoding --file --help --module --raw --screen --size --trace" errtxt show -
-expect empty "" "--encoding --file --help --module --size --window" errtxt view --
+expect empty "" "--IGNORE-CASE --encoding --file --help --ignore-case --module --size --window" errtxt view --
 expect empty "" "--json" errtxt list --j
 expect empty "" "--help --raw" errtxt lookup -
 # Keys of the ERROR.TXT the module would find: the current folder first ...
@@ -96,7 +96,7 @@ expect empty "" "always auto" errtxt check --colour a
 expect first "" "ERROR.TXT" errtxt check --format json E
 expect empty "" "CP437 UTF-8 auto" errtxt show --encoding ""
 expect empty "" "UTF-8" errtxt list --encoding = UTF-8
-expect empty "" "--encoding --file --help --module --size --window" errtxt view --
+expect empty "" "--IGNORE-CASE --encoding --file --help --ignore-case --module --size --window" errtxt view --
 # The names iconv knows, once a prefix narrows them.
 expect_has() {  # expect_has WANTED WORDS...: completes the last word, WANTED among the candidates
     local wanted=$1

@@ -236,6 +236,7 @@ extern "C" TERMINAL_VIEW_API int errtxt_terminal_view(TerminalViewRequest* reque
                               [](const std::string& key, const ViewportHost& viewer_host) {
                                   return text::printable_text(not_found_sentence(key, viewer_host));
                               });
+        session.set_case_mode(request->case_mode);
         status = session.run(request->key, message);
     }
     restore_terminal();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/viewport_host.h"
+#include "session/text_search.h"
 
 #define TERMINAL_VIEW_API __attribute__((visibility("default")))
 
@@ -24,7 +25,8 @@ struct TerminalViewRequest {
     std::string encoding;             // how the text's bytes are drawn (text/encoding_option.h)
     std::string file;                 // --file: the path search answers it for ERROR.TXT
     std::string module;               // --module: a name in the module path, or a path
-    std::string message;              // set on failure, printed as "errtxt: message"
+    CaseMode case_mode = CaseMode::SIGNIFICANT;  // -i, -I: how searches treat case
+    std::string message;                         // set on failure, printed as "errtxt: message"
 };
 
 // Shows the entry of `request->key` full screen until a key closes the

@@ -55,6 +55,7 @@ extern "C" TERMINAL_VIEW_API int errtxt_window_view(TerminalViewRequest* request
                               [](const std::string& key, const ViewportHost& viewer_host) {
                                   return text::printable_text(not_found_sentence(key, viewer_host));
                               });
+        session.set_case_mode(request->case_mode);
         status = session.run(request->key, message);
     }
     if (status != EXIT_USAGE_OR_FAILURE) message.clear();
