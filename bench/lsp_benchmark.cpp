@@ -98,12 +98,56 @@ void BM_ChangeToDiagnostics(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// A hover over the middle of the document after each change: the first
+// request of a version, which finds the entry under the cursor.
+void BM_HoverAfterChange(benchmark::State& state) {
+    const std::string& bytes = generated(static_cast<std::size_t>(state.range(0)));
+    std::size_t sent = 0;
+    lsp::LanguageServer server({}, [&sent](const std::string& text) { sent += text.size(); });
+    auto handle = [&server](const std::string& body) {
+        server.handle({lsp::Frame::Kind::BODY, body});
+    };
+    const std::string uri = "file:///nowhere/ERROR.TXT";
+    handle(message(
+        {{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}}));
+    handle(
+        message({{"method", "textDocument/didOpen"},
+                 {"params",
+                  {{"textDocument",
+                    {{"uri", uri}, {"languageId", "errtxt"}, {"version", 1}, {"text", bytes}}}}}}));
+    int line = 1;
+    for (std::size_t at = 0; at < bytes.size() / 2; ++at)
+        if (bytes[at] == '\n') ++line;
+    int version = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++version;
+        handle(message({{"method", "textDocument/didChange"},
+                        {"params",
+                         {{"textDocument", {{"uri", uri}, {"version", version}}},
+                          {"contentChanges",
+                           {{{"range",
+                              {{"start", {{"line", line}, {"character", 3}}},
+                               {"end", {{"line", line}, {"character", 4}}}}},
+                             {"text", version % 2 == 0 ? "x" : "y"}}}}}}}));
+        while (server.has_pending()) server.publish(server.analyse_pending());
+        state.ResumeTiming();
+        handle(message({{"id", version},
+                        {"method", "textDocument/hover"},
+                        {"params",
+                         {{"textDocument", {{"uri", uri}}},
+                          {"position", {{"line", line}, {"character", 0}}}}}}));
+    }
+    benchmark::DoNotOptimize(sent);
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_CheckAnalysis)->Apply(sizes);
 BENCHMARK(BM_ChangeToDiagnostics)->Apply(sizes);
+BENCHMARK(BM_HoverAfterChange)->Apply(sizes);
 
 }  // namespace
 
