@@ -8,11 +8,13 @@ function(errtxt_warnings target)
   if(ERRTXT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 at -O3 takes the inlined copies of a string joined with operator+
-  # for overlapping memcpy calls of absurd sizes; a false alarm of that
-  # compiler's -Wrestrict, kept a warning so it never stops a build.
+  # GCC 12 at -O3 raises false alarms inside the standard library's inlined
+  # strings: overlapping memcpy calls of absurd sizes for a string joined
+  # with operator+ (-Wrestrict), a string member of a static table "used
+  # uninitialized" (-Wmaybe-uninitialized). Kept warnings there, so that
+  # they never stop a build; other compilers keep them errors.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized)
   endif()
 endfunction()
 
