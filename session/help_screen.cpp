@@ -20,7 +20,7 @@ const char* const HELP_TEXT[] = {
     "  G  >  End                           the last page (N G: line N)",
     "  N%  Np                              the line N percent into the text",
     "  Left  Right                         a column sideways",
-    "  mouse wheel                         three lines (with Shift: sideways)",
+    "  mouse wheel                         three lines (a window: Shift, sideways)",
     "",
     "Searching (the text as it is drawn, whole characters)",
     "  /pattern  ?pattern                  forward, backward",

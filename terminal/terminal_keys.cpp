@@ -71,12 +71,11 @@ ViewerEvent TerminalEvents::next_event() {
     if (input.status == KEY_CODE_YES && input.value == static_cast<unsigned>(KEY_MOUSE)) {
         MEVENT event{};
         if (getmouse(&event) != OK) return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
-        // Shift turns the wheel sideways, as desktop viewers have it.
-        const bool sideways = (event.bstate & BUTTON_SHIFT) != 0;
-        if ((event.bstate & BUTTON4_PRESSED) != 0)
-            return ViewerEvent::pressed(sideways ? ViewerKey::WHEEL_LEFT : ViewerKey::WHEEL_UP);
+        // The terminal library reports a wheel turned with Shift as a move
+        // without its direction: only the plain wheel scrolls here.
+        if ((event.bstate & BUTTON4_PRESSED) != 0) return ViewerEvent::pressed(ViewerKey::WHEEL_UP);
         if ((event.bstate & BUTTON5_PRESSED) != 0)
-            return ViewerEvent::pressed(sideways ? ViewerKey::WHEEL_RIGHT : ViewerKey::WHEEL_DOWN);
+            return ViewerEvent::pressed(ViewerKey::WHEEL_DOWN);
         return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
     }
     return terminal_event(input);
