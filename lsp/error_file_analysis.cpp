@@ -11,6 +11,8 @@
 #include "lookup/text_stream.h"
 #include "text/encoding_option.h"
 #include "text/text_codec.h"
+#include "text/utf8_encoder.h"
+#include "text/visible_text.h"
 #include "tools/entry_listing.h"
 #include "tools/file_analysis.h"
 #include "tools/readable_text.h"
@@ -261,27 +263,29 @@ bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
     buffers->stream.close();
     if (!found) return false;
     length = static_cast<std::size_t>(textLength);
-    // Its lines as show prints them: a CR directly before an LF belongs to
-    // the line end, and a last line without an LF gets its newline too.
+    // Its lines as show prints them to a terminal: decoded (auto chooses on
+    // the viewport's text), every control shown as characters that cannot
+    // steer a display, each line with its newline. A CR directly before an
+    // LF belongs to the line end, and a last line without an LF gets its
+    // newline too.
     const std::string_view shown(buffers->text, length);
-    std::string lines;
+    const text::TextCodec codec = state_->analysis.encoding().codec.resolved_for(shown);
     for (std::size_t start = 0; start < shown.size();) {
         std::size_t end = shown.find('\n', start);
         const bool has_lf = end != std::string_view::npos;
         if (!has_lf) end = shown.size();
         std::size_t line_end = end;
         if (has_lf && line_end > start && shown[line_end - 1] == '\r') --line_end;
-        lines.append(shown.substr(start, line_end - start));
-        lines.push_back('\n');
+        text += text::to_utf8(
+            text::line_characters(shown.substr(start, line_end - start), codec, true));
+        text.push_back('\n');
         start = end + 1;
     }
-    // Decoded as show decodes it: auto chooses on the viewport's text.
-    text = decoded_text(state_->analysis.encoding().codec.resolved_for(lines), lines);
     return true;
 }
 
 std::string ErrorFileAnalysis::readable(std::string_view bytes) const {
-    return decoded_text(state_->analysis.encoding().resolved, bytes);
+    return readable_text(state_->analysis.encoding().resolved, bytes);
 }
 
 bool valid_warning_option(const std::string& value, std::string& reason) {

@@ -80,11 +80,14 @@ public:
     const std::vector<EntrySummary>& entries() const;
 
     // What a viewport asking for `key` holds: the lines of its text, each
-    // ending with a newline, as `errtxt show` prints them, decoded from the
-    // file's encoding for a person; false when the key finds nothing.
+    // ending with a newline, as `errtxt show` prints them to a terminal:
+    // decoded for a person, its controls shown as characters; false when
+    // the key finds nothing. `length` is the text's bytes.
     bool viewport_text(std::string_view key, std::string& text, std::size_t& length) const;
 
-    // Bytes of the file decoded for a person (keys, titles).
+    // Bytes of the file decoded for a person (keys, titles), as list's
+    // table writes them: controls, invisible characters and bytes that do
+    // not decode as \xHH, a backslash doubled.
     std::string readable(std::string_view bytes) const;
 
 private:

@@ -299,6 +299,18 @@ TEST(LanguageServer, HoverShowsWhatAViewportHoldsForTheKey) {
     EXPECT_TRUE(client.request("textDocument/hover", at(2, 0))["result"].is_null());
 }
 
+TEST(LanguageServer, HoverShowsControlsAsCharactersThatCannotSteerADisplay) {
+    ScriptedClient client;
+    client.initialize(Json::object());
+    client.open(URI, "1 a\x1B[2J\n   b\xE2\x80\xAE c\x07\n---------\n");
+    const std::string text =
+        client.request("textDocument/hover", at(1, 0))["result"]["contents"]["value"];
+    EXPECT_NE(text.find("1 aESC[2J\n   b<U+202E> c^G\n"), std::string::npos) << text;
+    // The title as list writes it.
+    EXPECT_EQ(text.rfind("'1' a\\x1B[2J\n", 0), 0u) << text;
+    EXPECT_EQ(text.find('\x1B'), std::string::npos);
+}
+
 TEST(LanguageServer, HoverIsPlainTextForAClientWithoutMarkdown) {
     ScriptedClient client;
     client.initialize(Json::object());

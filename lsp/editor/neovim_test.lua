@@ -84,7 +84,7 @@ local function run()
   local hover = request(marked, 'textDocument/hover', { position = { line = 1, character = 2 } })
   local value = hover and hover.contents and hover.contents.value
   expect(contains(value, 'holds 55 of 4997 bytes'), 'the hover tells the bytes used: ' .. tostring(value))
-  expect(contains(value, line .. '\26 tail\n'), 'the hover holds the text')
+  expect(contains(value, line .. '^Z tail\n'), 'the hover holds the text, its 0x1A shown as ^Z')
   -- The mending edit, typed: the 0x1A removed.
   vim.api.nvim_buf_set_text(marked, 1, #line, 1, #line + 1, {})
   wait_for('the 0x1A warning to go', function() return #diagnostics_named(marked, 'inner-end-mark') == 0 end)
