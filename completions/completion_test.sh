@@ -191,7 +191,7 @@ fi
 # The zsh completion as a user meets it: zsh in a tmux pane, a command line
 # typed and Tab pressed, the candidates that the pane lists.
 if [[ -n $zsh_completion ]] && command -v zsh >/dev/null && command -v tmux >/dev/null; then
-    session=errtxt-completion-$$
+    cases=0
     socket=$scratch/tmux
     pane() { tmux -S "$socket" "$@"; }
     mkdir -p "$scratch/zsh"
@@ -201,30 +201,24 @@ autoload -U compinit && compinit -u -D
 compdef _errtxt newer
 PS1='ready%% '
 ZSHRC
-    # No system start-up files (-d): only this completion and compinit.
-    pane new-session -d -s "$session" -x 160 -y 50 -c "$scratch/first" \
-        env -i HOME="$scratch" ZDOTDIR="$scratch/zsh" TERM=xterm PATH="$PATH" zsh -d -i
     trap 'pane kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
-    # ready WHAT: waits up to ten seconds for the prompt alone (a key
-    # sent before would interrupt the start-up file).
-    ready() {
-        local i
-        for ((i = 0; i < 100; i++)); do
-            [[ $(pane capture-pane -t "$session" -p) == 'ready%' ]] && return 0
-            sleep 0.1
-        done
-        echo "FAILED: no zsh prompt $1: $(pane capture-pane -t "$session" -p)"
-        ((failures++))
-        return 1
-    }
-    # zsh_expect TYPED WANTED...: every WANTED word appears once Tab was
-    # pressed after TYPED (waiting up to five seconds).
+    # zsh_expect TYPED WANTED...: in a zsh of its own, every WANTED word
+    # appears once Tab was pressed after TYPED (waiting up to five seconds).
+    # The prompt comes first: a key sent before it would interrupt the
+    # start-up file.
     zsh_expect() {
         local typed=$1 screen word missing i
         shift
-        pane send-keys -t "$session" C-c
-        pane send-keys -t "$session" clear Enter
-        ready "before '$typed'" || return
+        ((cases++))
+        session=zsh-$cases
+        # No system start-up files (-d): only this completion and compinit.
+        pane new-session -d -s "$session" -x 160 -y 50 -c "$scratch/first" \
+            env -i HOME="$scratch" ZDOTDIR="$scratch/zsh" TERM=xterm PATH="$PATH" zsh -d -i
+        pane kill-session -t "zsh-$((cases - 1))" 2>/dev/null
+        for ((i = 0; i < 100; i++)); do
+            [[ $(pane capture-pane -t "$session" -p) == 'ready%' ]] && break
+            sleep 0.1
+        done
         pane send-keys -t "$session" -l "$typed"
         pane send-keys -t "$session" Tab
         for ((i = 0; i < 50; i++)); do
@@ -243,7 +237,6 @@ ZSHRC
             ((failures++))
         fi
     }
-    if ready "at the start"; then
     zsh_expect "errtxt " check list lookup show view
     zsh_expect "errtxt check -" --format --color --encoding --max-size -W
     zsh_expect "errtxt check --format=" json sarif text
@@ -257,7 +250,6 @@ ZSHRC
     zsh_expect "errtxt view --file $scratch/second/ERROR.TXT A" A1 A2
     zsh_expect "newer serve --" --stdio --mode --log
     zsh_expect "newer serve --mode " fast slow
-    fi
 fi
 
 echo "$passes passed, $failures failed"
