@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <new>
 
 #include "lsp/document_uri.h"
@@ -229,6 +230,9 @@ void LanguageServer::handle_request(const Json& id, const std::string& method, c
         respond_error(id, INVALID_PARAMS, method + ": " + error.what());
     } catch (const std::bad_alloc&) {
         respond_error(id, INTERNAL_ERROR, method + ": out of memory");
+    } catch (const std::exception& error) {
+        // Whatever else fails (an encoding iconv cannot write) is told, never fatal.
+        respond_error(id, INTERNAL_ERROR, method + ": " + error.what());
     }
 }
 
@@ -255,6 +259,8 @@ void LanguageServer::handle_notification(const std::string& method, const Json& 
         show_message(1, method + ": " + error.what());
     } catch (const std::bad_alloc&) {
         show_message(1, method + ": out of memory");
+    } catch (const std::exception& error) {
+        show_message(1, method + ": " + error.what());
     }
 }
 
