@@ -67,12 +67,7 @@ void FileModel::read_lines() {
         !bytes_.empty() && bytes_.back() == '\x1a' ? bytes_.size() - 1 : bytes_.size();
     const char* data = bytes_.data();
     // Counted first, so that the lines take no more room than they need.
-    std::size_t count = 0;
-    for (const char* at = data;
-         (at = static_cast<const char*>(
-              std::memchr(at, '\n', static_cast<std::size_t>(data + end - at)))) != nullptr;
-         ++at)
-        ++count;
+    const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n'));
     lines_.reserve(count + 1);
     for (std::size_t at = 0; at < end;) {
         const void* lf = std::memchr(data + at, '\n', end - at);
