@@ -255,6 +255,12 @@ void ViewportHost::send_key(std::uint32_t virtual_key) {
     run_until_idle();
 }
 
+void ViewportHost::send_mouse(std::uint32_t message, std::int32_t column, std::int32_t row,
+                              MessageParam flags) {
+    ::send_mouse(message, column, row, flags);
+    run_until_idle();
+}
+
 void ViewportHost::run_until_idle() { ::run_until_idle(); }
 
 std::string ViewportHost::editor_text() const {

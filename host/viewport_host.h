@@ -131,6 +131,12 @@ public:
     // control when none has it), then the loop until idle.
     void send_key(std::uint32_t virtual_key);
 
+    // A mouse message (WN_BUTTON_DOWN, WN_MOUSE_MOVE, WN_BUTTON_UP,
+    // WN_WHEEL) at the surface cell `column`, `row` (row 0 at the top) to
+    // the window there, as send_mouse routes it, then the loop until idle.
+    void send_mouse(std::uint32_t message, std::int32_t column, std::int32_t row,
+                    MessageParam flags);
+
     // The open viewport's edit control: its bytes exactly as imported, and
     // its lines without their line ends (a trailing empty remainder after the
     // last line end is not a line).

@@ -21,6 +21,12 @@
 // longest line's columns; platform/scroll_bar.h places their thumbs, so that
 // each touches its track's start at the top (left) and its end at the last
 // page (the longest line's end).
+//
+// The mouse: a press in the text and a drag select character by character
+// (a double click word by word, a triple click line by line, Shift extends
+// the selection), scrolling a line when the pointer leaves the text above or
+// below; a press on a bar's arrow moves a line (a column), in its track a
+// page, on its thumb drags it; the wheel moves three lines (columns) a notch.
 #include "platform/edit_control.h"
 
 #include <algorithm>
@@ -71,6 +77,17 @@ struct EditControl {
     uint32_t selection_first = 0;  // byte offsets; equal when nothing is selected
     uint32_t selection_end = 0;
     std::vector<EditRange> highlights;  // by their first byte; none empty
+    // What the held button does, and where it began: the bytes first
+    // pressed on (a character, a word or a line), or the cell of a thumb
+    // that was grabbed.
+    enum class Drag { NONE, CHARACTERS, WORDS, LINES, VERTICAL_THUMB, HORIZONTAL_THUMB };
+    Drag drag = Drag::NONE;
+    uint32_t anchor_first = 0;
+    uint32_t anchor_end = 0;
+    int32_t anchor_x = 0;  // the cell pressed on, until the pointer leaves it
+    int32_t anchor_y = 0;
+    bool moved = false;
+    uint32_t thumb_grab = 0;
 };
 
 using ControlTable = std::unordered_map<WindowHandle, std::unique_ptr<EditControl>>;
@@ -448,6 +465,248 @@ bool scroll(WindowHandle window, EditControl& control, uint32_t key) {
     return true;
 }
 
+// ---- The mouse ----
+
+// Lines and columns a notch of the wheel moves.
+constexpr uint32_t WHEEL_STEP = 3;
+
+// The bytes [first, end) a point of the text area stands for: the character
+// under it, the line end past a line's last character, nothing past the
+// last line.
+struct ByteRange {
+    uint32_t first;
+    uint32_t end;
+};
+
+uint32_t line_end_offset(const EditControl& control, uint32_t index) {
+    return index + 1 < control.lines.size() ? control.lines[index + 1].offset
+                                            : static_cast<uint32_t>(control.text.size());
+}
+
+ByteRange bytes_at(const EditControl& control, uint32_t index, uint32_t column) {
+    const auto size = static_cast<uint32_t>(control.text.size());
+    if (index >= control.lines.size()) return {size, size};
+    const Line& line = control.lines[index];
+    const text::DecodedText decoded = control.codec.decode(line_bytes(control.text, line));
+    const uint32_t at = platform::cluster_at_column(decoded, TAB_WIDTH, column);
+    if (at >= decoded.clusters.size())
+        return {line.offset + line.length, line_end_offset(control, index)};
+    const text::TextCluster& cluster = decoded.clusters[at];
+    return {line.offset + cluster.byte_offset,
+            line.offset + cluster.byte_offset + cluster.byte_length};
+}
+
+// The word around a character: its run of word characters (or of the other
+// ones), within its line.
+ByteRange word_at(const EditControl& control, uint32_t index, uint32_t column) {
+    const ByteRange character = bytes_at(control, index, column);
+    if (index >= control.lines.size()) return character;
+    const Line& line = control.lines[index];
+    const text::DecodedText decoded = control.codec.decode(line_bytes(control.text, line));
+    const uint32_t at = platform::cluster_at_column(decoded, TAB_WIDTH, column);
+    if (at >= decoded.clusters.size()) return character;
+    const bool word = platform::is_word_cluster(decoded, decoded.clusters[at]);
+    uint32_t first = at;
+    uint32_t last = at;
+    while (first > 0 && platform::is_word_cluster(decoded, decoded.clusters[first - 1]) == word)
+        --first;
+    while (last + 1 < decoded.clusters.size() &&
+           platform::is_word_cluster(decoded, decoded.clusters[last + 1]) == word)
+        ++last;
+    const text::TextCluster& end = decoded.clusters[last];
+    return {line.offset + decoded.clusters[first].byte_offset,
+            line.offset + end.byte_offset + end.byte_length};
+}
+
+ByteRange line_at(const EditControl& control, uint32_t index) {
+    const auto size = static_cast<uint32_t>(control.text.size());
+    if (index >= control.lines.size()) return {size, size};
+    return {control.lines[index].offset, line_end_offset(control, index)};
+}
+
+// The bytes of the unit being dragged over at the text cell `row`, `column`
+// (counted from the view's top left).
+ByteRange unit_at(const EditControl& control, uint32_t row, uint32_t column) {
+    const uint32_t index = control.top_line + row;
+    const uint32_t text_column = control.first_column + column;
+    switch (control.drag) {
+        case EditControl::Drag::WORDS: return word_at(control, index, text_column);
+        case EditControl::Drag::LINES: return line_at(control, index);
+        default: return bytes_at(control, index, text_column);
+    }
+}
+
+void set_selection(WindowHandle window, EditControl& control, ByteRange range) {
+    if (range.first == control.selection_first && range.end == control.selection_end) return;
+    control.selection_first = range.first;
+    control.selection_end = range.end;
+    invalidate_window(window);
+}
+
+// The selection from the unit first pressed on to the one at the point,
+// either way.
+void extend_selection(WindowHandle window, EditControl& control, uint32_t row, uint32_t column) {
+    const ByteRange here = unit_at(control, row, column);
+    set_selection(
+        window, control,
+        {std::min(control.anchor_first, here.first), std::max(control.anchor_end, here.end)});
+}
+
+// The view's first line or column for a thumb that starts `cell` cells into
+// its track: the track's start is the first, its end the last.
+uint32_t position_for_thumb(const platform::ScrollBarLayout& bar, int64_t cell, uint32_t last) {
+    const uint32_t room = bar.track - std::min(bar.track, bar.thumb.size);
+    if (room == 0) return 0;
+    const int64_t start = std::clamp<int64_t>(cell, 0, room);
+    return static_cast<uint32_t>((static_cast<uint64_t>(start) * last + room / 2) / room);
+}
+
+// A press on a bar, at `cell` cells from its start (top or left): an arrow
+// moves one step, the track a page, the thumb is grabbed. `vertical` names
+// the bar.
+void press_bar(WindowHandle window, EditControl& control, const Layout& layout, bool vertical,
+               uint32_t cell) {
+    const uint32_t length = vertical ? layout.text_rows : layout.text_columns;
+    const uint32_t total = vertical ? static_cast<uint32_t>(control.lines.size()) : control.longest;
+    const uint32_t position = vertical ? control.top_line : control.first_column;
+    const platform::ScrollBarLayout bar =
+        platform::scroll_bar_layout(length, total, length, position);
+    const uint32_t back = vertical ? VIRTUAL_KEY_UP : VIRTUAL_KEY_LEFT;
+    const uint32_t forward = vertical ? VIRTUAL_KEY_DOWN : VIRTUAL_KEY_RIGHT;
+    if (bar.arrows && cell == 0) {
+        scroll(window, control, back);
+        return;
+    }
+    if (bar.arrows && cell + 1 == length) {
+        scroll(window, control, forward);
+        return;
+    }
+    const uint32_t in_track = cell - bar.track_start;
+    if (in_track < bar.thumb.start || in_track >= bar.thumb.start + bar.thumb.size) {
+        const bool before = in_track < bar.thumb.start;
+        if (vertical) {
+            scroll(window, control, before ? VIRTUAL_KEY_PAGE_UP : VIRTUAL_KEY_PAGE_DOWN);
+        } else {
+            // A page sideways: the text's width.
+            const uint32_t page = std::max<uint32_t>(layout.text_columns, 1);
+            const uint32_t column = control.first_column;
+            control.first_column = before ? column - std::min(column, page) : column + page;
+            keep_view_valid(control, layout);
+            invalidate_window(window);
+        }
+        return;
+    }
+    control.drag =
+        vertical ? EditControl::Drag::VERTICAL_THUMB : EditControl::Drag::HORIZONTAL_THUMB;
+    control.thumb_grab = in_track - bar.thumb.start;
+}
+
+void drag_thumb(WindowHandle window, EditControl& control, const Layout& layout, int32_t cell) {
+    const bool vertical = control.drag == EditControl::Drag::VERTICAL_THUMB;
+    const uint32_t length = vertical ? layout.text_rows : layout.text_columns;
+    const uint32_t total = vertical ? static_cast<uint32_t>(control.lines.size()) : control.longest;
+    uint32_t& position = vertical ? control.top_line : control.first_column;
+    const platform::ScrollBarLayout bar =
+        platform::scroll_bar_layout(length, total, length, position);
+    const uint32_t last =
+        vertical ? max_top_line(control, layout) : max_first_column(control, layout);
+    const uint32_t moved = position_for_thumb(
+        bar, static_cast<int64_t>(cell) - bar.track_start - control.thumb_grab, last);
+    if (moved != position) {
+        position = moved;
+        invalidate_window(window);
+    }
+}
+
+MessageResult button_down(WindowHandle window, EditControl& control, MessageParam point,
+                          MessageParam flags) {
+    const Layout layout = layout_of(window);
+    const int32_t x = MOUSE_POINT_X(point);
+    const int32_t y = MOUSE_POINT_Y(point);
+    const int32_t row = layout.height - 1 - y;  // from the top
+    control.drag = EditControl::Drag::NONE;
+    if (x < 0 || row < 0 || x >= layout.width || row >= layout.height) return 0;
+    const auto column = static_cast<uint32_t>(x);
+    const auto text_row = static_cast<uint32_t>(row);
+    if (layout.vertical_bar && x == layout.width - 1) {
+        if (text_row < layout.text_rows) press_bar(window, control, layout, true, text_row);
+        return 1;
+    }
+    if (layout.horizontal_bar && y == 0) {
+        if (column < layout.text_columns) press_bar(window, control, layout, false, column);
+        return 1;
+    }
+    const uint32_t clicks = static_cast<uint32_t>(flags & 0xFFu);
+    control.drag = clicks >= 3   ? EditControl::Drag::LINES
+                   : clicks == 2 ? EditControl::Drag::WORDS
+                                 : EditControl::Drag::CHARACTERS;
+    control.anchor_x = x;
+    control.anchor_y = y;
+    control.moved = false;
+    const ByteRange pressed = unit_at(control, text_row, column);
+    if ((flags & MOUSE_SHIFT) != 0 && control.selection_first < control.selection_end) {
+        // Shift: the selection grows to the point from its far end.
+        const bool after = pressed.first >= control.selection_first;
+        control.anchor_first = after ? control.selection_first : control.selection_end;
+        control.anchor_end = control.anchor_first;
+        control.moved = true;
+        extend_selection(window, control, text_row, column);
+        return 1;
+    }
+    control.anchor_first = pressed.first;
+    control.anchor_end = pressed.end;
+    // A single click only places the start; a word or a line is selected at once.
+    set_selection(window, control,
+                  control.drag == EditControl::Drag::CHARACTERS
+                      ? ByteRange{pressed.first, pressed.first}
+                      : pressed);
+    return 1;
+}
+
+MessageResult mouse_move(WindowHandle window, EditControl& control, MessageParam point,
+                         MessageParam flags) {
+    if ((flags & MOUSE_BUTTON_HELD) == 0 || control.drag == EditControl::Drag::NONE) return 0;
+    const Layout layout = layout_of(window);
+    const int32_t x = MOUSE_POINT_X(point);
+    const int32_t y = MOUSE_POINT_Y(point);
+    int32_t row = layout.height - 1 - y;
+    if (control.drag == EditControl::Drag::VERTICAL_THUMB) {
+        drag_thumb(window, control, layout, row);
+        return 1;
+    }
+    if (control.drag == EditControl::Drag::HORIZONTAL_THUMB) {
+        drag_thumb(window, control, layout, x);
+        return 1;
+    }
+    // A character drag selects once the pointer has left the cell pressed on.
+    if (!control.moved && x == control.anchor_x && y == control.anchor_y) return 1;
+    control.moved = true;
+    if (layout.text_rows == 0 || layout.text_columns == 0) return 1;
+    // Above or below the text: the view follows a line at a time.
+    if (row < 0) {
+        scroll(window, control, VIRTUAL_KEY_UP);
+        row = 0;
+    } else if (row >= static_cast<int32_t>(layout.text_rows)) {
+        scroll(window, control, VIRTUAL_KEY_DOWN);
+        row = static_cast<int32_t>(layout.text_rows) - 1;
+    }
+    const int32_t column = std::clamp<int32_t>(x, 0, static_cast<int32_t>(layout.text_columns) - 1);
+    extend_selection(window, control, static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+    return 1;
+}
+
+MessageResult wheel(WindowHandle window, EditControl& control, MessageParam notches) {
+    const auto down = static_cast<int16_t>(static_cast<uint16_t>(notches & 0xFFFFu));
+    const auto right = static_cast<int16_t>(static_cast<uint16_t>((notches >> 16) & 0xFFFFu));
+    const auto repeat = [&](int32_t count, uint32_t forward, uint32_t back) {
+        const uint32_t steps = static_cast<uint32_t>(count < 0 ? -count : count) * WHEEL_STEP;
+        for (uint32_t i = 0; i < steps; ++i) scroll(window, control, count > 0 ? forward : back);
+    };
+    repeat(down, VIRTUAL_KEY_DOWN, VIRTUAL_KEY_UP);
+    repeat(right, VIRTUAL_KEY_RIGHT, VIRTUAL_KEY_LEFT);
+    return 1;
+}
+
 int32_t colour_of(MessageParam param) {
     return static_cast<int32_t>(static_cast<uint32_t>(param & 0xFFFFFFFFu));
 }
@@ -479,6 +738,10 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
                 return 1;
             }
             break;
+        case WN_BUTTON_DOWN: return button_down(window, *control, param1, param2);
+        case WN_MOUSE_MOVE: return mouse_move(window, *control, param1, param2);
+        case WN_BUTTON_UP: control->drag = EditControl::Drag::NONE; return 1;
+        case WN_WHEEL: return wheel(window, *control, param2);
         case ED_SET_TEXT_COLOR:
             control->text_color = colour_of(param1);
             invalidate_window(window);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -764,6 +765,173 @@ TEST_F(EditControlTest, QueriesNeedALiveControl) {
     import_text(next, "gone after the reset\n");
     platform_reset();
     EXPECT_EQ(edit_query_line_count(next), 0u);
+}
+
+// ---- The mouse ----
+
+// The mouse at the editor's cell x, y (window coordinates, origin lower
+// left), through the window system's routing from the surface.
+MessageResult mouse_at(uint32_t message, int32_t x, int32_t y, MessageParam flags = 0) {
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    query_surface(&columns, &rows);
+    const int32_t row = static_cast<int32_t>(rows) - 1 - (PARENT_Y + EDITOR_Y + y);
+    return send_mouse(message, PARENT_X + EDITOR_X + x, row, flags);
+}
+
+std::pair<uint32_t, uint32_t> selection_of(WindowHandle editor) {
+    uint32_t first = 0;
+    uint32_t end = 0;
+    edit_query_selection(editor, &first, &end);
+    return {first, end};
+}
+
+// A press, a drag through `to` and the release; `clicks` the press's count.
+void drag(std::pair<int32_t, int32_t> from, const std::vector<std::pair<int32_t, int32_t>>& to,
+          MessageParam clicks = 1, MessageParam flags = 0) {
+    mouse_at(WN_BUTTON_DOWN, from.first, from.second, clicks | flags);
+    for (const auto& [x, y] : to) mouse_at(WN_MOUSE_MOVE, x, y, MOUSE_BUTTON_HELD);
+    const auto& last = to.empty() ? from : to.back();
+    mouse_at(WN_BUTTON_UP, last.first, last.second);
+}
+
+struct DragCase {
+    const char* name;
+    std::pair<int32_t, int32_t> from;  // editor cells, y from the bottom (row 0 is y 3)
+    std::vector<std::pair<int32_t, int32_t>> to;
+    MessageParam clicks;
+    std::string selected;
+};
+
+// The text of the table below, in an editor of 20 by 4 cells: "漢" takes
+// two cells, the combining acute joins its e.
+const std::string MOUSE_TEXT = "alpha beta_gamma, de\xCC\x81lta\nsecond \xE6\xBC\xA2 line\nthird\n";
+
+TEST_F(EditControlTest, PressAndDragSelectCharactersWordsAndLines) {
+    set_display_encoding("UTF-8");
+    const WindowHandle editor = make_editor(0, 20, 4);
+    import_text(editor, MOUSE_TEXT);
+    const DragCase cases[] = {
+        {"a click selects nothing", {2, 3}, {}, 1, ""},
+        {"a move inside the cell pressed selects nothing", {2, 3}, {{2, 3}}, 1, ""},
+        {"a drag takes every cell it passes, both ends", {2, 3}, {{3, 3}, {4, 3}}, 1, "pha"},
+        {"backwards as well", {4, 3}, {{1, 3}}, 1, "lpha"},
+        {"a combining mark stays on its base",
+         {19, 3},
+         {{20 - 1, 3}, {19, 3}, {18, 3}},
+         1,
+         "de\xCC\x81"},
+        {"both halves of a wide character are the character", {8, 2}, {{7, 2}}, 1, "\xE6\xBC\xA2"},
+        {"past a line's end takes its line end", {22 - 4, 2}, {{19, 2}, {0, 1}}, 1, "\nt"},
+        {"below the last line: the text's end", {0, 1}, {{5, 0}}, 1, "third\n"},
+        {"a double click a word", {8, 3}, {}, 2, "beta_gamma"},
+        {"a double click on punctuation its run", {16, 3}, {}, 2, ", "},
+        {"a double click and a drag word by word", {1, 3}, {{7, 3}}, 2, "alpha beta_gamma"},
+        {"a double click on the wide character", {8, 2}, {}, 2, "\xE6\xBC\xA2"},
+        {"a triple click the line with its end", {3, 2}, {}, 3, "second \xE6\xBC\xA2 line\n"},
+        {"a triple click and a drag line by line",
+         {3, 3},
+         {{0, 2}},
+         3,
+         MOUSE_TEXT.substr(0, MOUSE_TEXT.find("third"))},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        send_message(editor, ED_SET_SELECTION, 0, 0);
+        drag(c.from, c.to, c.clicks);
+        const auto [first, end] = selection_of(editor);
+        EXPECT_EQ(text::printable_text(MOUSE_TEXT.substr(first, end - first)),
+                  text::printable_text(c.selected));
+    }
+    // Shift extends the selection to the point, from its far end.
+    drag({8, 3}, {}, 2);
+    drag({2, 2}, {}, 1, MOUSE_SHIFT);
+    auto [first, end] = selection_of(editor);
+    EXPECT_EQ(MOUSE_TEXT.substr(first, end - first), "beta_gamma, de\xCC\x81lta\nsec");
+    drag({1, 3}, {}, 1, MOUSE_SHIFT);
+    std::tie(first, end) = selection_of(editor);
+    EXPECT_EQ(MOUSE_TEXT.substr(first, end - first), "lpha beta_gamma, de\xCC\x81lta\nsec");
+    // The selection is painted as ED_SET_SELECTION's is.
+    update_windows();
+    EXPECT_TRUE(cell_at(1, 3).flags & CELL_REVERSE);
+    EXPECT_FALSE(cell_at(0, 3).flags & CELL_REVERSE);
+}
+
+// A drag that leaves the text above or below scrolls it a line for each
+// move, and the selection follows; the window keeps the mouse until the
+// button comes up, wherever the pointer goes.
+TEST_F(EditControlTest, DragBeyondTheTextScrollsAndKeepsTheMouse) {
+    const WindowHandle editor = make_editor(0, 10, 3);
+    std::string text;
+    for (int i = 0; i < 9; ++i) text += "line " + std::to_string(i) + "\n";
+    import_text(editor, text);
+    mouse_at(WN_BUTTON_DOWN, 0, 2, 1);
+    mouse_at(WN_MOUSE_MOVE, 3, -1, MOUSE_BUTTON_HELD);  // below: outside the editor
+    mouse_at(WN_MOUSE_MOVE, 3, -2, MOUSE_BUTTON_HELD);
+    EXPECT_EQ(view_of(editor), std::make_pair(2u, 0u));
+    auto [first, end] = selection_of(editor);
+    EXPECT_EQ(text.substr(first, end - first), "line 0\nline 1\nline 2\nline 3\nline");
+    mouse_at(WN_MOUSE_MOVE, -5, 7, MOUSE_BUTTON_HELD);  // above, and left of the editor
+    EXPECT_EQ(view_of(editor), std::make_pair(1u, 0u));
+    std::tie(first, end) = selection_of(editor);
+    EXPECT_EQ(text.substr(first, end - first), "line 0\nl") << "from the cell first pressed";
+    mouse_at(WN_BUTTON_UP, -5, 7);
+    // Released: a move without the button selects nothing more.
+    mouse_at(WN_MOUSE_MOVE, 5, 0, 0);
+    EXPECT_EQ(selection_of(editor), std::make_pair(first, end));
+    // Outside every window but the desktop nothing answers.
+    EXPECT_EQ(send_mouse(WN_BUTTON_DOWN, 0, 0, 1), 0u);
+    EXPECT_EQ(send_mouse(WN_BUTTON_UP, 0, 0, 0), 0u);
+    EXPECT_EQ(send_mouse(WN_KEY, PARENT_X + EDITOR_X, 10, 0), 0u) << "no mouse message";
+}
+
+struct BarCase {
+    const char* name;
+    std::pair<int32_t, int32_t> from;
+    std::vector<std::pair<int32_t, int32_t>> to;
+    std::pair<uint32_t, uint32_t> view;  // top line and first column after
+};
+
+// The bars: an arrow moves one line or column, the track a page, the thumb
+// drags the view to where it is let go; the wheel moves three.
+TEST_F(EditControlTest, ScrollBarsAnswerTheMouse) {
+    const WindowHandle editor = make_editor(BOTH_BARS, 12, 6);  // 11 by 5 of text
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "row " + std::to_string(i) + " of thirty rows\n";
+    import_text(editor, text);
+    // The vertical bar is x 11, y 5 (its up arrow) to y 1 (its down arrow);
+    // the horizontal one y 0, x 0 (left arrow) to x 10 (right arrow).
+    const BarCase cases[] = {
+        {"the down arrow", {11, 1}, {}, {1, 0}},
+        {"the up arrow", {11, 5}, {}, {0, 0}},
+        {"the track below the thumb: a page", {11, 2}, {}, {5, 0}},
+        {"again", {11, 2}, {}, {10, 0}},
+        {"the track above the thumb", {11, 4}, {}, {5, 0}},
+        {"the thumb dragged to the track's end", {11, 4}, {{11, 3}, {11, 2}, {11, 0}}, {25, 0}},
+        {"and back up past its start", {11, 2}, {{11, 4}, {11, 9}}, {0, 0}},
+        {"the right arrow", {10, 0}, {}, {0, 1}},
+        {"the horizontal track: a page of columns, up to the longest line's end",
+         {8, 0},
+         {},
+         {0, 10}},
+        {"the left arrow", {0, 0}, {}, {0, 9}},
+        {"the horizontal track left of the thumb: a page back", {1, 0}, {}, {0, 0}},
+        {"the corner does nothing", {11, 0}, {}, {0, 0}},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(c.from, c.to);
+        EXPECT_EQ(view_of(editor), c.view);
+    }
+    EXPECT_EQ(selection_of(editor).first, selection_of(editor).second) << "no text selected";
+    send_message(editor, WN_WHEEL, 0, 1);
+    EXPECT_EQ(view_of(editor), std::make_pair(3u, 0u));
+    send_message(editor, WN_WHEEL, 0, static_cast<uint16_t>(-2));
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 0u));
+    send_message(editor, WN_WHEEL, 0, MessageParam{2} << 16);
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 6u));
+    send_message(editor, WN_WHEEL, 0, static_cast<MessageParam>(static_cast<uint16_t>(-1)) << 16);
+    EXPECT_EQ(view_of(editor), std::make_pair(0u, 3u));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/help_viewer_window.h"
 #include "platform/message_dispatch.h"
 #include "platform/message_queue.h"
+#include "platform/mouse_input.h"
 #include "platform/painting.h"
 #include "platform/presenter.h"
 #include "platform/search_path_answers.h"
@@ -55,6 +56,7 @@ void reset_window_system() {
     platform::reset_message_queue();
     platform::reset_message_dispatch();
     platform::reset_focus();
+    platform::reset_mouse();
     platform::reset_painting();
     platform::reset_display_encoding();
     reset_presenter();

@@ -86,4 +86,27 @@ void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t firs
     }
 }
 
+uint32_t cluster_at_column(const text::DecodedText& text, uint32_t tab_width, uint32_t column) {
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < text.clusters.size(); ++i) {
+        const uint32_t next = advance(text, text.clusters[i], at, tab_width);
+        if (column < next) return i;
+        at = next;
+    }
+    return static_cast<uint32_t>(text.clusters.size());
+}
+
+bool is_word_cluster(const text::DecodedText& text, const text::TextCluster& cluster) {
+    if (cluster.control) return false;
+    const char32_t base = text.code_points[cluster.first];
+    if (base == U'_') return true;
+    if (base < 0x80) {
+        return (base >= U'0' && base <= U'9') || (base >= U'a' && base <= U'z') ||
+               (base >= U'A' && base <= U'Z');
+    }
+    // Blanks beyond ASCII: no-break, the typographic spaces, the ideographic one.
+    return base != 0xA0 && !(base >= 0x2000 && base <= 0x200A) && base != 0x202F &&
+           base != 0x205F && base != 0x3000;
+}
+
 }  // namespace platform

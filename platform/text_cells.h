@@ -34,6 +34,15 @@ uint32_t text_columns(const text::DecodedText& text, uint32_t tab_width);
 void text_cells(const text::DecodedText& text, uint32_t tab_width, uint32_t first, uint32_t count,
                 int32_t foreground, int32_t background, std::vector<SurfaceCell>& out);
 
+/* The index of the cluster that covers `column` (a wide character's two
+ * columns, a TAB's blanks), laid out as text_columns counts; the number of
+ * clusters for a column past the text's end. */
+uint32_t cluster_at_column(const text::DecodedText& text, uint32_t tab_width, uint32_t column);
+
+/* Whether a cluster belongs to a word, for a double click: anything but
+ * blanks, controls and ASCII punctuation (the underscore is a letter). */
+bool is_word_cluster(const text::DecodedText& text, const text::TextCluster& cluster);
+
 }  // namespace platform
 
 #endif

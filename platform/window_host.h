@@ -132,6 +132,24 @@ PLATFORM_API uint32_t errtxt_set_surface_size(uint32_t columns, uint32_t rows);
  * set_surface_size. */
 PLATFORM_API const SurfaceCell* errtxt_query_surface(uint32_t* columns, uint32_t* rows);
 
+/* ---- The mouse ---- */
+
+/* Hands a mouse message (WN_MOUSE_MOVE, WN_BUTTON_DOWN, WN_BUTTON_UP,
+ * WN_WHEEL) at the surface cell `column`, `row` (row 0 at the top) to the
+ * window under it: the topmost visible window there, its deepest child.
+ * From a WN_BUTTON_DOWN to its WN_BUTTON_UP every message goes to the window
+ * that had the button down, wherever the cell is. `flags` is p2 (MOUSE_
+ * flags, and the click count of WN_BUTTON_DOWN). Answers what the window
+ * answered, 0 when no window is there or the message is no mouse message. */
+PLATFORM_API MessageResult errtxt_send_mouse(uint32_t message, int32_t column, int32_t row,
+                                             MessageParam flags);
+
+/* Packs a point as the mouse messages' p1, and unpacks it. */
+#define MOUSE_POINT(x, y) \
+    ((MessageParam)(((uint32_t)(uint16_t)(int16_t)(x)) | ((uint32_t)(uint16_t)(int16_t)(y) << 16)))
+#define MOUSE_POINT_X(p) ((int32_t)(int16_t)(uint16_t)((p)&0xFFFFu))
+#define MOUSE_POINT_Y(p) ((int32_t)(int16_t)(uint16_t)(((p) >> 16) & 0xFFFFu))
+
 /* ---- The edit control's contents, for hosts ---- */
 
 /* The bytes the control holds, exactly as imported. Valid until it changes. */
@@ -325,6 +343,11 @@ ERRTXT_PLAIN_NAME uint32_t update_windows(void) { return errtxt_update_windows()
 
 ERRTXT_PLAIN_NAME uint32_t set_surface_size(uint32_t columns, uint32_t rows) {
     return errtxt_set_surface_size(columns, rows);
+}
+
+ERRTXT_PLAIN_NAME MessageResult send_mouse(uint32_t message, int32_t column, int32_t row,
+                                           MessageParam flags) {
+    return errtxt_send_mouse(message, column, row, flags);
 }
 
 ERRTXT_PLAIN_NAME const SurfaceCell* query_surface(uint32_t* columns, uint32_t* rows) {

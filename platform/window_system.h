@@ -73,6 +73,19 @@ typedef uint32_t PresentationSpace;
 #define WN_KEY 0x007Au      /* p1 a VIRTUAL_KEY_ code, sent by the host to the focus window */
 #define WN_USER 0x1000u     /* first number free for a class's own messages */
 
+/* The mouse, as the host hands it over (send_mouse): p1 of each is the point
+ * in the window's own cells, origin lower left, x in the low 16 bits and y
+ * in the high 16 bits, each signed (outside the window while a button that
+ * went down in it is held); p2 MOUSE_ flags, and for WN_BUTTON_DOWN the
+ * click's count in the low 8 bits (1, 2 a double click, 3 a triple one).
+ * The one button is the primary one. Unanswered, they do nothing. */
+#define WN_MOUSE_MOVE 0x0090u  /* the pointer moved */
+#define WN_BUTTON_DOWN 0x0091u /* the button went down */
+#define WN_BUTTON_UP 0x0092u   /* and up */
+#define WN_WHEEL 0x0093u       /* p2 notches: low 16 bits down (signed), high 16 bits right */
+#define MOUSE_BUTTON_HELD 0x0100u
+#define MOUSE_SHIFT 0x0200u /* Shift was held: a click extends the selection */
+
 /* Keys of WN_KEY. */
 #define VIRTUAL_KEY_UP 1u
 #define VIRTUAL_KEY_DOWN 2u

@@ -89,7 +89,8 @@ ViewerAction viewer_action(const ViewerEvent& event) {
             return ViewerAction::UNKNOWN;
         case ViewerEvent::Kind::COMMAND: return event.command;
         case ViewerEvent::Kind::RESIZE: return ViewerAction::RESIZE;
-        case ViewerEvent::Kind::IGNORED: return ViewerAction::IGNORED;
+        case ViewerEvent::Kind::IGNORED:
+        case ViewerEvent::Kind::MOUSE: return ViewerAction::IGNORED;
         case ViewerEvent::Kind::END: return ViewerAction::CLOSE;
         case ViewerEvent::Kind::UNKNOWN: break;
     }

@@ -9,7 +9,8 @@
 #include "session/viewer_event.h"
 
 // The action an event asks for: a COMMAND its own, a bound character or key
-// its binding, END closes, RESIZE resizes, IGNORED nothing; anything else
+// its binding, END closes, RESIZE resizes, IGNORED and MOUSE nothing (the
+// session hands the mouse to the window system itself); anything else
 // UNKNOWN.
 ViewerAction viewer_action(const ViewerEvent& event);
 

@@ -17,7 +17,12 @@
 //   RESIZE     the display's size changed; the session reads Display::size().
 //   UNKNOWN    a key or sequence the front end knows no meaning for (an
 //              Alt-key, a function key): the bell rings.
-//   IGNORED    input that nothing answers (a click): nothing happens.
+//   MOUSE      the primary button pressed (with its click count), the
+//              pointer moved, the button released, at a cell of the display
+//              (column and row from its top left; outside it while a drag
+//              goes on): the session hands it to the window system, whose
+//              edit control selects and scrolls by it.
+//   IGNORED    input that nothing answers: nothing happens.
 //   END        no more input will come (the terminal is gone, the window was
 //              closed): the viewport closes, whatever the session was doing.
 #pragma once
@@ -44,18 +49,44 @@ enum class ViewerKey : std::uint8_t {
     WHEEL_RIGHT,
 };
 
+// The mouse at a cell of the display.
+struct MouseInput {
+    enum class Action : std::uint8_t { PRESS, MOVE, RELEASE };
+    Action action = Action::MOVE;
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::uint8_t clicks = 1;  // PRESS: 1, 2 a double click, 3 a triple one
+    bool held = false;        // MOVE: with the button down
+    bool shift = false;       // PRESS: Shift held, the selection extends
+
+    bool operator==(const MouseInput&) const = default;
+};
+
 struct ViewerEvent {
-    enum class Kind : std::uint8_t { CHARACTER, KEY, COMMAND, RESIZE, UNKNOWN, IGNORED, END };
+    enum class Kind : std::uint8_t {
+        CHARACTER,
+        KEY,
+        COMMAND,
+        RESIZE,
+        MOUSE,
+        UNKNOWN,
+        IGNORED,
+        END
+    };
 
     Kind kind = Kind::END;
     char32_t character = 0;                        // CHARACTER
     ViewerKey key = ViewerKey::ESCAPE;             // KEY
     ViewerAction command = ViewerAction::IGNORED;  // COMMAND
+    MouseInput mouse{};                            // MOUSE
 
     static ViewerEvent typed(char32_t c) { return {Kind::CHARACTER, c}; }
     static ViewerEvent pressed(ViewerKey k) { return {Kind::KEY, 0, k}; }
     static ViewerEvent asked(ViewerAction a) { return {Kind::COMMAND, 0, ViewerKey::ESCAPE, a}; }
     static ViewerEvent of(Kind k) { return {k}; }
+    static ViewerEvent pointer(MouseInput m) {
+        return {Kind::MOUSE, 0, ViewerKey::ESCAPE, ViewerAction::IGNORED, m};
+    }
 
     bool is_character(char32_t c) const { return kind == Kind::CHARACTER && character == c; }
     bool is_key(ViewerKey k) const { return kind == Kind::KEY && key == k; }

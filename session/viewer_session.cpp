@@ -203,6 +203,8 @@ std::optional<std::u32string> ViewerSession::read_pattern(char lead) {
         } else if (event.kind == ViewerEvent::Kind::CHARACTER &&
                    is_pattern_character(event.character)) {
             pattern += event.character;
+        } else if (event.kind == ViewerEvent::Kind::MOUSE) {
+            // The text stays as it is while a pattern is typed.
         } else {
             display_.bell();
         }
@@ -337,6 +339,7 @@ void ViewerSession::show_help() {
             case ViewerAction::CLOSE:
             case ViewerAction::HELP: return;
             case ViewerAction::REDRAW: display_.redraw(); break;
+            case ViewerAction::IGNORED: break;  // the mouse, over the help
             default: display_.bell(); break;
         }
     }
@@ -359,7 +362,26 @@ std::optional<int> ViewerSession::open(const std::string& key, std::string& mess
     return std::nullopt;
 }
 
+void ViewerSession::pass_mouse(const MouseInput& mouse) {
+    std::uint32_t message = WN_MOUSE_MOVE;
+    MessageParam flags = mouse.held ? MOUSE_BUTTON_HELD : 0;
+    if (mouse.action == MouseInput::Action::PRESS) {
+        message = WN_BUTTON_DOWN;
+        flags = std::clamp<MessageParam>(mouse.clicks, 1, 3) | (mouse.shift ? MOUSE_SHIFT : 0);
+    } else if (mouse.action == MouseInput::Action::RELEASE) {
+        message = WN_BUTTON_UP;
+        flags = 0;
+    }
+    host_.send_mouse(message, mouse.column, mouse.row, flags);
+}
+
 bool ViewerSession::handle(const ViewerEvent& event) {
+    // The mouse goes to the window system; a count being typed waits.
+    if (event.kind == ViewerEvent::Kind::MOUSE) {
+        pass_mouse(event.mouse);
+        show_surface();
+        return true;
+    }
     if (const int digit = count_digit(event); digit >= 0) {
         count_ =
             std::min<std::uint32_t>(count_ * 10 + static_cast<std::uint32_t>(digit), MAX_COUNT);

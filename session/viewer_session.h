@@ -65,6 +65,8 @@ private:
     // action closed the viewport.
     bool handle(const ViewerEvent& event);
     void perform(ViewerAction action, std::optional<std::uint32_t> count);
+    // Hands the mouse to the window under it (the edit control selects).
+    void pass_mouse(const MouseInput& mouse);
     int close();
 
     void follow_display_size();

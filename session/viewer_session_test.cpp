@@ -813,3 +813,62 @@ TEST_F(ViewerSessionTest, TooSmallDisplaySaysSo) {
 }
 
 }  // namespace
+
+// The mouse goes through the session to the window system: a drag over the
+// entry's first cells selects them, a double click a word, and the display
+// shows the selection; while a pattern is typed the mouse changes nothing
+// and rings no bell.
+TEST_F(ViewerSessionTest, MouseSelectsInTheEditControl) {
+    GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+    const auto mouse = [](MouseInput::Action action, std::int32_t column, std::int32_t row,
+                          std::uint8_t clicks = 1) {
+        MouseInput input;
+        input.action = action;
+        input.column = column;
+        input.row = row;
+        input.clicks = clicks;
+        input.held = action == MouseInput::Action::MOVE;
+        return ScriptStep(ViewerEvent::pointer(input));
+    };
+    using Action = MouseInput::Action;
+    // The entry's text starts at column 1 of row 2, inside the help window's
+    // border and below its page text.
+    const std::vector<ScriptStep> script{mouse(Action::PRESS, 1, 2),
+                                         mouse(Action::MOVE, 2, 2),
+                                         mouse(Action::MOVE, 3, 2),
+                                         mouse(Action::RELEASE, 3, 2),
+                                         ScriptStep(U'/'),
+                                         mouse(Action::PRESS, 6, 2, 2),
+                                         mouse(Action::RELEASE, 6, 2),
+                                         ScriptStep(27),
+                                         mouse(Action::PRESS, 6, 2, 2),
+                                         mouse(Action::RELEASE, 6, 2),
+                                         ScriptStep(U'q')};
+    std::vector<std::string> selected;
+    std::vector<std::string> highlighted;
+    std::size_t next = 0;
+    FunctionKeys keys([&]() {
+        const std::string text = host_.editor_text();
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+        edit_query_selection(host_.editor(), &first, &end);
+        selected.push_back(text.substr(first, end - first));
+        std::string reverse;
+        for (const PicturedCell& cell : picture_current_surface().cells)
+            if (cell.reverse) reverse += cell.text;
+        highlighted.push_back(reverse);
+        return next < script.size() ? script[next++].event
+                                    : ViewerEvent::of(ViewerEvent::Kind::END);
+    });
+    std::string message;
+    {
+        ViewerSession session(host_, display, keys, std::nullopt);
+        EXPECT_EQ(session.run("100", message), 0);
+    }
+    ASSERT_EQ(selected.size(), script.size());
+    EXPECT_EQ(selected[4], "100") << "the drag selected its three cells";
+    EXPECT_EQ(highlighted[4], " Error Text Retrieval 100") << "the title, then the selection";
+    EXPECT_EQ(selected[7], "100") << "the double click while typing a pattern did nothing";
+    EXPECT_EQ(selected[10], "Printer");
+    EXPECT_EQ(display.bell_count(), 0);
+}

@@ -104,6 +104,14 @@ DesktopWindow::DesktopWindow(ViewportHost& host, const std::string& title,
             GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_DISCRETE));
     g_signal_connect(wheel, "scroll", G_CALLBACK(&DesktopWindow::wheel_turned), this);
     gtk_widget_add_controller(area_, wheel);
+    // The primary button: pressed, dragged, released, as the session's
+    // mouse events.
+    GtkGesture* drag = gtk_gesture_drag_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag), GDK_BUTTON_PRIMARY);
+    g_signal_connect(drag, "drag-begin", G_CALLBACK(&DesktopWindow::drag_began), this);
+    g_signal_connect(drag, "drag-update", G_CALLBACK(&DesktopWindow::drag_moved), this);
+    g_signal_connect(drag, "drag-end", G_CALLBACK(&DesktopWindow::drag_ended), this);
+    gtk_widget_add_controller(area_, GTK_EVENT_CONTROLLER(drag));
     // An I-beam over the text, as over any text a desktop shows.
     gtk_widget_set_cursor_from_name(area_, "text");
     g_signal_connect(window_, "close-request", G_CALLBACK(&DesktopWindow::close_requested), this);
@@ -187,10 +195,20 @@ void DesktopWindow::redraw() { gtk_widget_queue_draw(area_); }
 void DesktopWindow::bell() { gtk_widget_error_bell(area_); }
 
 ViewerEvent DesktopWindow::next_event() {
+    // A selection made with the mouse is the primary selection, as on every
+    // X11 desktop, once the session has handed the release on.
+    if (released_) {
+        released_ = false;
+        const std::string selected = selected_text();
+        if (!selected.empty())
+            gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(area_), selected.c_str());
+    }
     while (events_.empty() && !closing_) g_main_context_iteration(nullptr, TRUE);
     if (events_.empty()) return ViewerEvent::of(ViewerEvent::Kind::END);
     const ViewerEvent event = events_.front();
     events_.pop_front();
+    released_ =
+        event.kind == ViewerEvent::Kind::MOUSE && event.mouse.action == MouseInput::Action::RELEASE;
     return event;
 }
 
@@ -251,6 +269,66 @@ gboolean DesktopWindow::wheel_turned(GtkEventControllerScroll* controller, doubl
         window->push(
             ViewerEvent::pressed(right > 0 ? ViewerKey::WHEEL_RIGHT : ViewerKey::WHEEL_LEFT));
     return TRUE;
+}
+
+std::pair<std::int32_t, std::int32_t> DesktopWindow::cell_at(double x, double y) const {
+    const int scale = gtk_widget_get_scale_factor(area_);
+    return {static_cast<std::int32_t>(std::floor(x * scale / painter_.metrics().width)),
+            static_cast<std::int32_t>(std::floor(y * scale / painter_.metrics().height))};
+}
+
+void DesktopWindow::pass_mouse(MouseInput::Action action, double x, double y, GdkModifierType state,
+                               std::uint32_t time) {
+    const auto [column, row] = cell_at(x, y);
+    MouseInput mouse;
+    mouse.action = action;
+    mouse.column = column;
+    mouse.row = row;
+    if (action == MouseInput::Action::PRESS) {
+        // Presses on one cell within the desktop's double-click time count
+        // up to a triple click, then start again.
+        const std::uint32_t now = time;
+        int double_click_ms = 400;
+        g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &double_click_ms,
+                     nullptr);
+        const bool again = clicks_ > 0 && clicks_ < 3 &&
+                           press_cell_ == std::make_pair(column, row) &&
+                           now - press_time_ <= static_cast<std::uint32_t>(double_click_ms);
+        clicks_ = again ? clicks_ + 1 : 1;
+        press_time_ = now;
+        press_cell_ = {column, row};
+        mouse.clicks = clicks_;
+        mouse.shift = (state & GDK_SHIFT_MASK) != 0;
+    } else if (action == MouseInput::Action::MOVE) {
+        // The edit control works in cells: a move within one is no news.
+        if (drag_cell_ == std::make_pair(column, row)) return;
+        mouse.held = true;
+    }
+    drag_cell_ = {column, row};
+    push(ViewerEvent::pointer(mouse));
+}
+
+void DesktopWindow::drag_began(GtkGestureDrag* gesture, double x, double y, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    gtk_widget_grab_focus(window->area_);
+    window->drag_x_ = x;
+    window->drag_y_ = y;
+    GtkEventController* controller = GTK_EVENT_CONTROLLER(gesture);
+    window->pass_mouse(MouseInput::Action::PRESS, x, y,
+                       gtk_event_controller_get_current_event_state(controller),
+                       gtk_event_controller_get_current_event_time(controller));
+}
+
+void DesktopWindow::drag_moved(GtkGestureDrag*, double dx, double dy, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    window->pass_mouse(MouseInput::Action::MOVE, window->drag_x_ + dx, window->drag_y_ + dy,
+                       static_cast<GdkModifierType>(0), 0);
+}
+
+void DesktopWindow::drag_ended(GtkGestureDrag*, double dx, double dy, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    window->pass_mouse(MouseInput::Action::RELEASE, window->drag_x_ + dx, window->drag_y_ + dy,
+                       static_cast<GdkModifierType>(0), 0);
 }
 
 gboolean DesktopWindow::close_requested(GtkWindow*, gpointer self) {
@@ -330,7 +408,7 @@ void DesktopWindow::find(bool backward, bool again) {
     // The pattern in the bytes of the text's encoding.
     std::string pattern = find_text_;
     const std::string text = host_.editor_text();
-    const text::TextCodec codec = text::TextCodec::open(encoding_).resolved_for(text);
+    const text::TextCodec codec = text_codec();
     if (codec.name() != "UTF-8") {
         gchar* converted = g_convert(find_text_.c_str(), -1, codec.name().c_str(), "UTF-8", nullptr,
                                      nullptr, nullptr);
@@ -368,24 +446,36 @@ void DesktopWindow::select_all() {
     show_current_surface();
 }
 
-void DesktopWindow::copy_selection() {
+std::string DesktopWindow::selected_text() const {
     std::uint32_t first = 0;
     std::uint32_t end = 0;
-    if (errtxt_edit_query_selection(host_.editor(), &first, &end) == 0 || first >= end) return;
+    if (edit_query_selection(host_.editor(), &first, &end) == 0 || first >= end) return "";
     const std::string text = host_.editor_text();
     end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
-    if (first >= end) return;
+    if (first >= end) return "";
     // The characters the reader sees, in UTF-8, with plain line ends.
-    const text::TextCodec codec = text::TextCodec::open(encoding_).resolved_for(text);
     const std::string_view selected(text.data() + first, end - first);
-    std::string copied;
-    const std::vector<text::DecodedChar> characters = codec.decode_characters(selected);
+    std::string shown;
+    const std::vector<text::DecodedChar> characters = text_codec().decode_characters(selected);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         if (characters[i].code_point == U'\r' && i + 1 < characters.size() &&
             characters[i + 1].code_point == U'\n')
             continue;
-        text::append_utf8(characters[i].code_point, copied);
+        text::append_utf8(characters[i].code_point, shown);
     }
+    return shown;
+}
+
+void DesktopWindow::copy_selection() {
+    const std::string copied = selected_text();
+    if (copied.empty()) return;
     gdk_clipboard_set_text(gtk_widget_get_clipboard(area_), copied.c_str());
     gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(area_), copied.c_str());
+}
+
+text::TextCodec DesktopWindow::text_codec() const {
+    // The encoding the edit control draws its text with.
+    const char* name = edit_query_encoding(host_.editor());
+    const std::string text = host_.editor_text();
+    return text::TextCodec::open(name != nullptr ? name : encoding_).resolved_for(text);
 }

@@ -14,14 +14,17 @@
 // for the next window (window/window_size_memory.h).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include <gtk/gtk.h>
 
 #include "host/display.h"
 #include "host/viewport_host.h"
 #include "session/viewer_event.h"
+#include "text/text_codec.h"
 #include "window/cell_painter.h"
 #include "window/palette.h"
 
@@ -52,6 +55,9 @@ private:
     static gboolean wheel_turned(GtkEventControllerScroll* controller, double dx, double dy,
                                  gpointer self);
     static gboolean close_requested(GtkWindow* window, gpointer self);
+    static void drag_began(GtkGestureDrag* gesture, double x, double y, gpointer self);
+    static void drag_moved(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
+    static void drag_ended(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
     static void area_resized(GtkDrawingArea* area, int width, int height, gpointer self);
     static void scale_changed(GObject* area, GParamSpec* spec, gpointer self);
     static void search_changed(GtkSearchEntry* entry, gpointer self);
@@ -69,7 +75,16 @@ private:
     // Finds the find bar's text from the selection (after it, or before it
     // going backward; `again` false: at it), wrapping around the text.
     void find(bool backward, bool again);
+    // The codec the edit control's text is drawn with.
+    text::TextCodec text_codec() const;
+    // The selection as the text shown, in UTF-8; "" when none.
+    std::string selected_text() const;
     void copy_selection();
+    // The cell at a point of the drawing area (logical pixels).
+    std::pair<std::int32_t, std::int32_t> cell_at(double x, double y) const;
+    // `state` and `time` (milliseconds) of a press, to count its clicks.
+    void pass_mouse(MouseInput::Action action, double x, double y, GdkModifierType state,
+                    std::uint32_t time);
     void select_all();
     void zoom(int step);  // +1, -1, 0 back to the desktop's size
     void follow_size();
@@ -90,5 +105,14 @@ private:
     BottomLine bottom_;
     DisplaySize cells_{};  // the size in cells last told to the session
     std::deque<ViewerEvent> events_;
+    // The mouse: where a drag began and the cell it was last at; the last
+    // press, to count double and triple clicks.
+    double drag_x_ = 0;
+    double drag_y_ = 0;
+    std::pair<std::int32_t, std::int32_t> drag_cell_{-1, -1};
+    std::pair<std::int32_t, std::int32_t> press_cell_{-1, -1};
+    std::uint32_t press_time_ = 0;
+    std::uint8_t clicks_ = 0;
+    bool released_ = false;  // the last event handed out released the button
     bool closing_ = false;
 };

@@ -177,6 +177,36 @@ TEST_P(WindowEndToEnd, FindBarSelectAllAndCopy) {
     EXPECT_EQ(window->wait(), 0) << window->output();
 }
 
+// The mouse selects as in a desktop text view: a drag the cells it passes,
+// a double click a word, a triple click a line; each becomes the primary
+// selection at once, and Ctrl+C copies it to the clipboard.
+TEST_P(WindowEndToEnd, MouseSelectsAndTheSelectionIsCopied) {
+    const auto window = open("501");
+    const WindowPixels start =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    // A new window has the default size in cells: the help window of 78 by
+    // 20 cells, so the window's pixels give the size of a cell.
+    const int cell_width = start.width / 78;
+    const int cell_height = start.height / 20;
+    const auto x = [&](int column) { return column * cell_width + cell_width / 2; };
+    const auto y = [&](int row) { return row * cell_height + cell_height / 2; };
+    // The entry's text begins at column 1 of row 2: "501 A short entry",
+    // then "   Find the word paper here, and paper again."
+    window->click_at(x(19), y(3), 2);
+    EXPECT_NE(window->pixels_when(differs_from(start)), start) << "the word is highlighted";
+    EXPECT_EQ(window->selection("primary"), "paper");
+    window->click_at(x(5), y(3), 3);
+    window->settled_pixels();
+    EXPECT_EQ(window->selection("primary"), "   Find the word paper here, and paper again.\n");
+    window->drag(x(1), y(2), x(3), y(2));
+    window->settled_pixels();
+    EXPECT_EQ(window->selection("primary"), "501");
+    window->keys({"ctrl+c"});
+    EXPECT_EQ(window->selection("clipboard"), "501");
+    window->keys({"q"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
 TEST_P(WindowEndToEnd, ZoomChangesTheCellsAndCtrlZeroRestoresThem) {
     const auto window = open("500");
     const WindowPixels normal =

@@ -182,6 +182,25 @@ void ViewerWindow::click(int button, int times, const std::string& modifier) {
     if (!modifier.empty()) run_tool({XDOTOOL, "keyup", modifier});
 }
 
+void ViewerWindow::click_at(int x, int y, int times) {
+    run_tool({XDOTOOL, "mousemove", "--window", std::to_string(window_), std::to_string(x),
+              std::to_string(y)});
+    run_tool({XDOTOOL, "click", "--repeat", std::to_string(times), "--delay", "60", "1"});
+}
+
+void ViewerWindow::drag(int from_x, int from_y, int to_x, int to_y) {
+    const std::string window = std::to_string(window_);
+    run_tool(
+        {XDOTOOL, "mousemove", "--window", window, std::to_string(from_x), std::to_string(from_y)});
+    run_tool({XDOTOOL, "mousedown", "1"});
+    // On the way, so that the toolkit sees a drag and not a jump.
+    run_tool({XDOTOOL, "mousemove", "--window", window, std::to_string((from_x + to_x) / 2),
+              std::to_string((from_y + to_y) / 2)});
+    run_tool(
+        {XDOTOOL, "mousemove", "--window", window, std::to_string(to_x), std::to_string(to_y)});
+    run_tool({XDOTOOL, "mouseup", "1"});
+}
+
 void ViewerWindow::resize(int width, int height) {
     run_tool({XDOTOOL, "windowsize", "--sync", std::to_string(window_), std::to_string(width),
               std::to_string(height)});

@@ -78,6 +78,11 @@ public:
     // Clicks mouse `button` `times` over the window's middle (4, 5 the
     // wheel up and down, 6, 7 sideways), with `modifier` held ("" none).
     void click(int button, int times, const std::string& modifier = "");
+    // The primary button clicked `times` quickly at x, y of the window (a
+    // double or triple click), and pressed at one point, dragged to the
+    // other and released there.
+    void click_at(int x, int y, int times);
+    void drag(int from_x, int from_y, int to_x, int to_y);
     // Asks for the window's size in the server's pixels.
     void resize(int width, int height);
 
