@@ -81,7 +81,9 @@ void CellPainter::paint_cell(cairo_t* cr, const PicturedCell& cell, int x, int y
     // The wide character to the left has drawn this cell with its own.
     if (cell.shape == CellShape::WIDE_RIGHT) return;
     const int cells = cell.wide ? 2 : 1;
-    const Colour background = cell.reverse ? palette.selected : palette.colour(cell.background);
+    const Colour background = cell.reverse ? palette.selected
+                              : cell.match ? palette.match
+                                           : palette.colour(cell.background);
     const Colour foreground =
         cell.reverse ? palette.selected_text : palette.colour(cell.foreground);
     fill(cr, x, y, cells * metrics_.width, metrics_.height, background);

@@ -279,6 +279,21 @@ TEST(CellPainter, DarkThemeColours) {
     EXPECT_GT(light, 5);
 }
 
+// Every match of a search behind its text; the current one, the
+// selection, in the selection's colours over it.
+TEST(CellPainter, MatchesAndTheSelection) {
+    CellPainter painter(TEST_FONT, 1);
+    Palette palette = test_palette();
+    palette.match = {1, 1, 0};
+    std::vector<SurfaceCell> cells = blank_cells(3, 1);
+    cells[0] = cell_of('a', CELL_MATCH);
+    cells[1] = cell_of('b', CELL_MATCH | CELL_REVERSE);
+    Painted painted(painter, picture_surface(cells.data(), 3, 1), palette);
+    EXPECT_EQ(painted.pixel(0, 0), 0xFFFF00u);
+    EXPECT_EQ(painted.pixel(painter.metrics().width, 0), 0x0000FFu);
+    EXPECT_EQ(painted.pixel(2 * painter.metrics().width, 0), 0xFFFFFFu);
+}
+
 struct BottomCase {
     BottomLine line;
     std::string row;   // the last row's text

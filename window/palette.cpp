@@ -29,5 +29,6 @@ Palette dark_palette() {
     dark.selected = {0.21, 0.52, 0.89};
     dark.line = {0.6, 0.6, 0.6};
     dark.track = {0.27, 0.27, 0.27};
+    dark.match = {0.5, 0.4, 0.05};
     return dark;
 }

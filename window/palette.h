@@ -3,7 +3,8 @@
 // text on a dark window. Black (-1) is the theme's text colour, white (-2)
 // the background of text views, the window background (-20) the theme's
 // window colour; indices 0 to 7 are the eight terminal colours; a
-// highlighted cell (a selection, a title) takes the theme's selection colours.
+// highlighted cell (a selection, a title) takes the theme's selection colours,
+// a match of a search other than the current one a highlighter's yellow.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct Palette {
     Colour selected{0.21, 0.52, 0.89};    // and its background
     Colour line{0.55, 0.55, 0.55};        // the frame's lines and the scroll bars' thumbs
     Colour track{0.86, 0.86, 0.86};       // the scroll bars' tracks
+    Colour match{1.0, 0.87, 0.35};        // behind every other match of a search
 
     // The colour of index `index`; an unknown index is the text colour.
     Colour colour(std::int32_t index) const;
