@@ -77,8 +77,10 @@ XvfbServer::XvfbServer() {
             dup2(null, 2);
             // The server writes its display number to `ready` once it
             // listens, and ends at once when the number is taken.
+            // -noreset: the server would start over when a test's last
+            // window closes, refusing the next window while it does.
             exec_or_exit({XVFB, ":" + std::to_string(number), "-displayfd",
-                          std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0",
+                          std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
                           "2400x1600x24"});
         }
         close(ready[1]);
