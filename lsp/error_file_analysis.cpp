@@ -206,7 +206,7 @@ const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
         out.key = std::string(entry.key);
         out.key_column = static_cast<std::size_t>(entry.key.data() -
                                                   analysis.model().text_of(entry.line).data());
-        out.title = std::string(entry.title);
+        out.title = std::string(analysis.model().title_of(entry));
         out.swallowed_by = entry.swallowed_by;
         out.marks = entry_marks(entry, lookup);
         out.key_too_long = entry.key_too_long;

@@ -216,7 +216,7 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
         block += marks;
         pad(marks.size(), marks_width);
         block += "  ";
-        block += table.title(entry.title);
+        block += table.title(analysis.model().title_of(entry));
         end_row();
     }
 }
@@ -236,7 +236,7 @@ void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output)
         append_number(block, static_cast<std::size_t>(entry.line));
         block += ",\"column\":1";
         append_decoded(block, "key", entry.key, encoding);
-        append_decoded(block, "title", entry.title, encoding);
+        append_decoded(block, "title", analysis.model().title_of(entry), encoding);
         block += ",\"length\":";
         if (entry.key_too_long)
             block += "null";

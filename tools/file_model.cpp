@@ -46,15 +46,27 @@ void split_entry_line(std::string_view text, Entry& entry) {
     while (at < text.size() && !is_blank(text[at]) && text[at] != '\0') ++at;
     entry.key = text.substr(key_begin, at - key_begin);
     entry.key_too_long = entry.key.size() > MAX_KEY_LENGTH;
-    // A key that ends at a NUL is followed by the title at once: the NUL and
-    // what follows it stay in the title, where a reader can see them.
-    while (at < text.size() && is_blank(text[at])) ++at;
-    std::size_t end = text.size();
-    while (end > at && is_blank(text[end - 1])) --end;
-    entry.title = text.substr(at, end - at);
 }
 
 }  // namespace
+
+int FileModel::line_at(std::size_t offset) const {
+    const auto after =
+        std::upper_bound(lines_.begin(), lines_.end(), offset,
+                         [](std::size_t at, const Line& line) { return at < line.offset; });
+    return static_cast<int>(after - lines_.begin());
+}
+
+std::string_view FileModel::title_of(const Entry& entry) const {
+    // A key that ends at a NUL is followed by the title at once: the NUL and
+    // what follows it stay in the title, where a reader can see them.
+    const std::string_view text = text_of(entry.line);
+    std::size_t at = static_cast<std::size_t>(entry.key.data() - text.data()) + entry.key.size();
+    while (at < text.size() && is_blank(text[at])) ++at;
+    std::size_t end = text.size();
+    while (end > at && is_blank(text[end - 1])) --end;
+    return text.substr(at, end - at);
+}
 
 FileModel::FileModel(std::string_view bytes) : bytes_(bytes) {
     read_lines();

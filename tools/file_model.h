@@ -103,7 +103,6 @@ struct Entry {
     int line = 0;       // the entry line
     int last_line = 0;  // the line before its separator line, or the file's last line
     std::string_view key;
-    std::string_view title;
     bool indented = false;      // blanks come before the key
     bool key_too_long = false;  // more than MAX_KEY_LENGTH bytes: no viewport asks for it
     // An entry the author meant that the file does not have (see
@@ -121,6 +120,8 @@ public:
     std::string_view bytes() const { return bytes_; }
     int line_count() const { return static_cast<int>(lines_.size()); }
     const Line& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+    // The line that holds the byte at `offset` (of a line).
+    int line_at(std::size_t offset) const;
     std::string_view text_of(int number) const {
         const Line& l = line(number);
         return bytes_.substr(l.offset, l.size);
@@ -130,6 +131,9 @@ public:
 
     // In file order, swallowed ones among them.
     const std::vector<Entry>& entries() const { return entries_; }
+    // The rest of an entry's line after the blanks that follow its key,
+    // without the blanks at its end.
+    std::string_view title_of(const Entry& entry) const;
     // The entry of the file (not a swallowed one) whose entry line is
     // `line`, or null.
     const Entry* entry_at(int line) const;

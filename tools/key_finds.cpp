@@ -97,8 +97,7 @@ void KeyFinds::resolve(const std::vector<KeyLine>& key_lines) {
     const auto take = [&](std::uint32_t number, int line, std::size_t column) {
         Key& key = keys_[number];
         key.pending = false;
-        key.line = line;
-        key.column = static_cast<std::uint32_t>(column);
+        key.offset = static_cast<std::uint32_t>(model_.line(line).offset + column);
         --missing[key.size];
         --left;
     };
@@ -150,10 +149,19 @@ Found KeyFinds::first(std::string_view key) const {
     return first_of(table_[slot_of(words, key.size())]);
 }
 
+std::uint32_t KeyFinds::offset_of(std::uint32_t number) const {
+    if (number >= keys_.size() || keys_[number].pending)
+        throw std::logic_error("a key not asked for");
+    return keys_[number].offset;
+}
+
 Found KeyFinds::first_of(std::uint32_t number) const {
     if (number >= keys_.size() || keys_[number].pending)
         throw std::logic_error("a key not asked for");
-    return {keys_[number].line, keys_[number].column};
+    const std::uint32_t offset = keys_[number].offset;
+    if (offset == NONE) return {};
+    const int line = model_.line_at(offset);
+    return {line, offset - model_.line(line).offset};
 }
 
 LookupAnswer KeyFinds::answer_at(Found found) const {
@@ -167,6 +175,12 @@ LookupAnswer KeyFinds::answer_at(Found found) const {
 }
 
 FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
+    find_keys();
+    const std::vector<std::size_t> unshown = keep_other_texts();
+    find_reaching_keys(unshown);
+}
+
+void FileLookups::find_keys() {
     const std::vector<Entry>& all = model.entries();
     std::vector<KeyFinds::KeyLine> key_lines;
     numbers_.reserve(all.size());
@@ -182,8 +196,10 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
             key_lines.push_back({entry.line, numbers_.back()});
     }
     keys.resolve(key_lines);
-    key_lines = {};
+}
 
+std::vector<std::size_t> FileLookups::keep_other_texts() {
+    const std::vector<Entry>& all = model.entries();
     std::vector<std::size_t> unshown;
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Found found = found_of(e);
@@ -196,6 +212,11 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
         }
     }
 
+    return unshown;
+}
+
+void FileLookups::find_reaching_keys(const std::vector<std::size_t>& unshown) {
+    const std::vector<Entry>& all = model.entries();
     // The beginnings of the entry lines whose own key does not show them,
     // and the first key as an author sees it, in one more search.
     const auto own_line = [this](const Entry& entry) {
@@ -245,7 +266,10 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
 Found FileLookups::found_of(std::size_t e) const {
     const Entry& entry = model.entries()[e];
     if (entry.key_too_long) return {};
-    return entry.key.empty() ? keys.first("") : keys.first_of(numbers_[e]);
+    if (entry.key.empty()) return keys.first("");
+    // Most keys find their own entry line.
+    if (keys.offset_of(numbers_[e]) == model.line(entry.line).offset) return {entry.line, 0};
+    return keys.first_of(numbers_[e]);
 }
 
 EntryLookup FileLookups::of(std::size_t e) const {

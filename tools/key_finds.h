@@ -64,6 +64,8 @@ public:
     Found first(std::string_view key) const;
     // The same by the key's number.
     Found first_of(std::uint32_t key) const;
+    // The first byte of that piece in the file, NONE when none is found.
+    std::uint32_t offset_of(std::uint32_t key) const;
     // What lookup_entry answers for such a key.
     LookupAnswer answer(std::string_view key) const { return answer_at(first(key)); }
     // The same for a key that finds `found`.
@@ -76,10 +78,9 @@ private:
     // the key asked for last, so the file's keys met in order stay near.
     struct Key {
         std::uint64_t words[2] = {};
+        std::uint32_t offset = NONE;  // the first byte of the piece found, NONE for none
         std::uint8_t size = 0;
         bool pending = true;  // asked for, not yet searched for
-        std::int32_t line = 0;
-        std::uint32_t column = 0;
     };
     static std::uint64_t hash_of(const std::uint64_t (&words)[2], std::size_t size);
     // The table's slot that holds the key, or the free one where it goes.
@@ -146,7 +147,14 @@ public:
     int visible_first_key_line = 0;
 
 private:
-    // Where the entry's key is found, and whether that is its own line.
+    // The steps of the constructor: every entry's key found; the texts
+    // from other pieces than their own entry line that the keys of the
+    // entries their key does not show find; the shortest key that shows
+    // each of those entries.
+    void find_keys();
+    std::vector<std::size_t> keep_other_texts();
+    void find_reaching_keys(const std::vector<std::size_t>& unshown);
+    // Where the entry's key is found.
     Found found_of(std::size_t e) const;
 
     std::vector<std::uint32_t> numbers_;  // each entry's key's number in `keys`

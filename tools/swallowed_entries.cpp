@@ -1,8 +1,10 @@
 #include "tools/swallowed_entries.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "lookup/entry_lookup.h"
 #include "tools/file_model.h"
@@ -47,34 +49,51 @@ std::string key_form(std::string_view key) {
     return form;
 }
 
-std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
-                                                  const std::vector<Entry>& entries) {
+namespace {
+
+// What the judgement knows of the file's keys: their forms, the keys
+// themselves (sorted, for a look-up) and whether they ascend.
+struct KeyShape {
     std::unordered_set<std::string> forms;
-    std::unordered_set<std::string_view> keys;
+    std::vector<std::string_view> keys;
     bool ascending = true;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (entries[e].key.size() <= MAX_KEY_LENGTH) forms.insert(key_form(entries[e].key));
-        keys.insert(entries[e].key);
-        if (e > 0 && !(entries[e - 1].key < entries[e].key)) ascending = false;
+
+    explicit KeyShape(const std::vector<Entry>& entries) {
+        keys.reserve(entries.size());
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (entries[e].key.size() <= MAX_KEY_LENGTH) forms.insert(key_form(entries[e].key));
+            keys.push_back(entries[e].key);
+            if (e > 0 && !(entries[e - 1].key < entries[e].key)) ascending = false;
+        }
+        std::sort(keys.begin(), keys.end());
     }
-    const auto key_like = [&](std::string_view text) {
+
+    // Whether a body line reads as an entry line: it begins, at its first
+    // byte, with a word of a key's form that is no entry's key.
+    bool key_like(std::string_view text) const {
         const std::string_view word = first_word(text);
         return !word.empty() && word.size() <= MAX_KEY_LENGTH && !is_blank(text[0]) &&
-               forms.count(key_form(word)) > 0 && keys.count(word) == 0;
-    };
+               forms.count(key_form(word)) > 0 &&
+               !std::binary_search(keys.begin(), keys.end(), word);
+    }
+};
 
-    // One pass over the body lines: how the file indents its bodies (from
-    // the lines that are not candidates themselves), and the lines that the
-    // judgement below looks at, in order: look-alike separators, the line
-    // after each, and lines that read as entry lines.
-    struct Candidate {
-        std::string_view text;
-        int line = 0;
-        std::uint32_t entry = 0;
-        bool look_alike = false;    // it looks like a separator
-        bool entry_like = false;    // it reads as an entry line (key_like)
-        bool blank_before = false;  // the line before is a blank body line
-    };
+// A body line that the judgement looks at.
+struct Candidate {
+    std::string_view text;
+    int line = 0;
+    std::uint32_t entry = 0;
+    bool look_alike = false;    // it looks like a separator
+    bool entry_like = false;    // it reads as an entry line (key_like)
+    bool blank_before = false;  // the line before is a blank body line
+};
+
+// One pass over the body lines: the lines the judgement looks at, in
+// order (look-alike separators, the line after each, and lines that read as
+// entry lines), and whether the file indents its bodies, from the lines
+// that are not candidates themselves.
+std::vector<Candidate> candidates_of(const FileModel& model, const std::vector<Entry>& entries,
+                                     const KeyShape& shape, bool& indented_bodies) {
     std::vector<Candidate> candidates;
     std::size_t body_lines = 0, indented = 0;
     for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -86,7 +105,7 @@ std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
             after_blank = blank;
             if (blank) continue;
             const bool look_alike = looks_like_separator(text);
-            const bool entry_like = !look_alike && key_like(text);
+            const bool entry_like = !look_alike && shape.key_like(text);
             if (look_alike || entry_like || after_look_alike)
                 candidates.push_back({text, line, static_cast<std::uint32_t>(e), look_alike,
                                       entry_like, blank_before});
@@ -96,8 +115,19 @@ std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
             if (is_blank(text[0])) ++indented;
         }
     }
-    const bool indented_bodies = bodies_indented(indented, body_lines);
+    indented_bodies = bodies_indented(indented, body_lines);
+    return candidates;
+}
 
+}  // namespace
+
+std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
+                                                  const std::vector<Entry>& entries) {
+    const KeyShape shape(entries);
+    bool indented_bodies = false;
+    const std::vector<Candidate> candidates = candidates_of(model, entries, shape, indented_bodies);
+
+    // The candidates judged in order, each entry's with the key meant last.
     std::vector<SwallowedLine> found;
     std::size_t owner = SIZE_MAX;
     int look_alike = 0;
@@ -119,7 +149,7 @@ std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
             meant = !is_blank(text[0]);
         } else if (candidate.entry_like) {
             const std::string_view key = first_word(text);
-            const bool in_order = ascending && previous_key < key &&
+            const bool in_order = shape.ascending && previous_key < key &&
                                   (owner + 1 == entries.size() || key < entries[owner + 1].key);
             meant = indented_bodies || (candidate.blank_before && in_order);
         }
