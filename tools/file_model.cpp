@@ -220,6 +220,7 @@ void FileModel::sum_bodies() {
             added += added_by(p);
         }
         if (stops) stop_lines_.push_back(number);
+        lines_[static_cast<std::size_t>(number - 1)].stops = stops;
         body_sum_[static_cast<std::size_t>(number) + 1] =
             body_sum_[static_cast<std::size_t>(number)] + static_cast<std::uint32_t>(added);
     }
@@ -324,26 +325,18 @@ ShownText FileModel::text_from(int number, std::size_t column) const {
     if (!first.ends_line()) walk.take_line(number, column + first.size);
     int next = number + 1;
     while (!walk.done) {
-        // Lines before the next one that can stop the text, and before the
-        // one whose pieces take it beyond the limit, add their sums.
-        // Most texts end at the next line, a separator line.
-        const int stop = next <= line_count() && is_separator_line(text_of(next))
-                             ? next
-                             : *std::lower_bound(stop_lines_.begin(), stop_lines_.end(), next);
-        int full = next;
+        // Whole lines before the next one that can stop the text, and
+        // before the one whose pieces take it beyond the limit, add their
+        // sums; each adds at least 2 bytes, so there are few.
+        int until = next;
         const std::size_t length = walk.text.length;
-        if (stop > next && length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
-            // Each line that cannot stop the text adds at least 2 bytes, so
-            // the line that takes it beyond the limit is not far.
+        if (length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
             const std::size_t room = static_cast<std::size_t>(TEXT_FILL_LIMIT) - length;
-            const std::uint64_t most = body_sum_[static_cast<std::size_t>(next)] + room;
-            const std::size_t window =
-                std::min(body_sum_.size(), static_cast<std::size_t>(next) + room / 2 + 3);
-            const auto beyond = std::upper_bound(
-                body_sum_.begin() + next + 1, body_sum_.begin() + static_cast<long>(window), most);
-            full = static_cast<int>(beyond - body_sum_.begin()) - 1;
+            const std::uint32_t start = body_sum_[static_cast<std::size_t>(next)];
+            while (until <= line_count() && !line(until).stops &&
+                   body_sum_[static_cast<std::size_t>(until) + 1] - start <= room)
+                ++until;
         }
-        const int until = std::min(stop, full);
         if (until > next) {
             walk.text.length += body_sum_[static_cast<std::size_t>(until)] -
                                 body_sum_[static_cast<std::size_t>(next)];

@@ -43,7 +43,11 @@ bool is_plain_ascii(std::string_view text);
 // A file holds at most MAX_FILE_SIZE bytes (file_load.h), so offsets and
 // sizes fit 32 bits: a file of short lines keeps 8 bytes for each.
 struct Line {
-    std::uint32_t offset = 0;       // its first byte in the file
+    std::uint32_t offset : 31 = 0;  // its first byte in the file
+    // A body read from its start stops on it: a separator line, a line with
+    // a piece that begins with nine hyphens, a last line whose last piece
+    // meets the file's end.
+    std::uint32_t stops : 1 = 0;
     std::uint32_t size : 31 = 0;    // its bytes, without the line end
     std::uint32_t has_end : 1 = 0;  // it ends with LF or CR LF (only the last line may not)
     // The bytes a read stores of it: its bytes and the LF for its line end.

@@ -32,18 +32,28 @@ std::uint64_t KeyFinds::hash_of(const std::uint64_t (&words)[2], std::size_t siz
 }
 
 std::size_t KeyFinds::slot_of(const std::uint64_t (&words)[2], std::size_t size) const {
+    const std::uint64_t hash = hash_of(words, size);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = table_.size() - 1;
-    for (std::size_t at = hash_of(words, size) & mask;; at = (at + 1) & mask) {
-        if (table_[at] == NONE) return at;
-        const Key& key = keys_[table_[at]];
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t number = number_in(table_[at]);
+        if (number == NONE) return at;
+        // The tag spares reading the keys of other slots.
+        if (static_cast<std::uint32_t>(table_[at] >> 32) != tag) continue;
+        const Key& key = keys_[number];
         if (key.size == size && key.words[0] == words[0] && key.words[1] == words[1]) return at;
     }
 }
 
+void KeyFinds::place(std::size_t slot, std::uint32_t number) {
+    const Key& key = keys_[number];
+    table_[slot] = (hash_of(key.words, key.size) & ~std::uint64_t{0xFFFFFFFF}) | number;
+}
+
 void KeyFinds::grow() {
-    table_.assign(table_.size() * 2, NONE);
+    table_.assign(table_.size() * 2, EMPTY_SLOT);
     for (std::uint32_t k = 0; k < keys_.size(); ++k)
-        table_[slot_of(keys_[k].words, keys_[k].size)] = k;
+        place(slot_of(keys_[k].words, keys_[k].size), k);
 }
 
 void KeyFinds::reserve(std::size_t count) {
@@ -51,7 +61,7 @@ void KeyFinds::reserve(std::size_t count) {
     std::size_t size = table_.size();
     while (size * 3 < count * 4) size *= 2;
     if (size > table_.size()) {
-        table_.assign(size / 2, NONE);
+        table_.assign(size / 2, EMPTY_SLOT);
         grow();
     }
 }
@@ -68,13 +78,13 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     std::uint64_t words[2];
     load_key(key, words);
     const std::size_t slot = slot_of(words, key.size());
-    if (table_[slot] != NONE) return table_[slot];
+    if (number_in(table_[slot]) != NONE) return number_in(table_[slot]);
     const auto number = static_cast<std::uint32_t>(keys_.size());
     Key& added = keys_.emplace_back();
     added.words[0] = words[0];
     added.words[1] = words[1];
     added.size = static_cast<std::uint8_t>(key.size());
-    table_[slot] = number;
+    place(slot, number);
     ++pending_;
     if (keys_.size() * 4 > table_.size() * 3) grow();
     return number;
@@ -129,7 +139,7 @@ void KeyFinds::resolve(const std::vector<KeyLine>& key_lines) {
                 } else if (length < 16) {
                     words[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
                 }
-                const std::uint32_t number = table_[slot_of(words, length)];
+                const std::uint32_t number = number_in(table_[slot_of(words, length)]);
                 if (number != NONE && keys_[number].pending) take(number, line, column);
             }
         }
@@ -146,7 +156,7 @@ Found KeyFinds::first(std::string_view key) const {
     if (key.size() > MAX_KEY_LENGTH) throw std::logic_error("a key too long to ask for");
     std::uint64_t words[2];
     load_key(key, words);
-    return first_of(table_[slot_of(words, key.size())]);
+    return first_of(number_in(table_[slot_of(words, key.size())]));
 }
 
 std::uint32_t KeyFinds::offset_of(std::uint32_t number) const {

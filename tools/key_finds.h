@@ -89,7 +89,12 @@ private:
 
     const FileModel& model_;
     std::vector<Key> keys_;
-    std::vector<std::uint32_t> table_ = std::vector<std::uint32_t>(64, NONE);
+    // A slot of the table: the key's number in its low half (NONE for a
+    // free slot), the high half of its hash in its high half.
+    static constexpr std::uint64_t EMPTY_SLOT = NONE;
+    static std::uint32_t number_in(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+    void place(std::size_t slot, std::uint32_t number);
+    std::vector<std::uint64_t> table_ = std::vector<std::uint64_t>(64, EMPTY_SLOT);
     std::size_t pending_ = 0;
 };
 
