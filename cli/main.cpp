@@ -13,6 +13,7 @@
 #include "cli/command_registry.h"
 #include "cli/program.h"
 #include "cli/program_message.h"
+#include "cli/scan_variable.h"
 #include "cli/standard_output.h"
 #include "cli/usage_errors.h"
 #include "outcome/exit_status.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
         return usage_error(command, e.what());
     }
     if (!run) return EXIT_USAGE_OR_FAILURE;
+    if (const auto refusal = scan_variable_refusal()) {
+        print_message(*refusal);
+        return EXIT_USAGE_OR_FAILURE;
+    }
     try {
         return run();
     } catch (const std::exception& e) {
