@@ -138,6 +138,7 @@ BENCHMARK(BM_LookupLastEntry)
     ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::AVX2)})
     ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::SSE2)})
     ->Args({TEXT_STREAM_BLOCK_SIZE, static_cast<int>(LineScanPath::PORTABLE)})
+    ->Args({64 * 1024, static_cast<int>(LineScanPath::AVX2)})
     ->Args({4096, static_cast<int>(LineScanPath::AVX2)})
     ->Args({64, static_cast<int>(LineScanPath::AVX2)})
     ->Unit(benchmark::kMillisecond);

@@ -15,8 +15,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Default, and largest, number of bytes the stream asks its source for at once.
-inline constexpr std::size_t TEXT_STREAM_BLOCK_SIZE = 64 * 1024;
+// Default, and largest, number of bytes the stream asks its source for at
+// once. Measured on Linux with files in the page cache: 256 KiB reads come
+// closer to what the kernel can copy than 64 KiB ones, and the block still
+// stays in the processor's second-level cache for the scan behind the read;
+// larger blocks gain nothing more. (Mapping the file wins only while the
+// page cache holds it in large folios, and loses otherwise.)
+inline constexpr std::size_t TEXT_STREAM_BLOCK_SIZE = 256 * 1024;
 
 // What open() answers for a path that names something other than a regular
 // file (a directory, a FIFO, a device, a socket). An errno value: EINVAL,
