@@ -1,20 +1,30 @@
 #!/bin/sh
 # Compares the lookup with the floor of reading the file and with other
-# tools, on generated error text files in the page cache, each command
-# pinned to one core, in one hyperfine run per file size.
+# tools, on generated error text files of several shapes in the page cache,
+# each command pinned to one core, in one hyperfine run per shape.
 #
 #   bench/compare.sh BUILD_DIR
 #
-# Prints, per size, the medians, each command's ratio to `errtxt lookup`
-# and its peak memory, then the marginal instructions per byte of the
-# lookup (callgrind; the difference between two sizes over their byte
-# difference), for the last entry's key and for E9999999, a key in no entry
-# that begins as every key line does.
+# Shapes (bench/generate_error_file): short (CR LF lines of 62 bytes on
+# average), lf (the same with LF line ends), long (body lines of 150 to
+# 2,000 bytes, one in a hundred of 100,000), mixed (body lines of 20 to 200
+# bytes with UTF-8 words among them), dense (a key line and one short body
+# line an entry). Keys: the last entry's; E9999999, shaped like every key
+# and in no entry; and "E9 ", in no entry, whose byte that the scan compares
+# first (the blank) stands behind the indent of every body line.
 #
-# Environment: COMPARE_SIZES (default "64K 256M 1G"), COMPARE_QUICK=1 (sizes
-# "64K 16M 64M", fewer runs), COMPARE_CORE (default 1), COMPARE_DIR (where the
-# files go; default a directory under TMPDIR or /tmp, removed at the end),
-# COMPARE_CALLGRIND_SIZES (two sizes; default the two largest up to 256M).
+# Prints, per shape, the medians, each command's ratio to `errtxt lookup`
+# for the last entry and its peak memory; then the ratios the lookup is
+# held to, per shape and as medians over the shapes; then `show` against
+# `lookup` for the first entry; then the marginal instructions per byte of
+# the lookup for every shape and key (callgrind; the difference between two
+# sizes over their byte difference, so that start-up cancels out).
+#
+# Environment: COMPARE_SHAPES (default "short lf long mixed dense"),
+# COMPARE_SIZE (default 1G), COMPARE_QUICK=1 (size 64M, fewer runs),
+# COMPARE_CORE (default 1), COMPARE_DIR (where the files go; default a
+# directory under TMPDIR or /tmp, removed at the end),
+# COMPARE_CALLGRIND_SIZES (two sizes; default "16M 64M").
 set -eu
 
 # What the benchmarks use, installed when missing.
@@ -34,31 +44,23 @@ for program in "$errtxt" "$read_floor" "$generate"; do
         exit 2
     fi
 done
+for tool in hyperfine rg valgrind taskset; do
+    command -v $tool >/dev/null 2>&1 || { echo "$0: $tool not found" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "$0: /usr/bin/time not found" >&2; exit 2; }
 
-# What the comparison needs, from Debian's packages.
-need=""
-command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
-command -v rg >/dev/null 2>&1 || need="$need ripgrep"
-command -v mawk >/dev/null 2>&1 || need="$need mawk"
-command -v valgrind >/dev/null 2>&1 || need="$need valgrind"
-command -v taskset >/dev/null 2>&1 || need="$need util-linux"
-[ -x /usr/bin/time ] || need="$need time"
-if [ -n "$need" ]; then
-    echo "installing:$need" >&2
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get install -y $need >&2
-fi
-
+shapes=${COMPARE_SHAPES:-"short lf long mixed dense"}
 if [ "${COMPARE_QUICK:-0}" = 1 ]; then
-    sizes=${COMPARE_SIZES:-"64K 16M 64M"}
+    size=${COMPARE_SIZE:-64M}
     runs="--warmup 2 --min-runs 5"
 else
-    sizes=${COMPARE_SIZES:-"64K 256M 1G"}
+    size=${COMPARE_SIZE:-1G}
     runs="--warmup 3 --min-runs 10"
 fi
 core=${COMPARE_CORE:-1}
 pin="taskset -c $core"
+absent=E9999999
+frequent="E9 "
 
 made_dir=""
 if [ -n "${COMPARE_DIR:-}" ]; then
@@ -73,46 +75,55 @@ trap cleanup EXIT INT TERM
 
 bytes_of() { wc -c < "$1" | tr -d ' '; }
 
-echo "machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores; every command on core $core"
-echo
-
-# The commands, by number: name_N and command_N (run in the size's directory,
-# whose ERROR.TXT is the file).
-set_commands() {
-    file=$1
-    key=$2
-    count=0
-    add() {
-        count=$((count + 1))
-        eval "name_$count=\$1"
-        eval "command_$count=\$2"
-    }
-    add "errtxt lookup" "$errtxt lookup --raw ERROR.TXT $key"
-    add "errtxt show" "$errtxt show --raw $key"
-    add "read_floor" "$read_floor ERROR.TXT"
-    add "grep -m1 -A200" "grep -a -m1 -A200 ^$key ERROR.TXT"
-    add "rg -m1 -A200" "rg -a -m1 -A200 ^$key ERROR.TXT"
-    add "wc -l" "wc -l ERROR.TXT"
-    add "cat" "cat ERROR.TXT"
-    add "mawk" "mawk -v k=$key 'index(\$0, k) == 1 { f = 1 } f { print; if (++n > 200) exit }' ERROR.TXT"
+# generated SHAPE SIZE: the folder that holds the file (ERROR.TXT) and its
+# last key (key), made when missing.
+generated() {
+    folder=$dir/$1-$2
+    if [ ! -f "$folder/ERROR.TXT" ]; then
+        mkdir -p "$folder"
+        "$generate" "$2" "$folder/ERROR.TXT" "$1" > "$folder/key"
+    fi
+    echo "$folder"
 }
 
 median_of() {   # the N-th median (seconds) in a hyperfine JSON export
     sed -n 's/.*"median": *\([0-9.e+-]*\).*/\1/p' "$1" | sed -n "$2p"
 }
 
-largest=""
-previous=""
-for size in $sizes; do
-    here=$dir/$size
-    mkdir -p "$here"
-    file=$here/ERROR.TXT
-    [ -f "$file" ] || "$generate" "$size" "$file" > "$here/key"
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores; every command on core $core"
+echo
+
+# The commands, by number: name_N and command_N, run in the shape's folder.
+# The ratios below find them by these numbers.
+set_commands() {
+    key=$1
+    count=0
+    add() {
+        count=$((count + 1))
+        eval "name_$count=\$1"
+        eval "command_$count=\$2"
+    }
+    add "lookup, last" "$errtxt lookup --raw ERROR.TXT $key"                  # 1
+    add "lookup, absent" "$errtxt lookup --raw ERROR.TXT $absent"             # 2
+    add "lookup, frequent" "$errtxt lookup --raw ERROR.TXT '$frequent'"       # 3
+    add "show, last" "$errtxt show --raw $key"                                # 4
+    add "read_floor 64K" "$read_floor ERROR.TXT 64"                           # 5
+    add "read_floor 256K" "$read_floor ERROR.TXT 256"                         # 6
+    add "read_floor 1M" "$read_floor ERROR.TXT 1024"                          # 7
+    add "grep -m1" "grep -a -m1 -A200 ^$key ERROR.TXT"                        # 8
+    add "rg -m1 --no-mmap" "rg --no-mmap -a -m1 -A200 ^$key ERROR.TXT"        # 9
+    add "rg -m1" "rg -a -m1 -A200 ^$key ERROR.TXT"                            # 10
+}
+
+summary=$dir/summary
+: > "$summary"
+for shape in $shapes; do
+    here=$(generated "$shape" "$size")
     key=$(cat "$here/key")
-    cat "$file" > /dev/null   # into the page cache
-    bytes=$(bytes_of "$file")
+    cat "$here/ERROR.TXT" > /dev/null   # into the page cache
+    bytes=$(bytes_of "$here/ERROR.TXT")
     json=$here/hyperfine.json
-    set_commands "$file" "$key"
+    set_commands "$key"
 
     set --
     i=1
@@ -120,13 +131,15 @@ for size in $sizes; do
         eval "set -- \"\$@\" -n \"\$name_$i\" \"env DPATH= $pin \$command_$i\""
         i=$((i + 1))
     done
-    (cd "$here" && hyperfine -N $runs --style none --output null --export-json "$json" "$@" > /dev/null 2>&1) || {
-        echo "$0: hyperfine failed for $size" >&2
+    # Not -N: the frequent key's blank needs the shell's quoting. -i: a key
+    # in no entry ends with status 1.
+    (cd "$here" && hyperfine -i $runs --style none --output null --export-json "$json" "$@" > /dev/null 2>&1) || {
+        echo "$0: hyperfine failed for $shape" >&2
         exit 1
     }
 
-    echo "## $size: $bytes bytes, the last entry's key $key"
-    printf '%-16s %10s %8s %9s %10s\n' "command" "median ms" "GB/s" "x lookup" "peak KiB"
+    echo "## $shape, $size: $bytes bytes, the last entry's key $key"
+    printf '%-18s %10s %8s %9s %10s\n' "command" "median ms" "GB/s" "x lookup" "peak KiB"
     lookup=$(median_of "$json" 1)
     i=1
     while [ $i -le $count ]; do
@@ -135,56 +148,66 @@ for size in $sizes; do
         peak=$(cd "$here" && DPATH= /usr/bin/time -v sh -c "exec $command" 2>&1 >/dev/null |
             sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p')
         awk -v n="$name" -v m="$median" -v l="$lookup" -v b="$bytes" -v p="$peak" \
-            'BEGIN { printf "%-16s %10.2f %8.2f %9.2f %10s\n", n, m * 1000, b / m / 1e9, m / l, p }'
+            'BEGIN { printf "%-18s %10.2f %8.2f %9.2f %10s\n", n, m * 1000, b / m / 1e9, m / l, p }'
         i=$((i + 1))
     done
     echo
-    previous=$largest
-    largest=$size
+    # shape, lookup / best read_floor, grep / lookup, rg --no-mmap / lookup,
+    # rg / lookup, show / lookup (all for the last entry)
+    awk -v s="$shape" -v l="$lookup" -v sh="$(median_of "$json" 4)" \
+        -v f1="$(median_of "$json" 5)" -v f2="$(median_of "$json" 6)" -v f3="$(median_of "$json" 7)" \
+        -v g="$(median_of "$json" 8)" -v r1="$(median_of "$json" 9)" -v r2="$(median_of "$json" 10)" \
+        'BEGIN { f = f1; if (f2 < f) f = f2; if (f3 < f) f = f3;
+                 printf "%s %.3f %.3f %.3f %.3f %.3f\n", s, l / f, g / l, r1 / l, r2 / l, sh / l }' >> "$summary"
 done
+
+echo "## Ratios, $size, last entry (best read_floor: the fastest of its three block sizes)"
+printf '%-8s %14s %14s %14s %14s %14s\n' "shape" "lookup/floor" "grep/lookup" "rg-nommap/lkp" "rg/lookup" "show/lookup"
+awk '{ printf "%-8s %14.2f %14.2f %14.2f %14.2f %14.2f\n", $1, $2, $3, $4, $5, $6 }' "$summary"
+# The median of each column over the shapes.
+for column in 2 3 4 5 6; do
+    cut -d' ' -f$column "$summary" | sort -g | awk '{ v[NR] = $1 } END {
+        printf "%s ", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+done | awk '{ printf "%-8s %14.2f %14.2f %14.2f %14.2f %14.2f\n", "median", $1, $2, $3, $4, $5 }'
+echo
+
+# The first entry: start-up is most of the time.
+first_shape=$(echo "$shapes" | cut -d' ' -f1)
+here=$(generated "$first_shape" "$size")
+json=$here/first.json
+(cd "$here" && hyperfine -N $runs --style none --output null --export-json "$json" \
+    -n lookup "env DPATH= $pin $errtxt lookup --raw ERROR.TXT E0000001" \
+    -n show "env DPATH= $pin $errtxt show --raw E0000001" > /dev/null 2>&1)
+awk -v l="$(median_of "$json" 1)" -v s="$(median_of "$json" 2)" -v sh="$first_shape" \
+    'BEGIN { printf "## The first entry (%s): lookup %.2f ms, show %.2f ms, show/lookup %.2f\n\n", sh, l * 1000, s * 1000, s / l }'
 
 # Instructions per byte of the lookup, at the margin: callgrind counts the
 # instructions of a run (start-up included), and the difference between two
 # sizes cancels the start-up out.
-callgrind_sizes=${COMPARE_CALLGRIND_SIZES:-}
-if [ -z "$callgrind_sizes" ]; then
-    small=""
-    large=""
-    for size in $sizes; do
-        case $size in *G) continue ;; esac
-        small=$large
-        large=$size
-    done
-    [ -n "$small" ] || { small=$previous; large=$largest; }
-    callgrind_sizes="$small $large"
-fi
+set -- ${COMPARE_CALLGRIND_SIZES:-16M 64M}
+small=$1
+large=$2
 instructions() {   # instructions of `errtxt lookup --raw FILE KEY`
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$errtxt" lookup --raw "$1" "$2" 2>&1 >/dev/null |
         sed -n 's/.*refs: *//p' | tr -d ','
 }
-set -- $callgrind_sizes
-small=$1
-large=$2
-for size in $small $large; do
-    here=$dir/$size
-    mkdir -p "$here"
-    [ -f "$here/ERROR.TXT" ] || "$generate" "$size" "$here/ERROR.TXT" > "$here/key"
-done
-small_bytes=$(bytes_of "$dir/$small/ERROR.TXT")
-large_bytes=$(bytes_of "$dir/$large/ERROR.TXT")
 echo "## errtxt lookup, marginal instructions per byte (callgrind, $small against $large)"
-for which in last E9999999; do
-    if [ "$which" = last ]; then
-        small_key=$(cat "$dir/$small/key")
-        large_key=$(cat "$dir/$large/key")
-        label="the last entry"
-    else
-        small_key=E9999999
-        large_key=E9999999
-        label="E9999999 (in no entry)"
-    fi
-    a=$(instructions "$dir/$small/ERROR.TXT" "$small_key")
-    b=$(instructions "$dir/$large/ERROR.TXT" "$large_key")
-    awk -v l="$label" -v a="$a" -v b="$b" -v x="$small_bytes" -v y="$large_bytes" \
-        'BEGIN { printf "%-24s %.3f instructions per byte (%d and %d instructions in all)\n", l, (b - a) / (y - x), a, b }'
+printf '%-8s %10s %10s %10s\n' "shape" "last" "$absent" "\"$frequent\""
+for shape in $shapes; do
+    a_dir=$(generated "$shape" "$small")
+    b_dir=$(generated "$shape" "$large")
+    x=$(bytes_of "$a_dir/ERROR.TXT")
+    y=$(bytes_of "$b_dir/ERROR.TXT")
+    line=$shape
+    for which in last absent frequent; do
+        case $which in
+            last) a_key=$(cat "$a_dir/key"); b_key=$(cat "$b_dir/key") ;;
+            absent) a_key=$absent; b_key=$absent ;;
+            frequent) a_key=$frequent; b_key=$frequent ;;
+        esac
+        a=$(instructions "$a_dir/ERROR.TXT" "$a_key")
+        b=$(instructions "$b_dir/ERROR.TXT" "$b_key")
+        line="$line $(awk -v a="$a" -v b="$b" -v x="$x" -v y="$y" 'BEGIN { printf "%.3f", (b - a) / (y - x) }')"
+    done
+    echo "$line" | awk '{ printf "%-8s %10s %10s %10s\n", $1, $2, $3, $4 }'
 done
