@@ -53,6 +53,9 @@ enum class LineScanEvent {
 struct LineScanResult {
     LineScanEvent event;
     const char* at;
+    // Candidates passed over: line starts whose compared byte matched and
+    // whose other bytes did not. The stream picks the byte by it.
+    std::size_t misses = 0;
 };
 
 // Judges the stretches [at, at + LINE_SCAN_STRETCH) from `from` on, as long

@@ -99,14 +99,16 @@ template <class V>
             piece += capacity;
             if (stops_at_piece<V>(piece, request)) break;
         }
-        found = {LineScanEvent::KEY_LINE, piece};
+        found.event = LineScanEvent::KEY_LINE;
+        found.at = piece;
         return true;
     }
     // Delivered bytes before the LF: a CR LF delivers the LF alone.
     const char* text_end = feed[-1] == '\r' ? feed - 1 : feed;
     for (const char* piece = line + capacity; piece <= text_end; piece += capacity) {
         if (stops_at_piece<V>(piece, request)) {
-            found = {LineScanEvent::KEY_LINE, piece};
+            found.event = LineScanEvent::KEY_LINE;
+            found.at = piece;
             return true;
         }
     }
@@ -148,7 +150,8 @@ inline bool is_short_line(const char* at, const LineScanRequest& request, const 
 }
 
 // The candidates of [at, at + length), `length` a multiple of V::WIDTH, in
-// order: true with `found` set at the first where the scan stops.
+// order: true with `found` set at the first where the scan stops; each one
+// passed over counts in found.misses.
 template <class V>
 [[gnu::noinline]] bool judge_candidates(const char* at, std::size_t length,
                                         const LineScanRequest& request, LineScanResult& found) {
@@ -161,9 +164,11 @@ template <class V>
         for (; candidates != 0; candidates &= candidates - 1) {
             const char* line = at + k + static_cast<std::size_t>(std::countr_zero(candidates));
             if (stops_at_piece<V>(line, request)) {
-                found = {LineScanEvent::KEY_LINE, line};
+                found.event = LineScanEvent::KEY_LINE;
+                found.at = line;
                 return true;
             }
+            ++found.misses;
         }
     }
     return false;
@@ -244,7 +249,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         }
         at += STRETCH;
     }
-    return {LineScanEvent::LIMIT, at};
+    found.at = at;
+    return found;
 }
 
 }  // namespace line_scan_generic

@@ -100,6 +100,7 @@ void TextStream::reset(std::size_t block_size) {
     at_end_ = false;
     failed_ = false;
     source_done_ = false;
+    scan_filter_.reset();
     // The input starts as a line does, after a line feed. The scan may read
     // the whole lead (looking back for a line start); keep it defined.
     std::memset(storage_, LF, BLOCK_LEAD);

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lookup/scan_filter.h"
+
 // Default, and largest, number of bytes the stream asks its source for at
 // once. Measured on Linux with files in the page cache: 256 KiB reads come
 // closer to what the kernel can copy than 64 KiB ones, and the block still
@@ -137,6 +139,7 @@ private:
     struct ScanStop {
         std::size_t at;
         bool done;  // true: stop at `at`; false: `at` is the end of the block, go on with the next
+        std::size_t misses = 0;  // line starts that matched the scan's byte only
     };
     ScanStop scan_block(const char* prefix, std::size_t prefix_length, std::size_t capacity,
                         std::size_t key_offset);
@@ -154,6 +157,7 @@ private:
     std::size_t begin_ = 0;    // next raw byte in block_
     std::size_t end_ = 0;      // one past the last raw byte in the block
     std::uint64_t taken_ = 0;  // raw bytes the source has handed out
+    ScanFilter scan_filter_;   // the prefix's byte that the block-wide scan compares
 
     // The block, behind a lead whose last byte repeats the byte before the
     // block; the lead keeps the block aligned for the scan's loads.

@@ -52,14 +52,16 @@ void TextStream::skip_pieces_without_prefix(const char* prefix, std::size_t pref
         }
         return;
     }
-    // The scan compares one byte of the prefix: among its first few, the
-    // last, which tells keys numbered in order apart sooner than the first.
-    const std::size_t key_offset = std::min(prefix_length - 1, LINE_SCAN_MAX_KEY_OFFSET);
     for (;;) {
         // A piece that ends at the block's end ends before the next block's
         // first byte, so a fresh block starts with a piece.
         if (begin_ == end_ && !refill()) return;
+        // The scan compares one byte of the prefix, chosen by what the file
+        // shows (scan_filter.h).
+        const std::size_t key_offset = scan_filter_.offset_for(prefix, prefix_length);
+        const std::size_t from = begin_;
         const ScanStop stop = scan_block(prefix, prefix_length, capacity, key_offset);
+        scan_filter_.record(stop.at - from, stop.misses);
         begin_ = stop.at;
         if (stop.done) return;
     }
@@ -124,7 +126,7 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
     if (from == end_) return {end_, false};
     const LineScanResult found = scan(raw + from, request);
     const std::size_t at = static_cast<std::size_t>(found.at - raw);
-    if (found.event == LineScanEvent::KEY_LINE) return {at, true};
+    if (found.event == LineScanEvent::KEY_LINE) return {at, true, found.misses};
 
     // The rest of the block, shorter than a stretch and the key offset, line
     // by line. None of its lines has a piece start inside it before the
@@ -132,15 +134,15 @@ TextStream::ScanStop TextStream::scan_block(const char* prefix, std::size_t pref
     // inside is where the scan stops, judged or not: its piece ends in the
     // next block.
     std::size_t line = static_cast<std::size_t>(after_last_line_feed(raw + at) - raw);
-    if (line == end_) return {end_, false};
+    if (line == end_) return {end_, false, found.misses};
     bool judged = line < at;
     for (;;) {
         if (!judged && (line + prefix_length > end_ || begins_with(line, prefix, prefix_length)))
-            return {line, true};
+            return {line, true, found.misses};
         const void* feed = std::memchr(raw + line, LF, end_ - line);
-        if (feed == nullptr) return {line, true};  // its piece ends in the next block
+        if (feed == nullptr) return {line, true, found.misses};  // its piece ends in the next block
         line = static_cast<std::size_t>(static_cast<const char*>(feed) - raw) + 1;
-        if (line == end_) return {end_, false};
+        if (line == end_) return {end_, false, found.misses};
         judged = false;
     }
 }

@@ -1,0 +1,48 @@
+// Which byte of the prefix the block-wide scan compares at line starts
+// (lookup/line_scan.h), chosen by what the file shows. Each line start whose
+// compared byte matches is compared with the whole prefix; when most of
+// them turn out not to begin with it (keys numbered in order share their
+// first digits, an indented body shares its blanks), another of the
+// prefix's first bytes is tried, and the one that lets the fewest through
+// is kept. Every choice finds the same pieces; only the cost differs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lookup/line_scan.h"
+
+class ScanFilter {
+public:
+    // The offset to compare for the `length` bytes of `prefix` (at least
+    // one): the choice so far when the prefix is the last one asked about,
+    // else the first guess, which starts the choice over. The first guess
+    // is the last of the first few bytes, which tells keys numbered in
+    // order apart sooner than the first.
+    std::size_t offset_for(const char* prefix, std::size_t length);
+
+    // What a scan with the offset last answered passed over: `bytes`
+    // scanned and `misses` line starts that matched at the offset only.
+    void record(std::size_t bytes, std::size_t misses);
+
+    // Forgets the prefix: the next offset_for starts over.
+    void reset() { length_ = 0; }
+
+private:
+    static constexpr std::size_t OFFSETS = LINE_SCAN_MAX_KEY_OFFSET + 1;
+    static constexpr std::size_t LONGEST_PREFIX = 16;
+    // Bytes a choice is judged on, and the misses it may let through in
+    // them and be kept: about one in a KiB, a few hundredths of an
+    // instruction per byte.
+    static constexpr std::size_t JUDGED_BYTES = 64 * 1024;
+    static constexpr std::size_t TOLERATED_MISSES = JUDGED_BYTES / 1024;
+
+    char prefix_[LONGEST_PREFIX] = {};
+    std::size_t length_ = 0;  // 0: no prefix yet (or one too long to remember)
+    std::size_t offset_ = 0;
+    bool settled_ = false;   // kept: tried no more
+    std::size_t bytes_ = 0;  // scanned with offset_ since it was chosen
+    std::size_t misses_ = 0;
+    // Misses per JUDGED_BYTES of each offset tried, or UINT64_MAX.
+    std::uint64_t rate_[OFFSETS] = {};
+};
