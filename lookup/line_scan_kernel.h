@@ -116,24 +116,33 @@ template <class V>
     return false;
 }
 
-// The window [at - 1, at + STRETCH - 1) holds no LF: whether the line
-// through it, which starts at `line`, is shorter than a piece. Most such
-// lines are: measured only as far as that takes, they cost a look back and
-// a look ahead of a few vectors, in the scan's loop.
+// The window [at - 1, at + STRETCH - 1) holds no LF, the window before it
+// does: whether the line through it, which starts at `line`, has fewer than
+// `capacity` raw bytes before its LF, and so is one piece. Most such lines
+// are: measured only as far as that takes, they cost a look ahead and often
+// a look back of a vector or two, in the scan's loop. (A line of exactly
+// `capacity` bytes before a CR LF counts as long: pass_long_line then finds
+// no piece inside it. Every path decides alike: the bytes decide.)
 template <class V>
 inline bool is_short_line(const char* at, const LineScanRequest& request, const char*& line) {
     constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
     const typename V::Vector feed = V::splat('\n');
-    line = after_last_feed<V>(at - 1);
-    // A text of `capacity` bytes or more has its LF at line + capacity or
-    // later (one more with a CR before it): an LF found before that ends a
-    // short line. The loads may pass that point, never the block's end; the
-    // last bytes before it are looked at one by one, so that every path
-    // decides alike.
-    const char* reach = line + request.capacity + 1;
-    const char* lf = nullptr;
     const char* ahead = at + STRETCH - 1;
-    for (; ahead < reach && request.end - ahead >= W; ahead += W) {
+    // The window before holds an LF, so the line starts at at - STRETCH or
+    // later: an LF before `surely_short` ends a short line, wherever it
+    // starts.
+    const char* const surely_short = at - STRETCH + request.capacity;
+    if (request.end - ahead >= W) {
+        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
+        if (marks != 0 && ahead + std::countr_zero(marks) < surely_short) return true;
+    }
+    line = after_last_feed<V>(at - 1);
+    // The loads may pass `reach`, never the block's end; the last bytes
+    // before it are looked at one by one.
+    const char* const reach = line + request.capacity;
+    const char* const last_load = request.end - W;
+    const char* lf = nullptr;
+    for (; ahead < reach && ahead <= last_load; ahead += W) {
         const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
         if (marks != 0) {
             lf = ahead + std::countr_zero(marks);
@@ -145,33 +154,35 @@ inline bool is_short_line(const char* at, const LineScanRequest& request, const 
         lf = static_cast<const char*>(
             std::memchr(ahead, '\n', static_cast<std::size_t>(last - ahead)));
     }
-    return lf != nullptr &&
-           static_cast<std::size_t>(lf - line) - (lf[-1] == '\r') < request.capacity;
+    return lf != nullptr && lf < reach;
 }
 
-// The candidates of [at, at + length), `length` a multiple of V::WIDTH, in
-// order: true with `found` set at the first where the scan stops; each one
-// passed over counts in found.misses.
+// The candidates of the stretch at `at`, from `folded`: the marks of its
+// vectors' candidates ORed together, so that bit i stands for at + i,
+// at + V::WIDTH + i, ... Each such position is asked again in plain code;
+// true with `found` set at the first (the lowest) where the scan stops.
+// Every candidate passed over counts in found.misses.
 template <class V>
-[[gnu::noinline]] bool judge_candidates(const char* at, std::size_t length,
-                                        const LineScanRequest& request, LineScanResult& found) {
-    const typename V::Vector feed = V::splat('\n');
-    const typename V::Vector key = V::splat(request.key[request.key_offset]);
-    for (std::size_t k = 0; k < length; k += V::WIDTH) {
-        const typename V::Vector feeds = V::equal(V::load(at - 1 + k), feed);
-        std::uint32_t candidates =
-            V::marks(V::both(feeds, V::equal(V::load(at + request.key_offset + k), key)));
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const char* line = at + k + static_cast<std::size_t>(std::countr_zero(candidates));
-            if (stops_at_piece<V>(line, request)) {
-                found.event = LineScanEvent::KEY_LINE;
-                found.at = line;
-                return true;
+inline bool judge_candidates(const char* at, std::uint32_t folded, const LineScanRequest& request,
+                             LineScanResult& found) {
+    const char key = request.key[request.key_offset];
+    const char* first = nullptr;
+    for (; folded != 0; folded &= folded - 1) {
+        const std::size_t lane = static_cast<std::size_t>(std::countr_zero(folded));
+        for (std::size_t k = lane; k < LINE_SCAN_STRETCH; k += V::WIDTH) {
+            const char* line = at + k;
+            if (line[-1] != '\n' || line[request.key_offset] != key) continue;
+            if (!stops_at_piece<V>(line, request)) {
+                ++found.misses;
+            } else if (first == nullptr || line < first) {
+                first = line;
             }
-            ++found.misses;
         }
     }
-    return false;
+    if (first == nullptr) return false;
+    found.event = LineScanEvent::KEY_LINE;
+    found.at = first;
+    return true;
 }
 
 // The feeds and the candidates of the stretch at `at`, folded: `feeds`
@@ -228,8 +239,11 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             at = next;
             continue;
         }
-        if (V::marks(candidates) != 0 && judge_candidates<V>(at, 2 * STRETCH, request, found))
-            return found;
+        if (V::marks(candidates) != 0) {
+            if (judge_candidates<V>(at, V::marks(first_candidates), request, found)) return found;
+            if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
+                return found;
+        }
         if (V::marks(second_feeds) == 0 && !is_short_line<V>(at + STRETCH, request, line)) {
             if (pass_long_line<V>(line, at + 2 * STRETCH - 1, request, found, next)) return found;
             at = next;
@@ -240,8 +254,7 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     while (request.stop - at >= STRETCH) {
         typename V::Vector feeds, candidates;
         fold_stretch<V>(at, feed, key, key_offset, feeds, candidates);
-        if (V::marks(candidates) != 0 && judge_candidates<V>(at, STRETCH, request, found))
-            return found;
+        if (judge_candidates<V>(at, V::marks(candidates), request, found)) return found;
         if (V::marks(feeds) == 0 && !is_short_line<V>(at, request, line)) {
             if (pass_long_line<V>(line, at + STRETCH - 1, request, found, next)) return found;
             at = next;
