@@ -196,6 +196,8 @@ inline void fold_stretch(const char* at, typename V::Vector feed, typename V::Ve
     typename V::Vector f = V::equal(V::load(at - 1), feed);
     feeds = f;
     candidates = V::both(f, V::equal(V::load(at + key_offset), key));
+    // Written out: a loop here would cost a compare and a branch a vector.
+#pragma GCC unroll 16
     for (std::size_t k = 1; k < N; ++k) {
         f = V::equal(V::load(at - 1 + k * V::WIDTH), feed);
         feeds = V::either(feeds, f);
