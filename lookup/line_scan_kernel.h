@@ -128,20 +128,24 @@ inline bool is_short_line(const char* at, const LineScanRequest& request, const 
     constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
     const typename V::Vector feed = V::splat('\n');
     const char* ahead = at + STRETCH - 1;
-    // The window before holds an LF, so the line starts at at - STRETCH or
-    // later: an LF before `surely_short` ends a short line, wherever it
-    // starts.
-    const char* const surely_short = at - STRETCH + request.capacity;
-    if (request.end - ahead >= W) {
-        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
-        if (marks != 0 && ahead + std::countr_zero(marks) < surely_short) return true;
-    }
-    line = after_last_feed<V>(at - 1);
-    // The loads may pass `reach`, never the block's end; the last bytes
-    // before it are looked at one by one.
-    const char* const reach = line + request.capacity;
     const char* const last_load = request.end - W;
     const char* lf = nullptr;
+    if (ahead <= last_load) {
+        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
+        if (marks != 0) {
+            lf = ahead + std::countr_zero(marks);
+            // The window before holds an LF, so the line starts at
+            // at - STRETCH or later: an LF this soon ends a short line,
+            // wherever it starts.
+            if (lf < at - STRETCH + request.capacity) return true;
+        }
+        ahead += W;
+    }
+    line = after_last_feed<V>(at - 1);
+    const char* const reach = line + request.capacity;
+    if (lf != nullptr) return lf < reach;
+    // The loads may pass `reach`, never the block's end; the last bytes
+    // before it are looked at one by one.
     for (; ahead < reach && ahead <= last_load; ahead += W) {
         const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
         if (marks != 0) {
