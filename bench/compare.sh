@@ -24,7 +24,8 @@
 # COMPARE_SIZE (default 1G), COMPARE_QUICK=1 (size 64M, fewer runs),
 # COMPARE_CORE (default 1), COMPARE_DIR (where the files go; default a
 # directory under TMPDIR or /tmp, removed at the end),
-# COMPARE_CALLGRIND_SIZES (two sizes; default "16M 64M").
+# COMPARE_CALLGRIND_SIZES (two sizes; default "16M 64M"), COMPARE_STATISTIC
+# (median, the default, or min: the least disturbed run, on a busy machine).
 set -eu
 
 # What the benchmarks use, installed when missing.
@@ -86,8 +87,9 @@ generated() {
     echo "$folder"
 }
 
-median_of() {   # the N-th median (seconds) in a hyperfine JSON export
-    sed -n 's/.*"median": *\([0-9.e+-]*\).*/\1/p' "$1" | sed -n "$2p"
+statistic=${COMPARE_STATISTIC:-median}
+median_of() {   # the N-th median (or minimum) in seconds in a hyperfine JSON export
+    sed -n "s/.*\"$statistic\": *\([0-9.e+-]*\).*/\1/p" "$1" | sed -n "$2p"
 }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores; every command on core $core"
@@ -139,7 +141,7 @@ for shape in $shapes; do
     }
 
     echo "## $shape, $size: $bytes bytes, the last entry's key $key"
-    printf '%-18s %10s %8s %9s %10s\n' "command" "median ms" "GB/s" "x lookup" "peak KiB"
+    printf '%-18s %10s %8s %9s %10s\n' "command" "$statistic ms" "GB/s" "x lookup" "peak KiB"
     lookup=$(median_of "$json" 1)
     i=1
     while [ $i -le $count ]; do
