@@ -29,6 +29,16 @@ esac
 echo
 "$build/bin/drawing_benchmark" "$@"
 
+# errtxt view --window: a frame for each line scrolled, the first frame
+# beside a minimal GTK 4 window, the memory beside the terminal's (a build
+# with GTK 4 alone).
+if [ -x "$build/bin/window_benchmark" ]; then
+    echo
+    "$build/bin/window_benchmark" "$@"
+    echo
+    "$build/bin/window_startup"
+fi
+
 # errtxt lsp: from a change to its diagnostics, beside check's analysis.
 echo
 "$build/bin/lsp_benchmark" "$@"

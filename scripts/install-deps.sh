@@ -37,6 +37,8 @@ test=(
 bench=(
   "${build[@]}"
   libbenchmark-dev hyperfine ripgrep time valgrind python3 mawk gawk
+  # the desktop window's benchmark runs it on a virtual X server
+  xvfb xauth xdotool
 )
 ci=(
   "${test[@]}" "${bench[@]}"

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,30 @@ void exec_or_exit(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
+}
+
+// The first viewable window under `parent` named `title`, depth first; 0
+// when none is.
+Window viewable_window_named(Display* x, Window parent, const std::string& title) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+            if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+        if (found == 0) found = viewable_window_named(x, children[i], title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
 }
 
 }  // namespace
@@ -146,21 +171,21 @@ void ViewerWindow::run_tool(const std::vector<std::string>& arguments) const {
     run_program(arguments.front(), {arguments.begin() + 1, arguments.end()}, options);
 }
 
-bool ViewerWindow::find_window(const std::string& title) {
+bool ViewerWindow::find_window(const std::string& title, bool focus) {
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    ProgramOptions options;
-    options.set_env = {{"DISPLAY", display_}};
-    while (std::chrono::steady_clock::now() < deadline) {
-        const ProgramRun found =
-            run_program(XDOTOOL, {"search", "--onlyvisible", "--name", "^" + title + "$"}, options);
-        std::istringstream ids(found.out);
-        if (ids >> window_) {
-            run_tool({XDOTOOL, "windowfocus", "--sync", std::to_string(window_)});
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
+    Display* x = nullptr;
+    while (x == nullptr && std::chrono::steady_clock::now() < deadline)
+        x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return false;
+    XSetErrorHandler(&ignore_x_error);
+    while (window_ == 0 && std::chrono::steady_clock::now() < deadline) {
+        window_ = viewable_window_named(x, DefaultRootWindow(x), title);
+        if (window_ == 0) std::this_thread::sleep_for(1ms);
     }
-    return false;
+    XCloseDisplay(x);
+    if (window_ == 0) return false;
+    if (focus) run_tool({XDOTOOL, "windowfocus", "--sync", std::to_string(window_)});
+    return true;
 }
 
 void ViewerWindow::keys(const std::vector<std::string>& names) {
@@ -264,7 +289,8 @@ int ViewerWindow::wait(std::chrono::milliseconds limit) {
     if (pid_ <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -274,6 +300,7 @@ int ViewerWindow::wait(std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(20ms);
     }
     pid_ = -1;
+    peak_kib_ = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

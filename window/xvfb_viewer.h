@@ -1,4 +1,4 @@
-// For the end-to-end tests of errtxt view --window: a virtual X server of
+// For the end-to-end tests and the benchmark of errtxt view --window: a virtual X server of
 // the test's own (Xvfb), the built program's window on it, driven as a
 // reader drives it (xdotool's keys, wheel and window size, xclip reading the
 // clipboard), and the window's pixels read back from the server.
@@ -66,9 +66,9 @@ public:
     ViewerWindow(const ViewerWindow&) = delete;
     ViewerWindow& operator=(const ViewerWindow&) = delete;
 
-    // Waits until a window named `title` is shown and has the focus; false
-    // when none came within a few seconds.
-    bool find_window(const std::string& title);
+    // Waits until a window named `title` is shown and (with `focus`) has
+    // the focus; false when none came within a few seconds.
+    bool find_window(const std::string& title, bool focus = true);
     unsigned long window() const { return window_; }
 
     // xdotool's key names, one after another ("ctrl+f", "Down", "F3").
@@ -101,6 +101,8 @@ public:
     // Waits for the program to end: its exit status, or -1 when it was
     // still running after `limit` (it is killed then).
     int wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The most memory the program had resident, once wait() has seen it end.
+    long peak_memory_kib() const { return peak_kib_; }
     std::string output() const;
 
 private:
@@ -110,4 +112,5 @@ private:
     std::string output_file_;
     pid_t pid_ = -1;
     unsigned long window_ = 0;
+    long peak_kib_ = 0;
 };
