@@ -28,6 +28,7 @@
 #include "tools/check_report.h"
 #include "tools/file_analysis.h"
 #include "tools/file_load.h"
+#include "tools/findings.h"
 #include "tools/warning_options.h"
 
 namespace {
@@ -113,6 +114,25 @@ int run_check(CheckOptions options) {
     return found ? EXIT_NOT_FOUND : EXIT_SHOWN;
 }
 
+// "Names: " and the name of every kind of finding, from their table, in
+// lines of at most 100 columns, ended by a full stop.
+std::string warning_names() {
+    std::string text = "Names:";
+    std::size_t line_begin = 0;
+    for (const FindingKindInfo& info : FINDING_KINDS) {
+        const bool last = &info == &FINDING_KINDS[std::size(FINDING_KINDS) - 1];
+        const std::string word = std::string(info.name) + (last ? "." : ",");
+        if (text.size() - line_begin + 1 + word.size() > 100) {
+            text += '\n';
+            line_begin = text.size();
+        } else {
+            text += ' ';
+        }
+        text += word;
+    }
+    return text + '\n';
+}
+
 void add_check_command(CLI::App& app, CommandRunner& run) {
     CLI::App* command = app.add_subcommand(
         "check", "Report what a viewport would show wrongly or cut short in error text files");
@@ -137,15 +157,13 @@ void add_check_command(CLI::App& app, CommandRunner& run) {
         ->allow_extra_args(false);
     add_author_tool_options(*command, options->reading);
     command->footer(
-        "Each finding is a line FILE:LINE:COLUMN: error: TEXT [-WNAME] or ...: warning: ..., then\n"
-        "FILE:LINE:COLUMN: note: lines for the related places and the fix, then a summary line per file.\n"
-        "Errors: a viewport shows the wrong entry or loses text. Warnings: it shows something likely not\n"
-        "meant. A finding about a key tells what a viewport asking for that key shows, and names a key of\n"
-        "at most 15 bytes that would show the entry, when there is one.\n"
-        "Names: byte-order-mark, key-too-long, shadowed-key, duplicate-key, key-not-found,\n"
-        "missing-separator, text-cut, piece-separator, unended-last-line, nul-byte, extra-empty-line,\n"
-        "separator-look-alike, lone-cr, inner-end-mark, no-entry, invalid-encoding, cut-character,\n"
-        "look-alike-key.\n"
+        std::string(
+            "Each finding is a line FILE:LINE:COLUMN: error: TEXT [-WNAME] or ...: warning: ..., then\n"
+            "FILE:LINE:COLUMN: note: lines for the related places and the fix, then a summary line per file.\n"
+            "Errors: a viewport shows the wrong entry or loses text. Warnings: it shows something likely not\n"
+            "meant. A finding about a key tells what a viewport asking for that key shows, and names a key of\n"
+            "at most 15 bytes that would show the entry, when there is one.\n") +
+        warning_names() +
         "Exit status: 0 no finding, 1 findings, 2 a file cannot be read or an option is wrong.");
     command->callback([&run, options] { run = [options] { return run_check(*options); }; });
 }
