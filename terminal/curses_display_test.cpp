@@ -141,6 +141,32 @@ TEST_F(CursesDisplayTest, EmojiClustersGoOutWhole) {
     EXPECT_EQ(occurrences(sent, "\xf0\x9f\x91\xa8"), 1u) << "the family's first member alone";
 }
 
+// In colour, a cell written directly takes its colours and attributes as
+// the library's pairs would: a flag that is the current match (reverse), in
+// black on white, then a match beside it (bold, underlined).
+TEST_F(CursesDisplayTest, DirectCellsTakeColoursAndAttributes) {
+    ASSERT_EQ(start_color(), OK);
+    use_default_colors();
+    CursesDisplay display(output_, true);
+    ScreenPicture picture = picture_of({FLAG + FLAG});
+    for (PicturedCell& cell : picture.cells) {
+        cell.foreground = -1;  // black
+        cell.background = -2;  // white
+    }
+    picture.cells[0].reverse = true;
+    picture.cells[2].match = true;
+    const std::string sent = sent_by(display, picture);
+    const std::string normal = "\x1b(B\x1b[m";
+    const std::string default_colours = "\x1b[39;49m";      // op
+    const std::string black_on_white = "\x1b[30m\x1b[47m";  // setaf 0, setab 7
+    EXPECT_NE(
+        sent.find("\x1b[1;1H" + normal + default_colours + "\x1b[7m" + black_on_white + FLAG +
+                  "\x1b[1;3H" + normal + default_colours + "\x1b[1m\x1b[4m" + black_on_white +
+                  FLAG + "\x1b[1;5H" + normal + default_colours + black_on_white + "        "),
+        std::string::npos)
+        << sent;
+}
+
 // Wide characters the library measures as the picture does go through the
 // library: one at the last column becomes a blank (its right half would fall
 // off), one just before the border leaves the border in the last column.
