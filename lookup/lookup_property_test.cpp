@@ -1,5 +1,6 @@
 // The stream and the lookup against a plain model of both, written straight
 // from the rules a byte at a time, over generated files.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -320,6 +321,80 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
         }
     }
     EXPECT_GT(passed_over, 100000);
+}
+
+// Error text files in the shapes the benchmarks measure: short lines with
+// CR LF or LF ends, long lines (up to 100,000 bytes), lines of 20 to 200
+// bytes with UTF-8 words, dense entries. Keys numbered in order, a few
+// hundred KiB, so that the scan chooses its compared byte more than once.
+std::string shaped_file(const std::string& shape, std::mt19937& random) {
+    auto between = [&random](std::size_t low, std::size_t high) {
+        return std::uniform_int_distribution<std::size_t>(low, high)(random);
+    };
+    static const char* const WORDS[] = {"device", "not", "ready", "Gerät", "ファイル", "data"};
+    const std::string end = shape == "lf" ? "\n" : "\r\n";
+    std::size_t shortest = 45, longest = 105, lines_low = 4, lines_high = 16;
+    if (shape == "long") shortest = 150, longest = 2000;
+    if (shape == "mixed") shortest = 20, longest = 200;
+    if (shape == "dense") shortest = 20, longest = 40, lines_low = lines_high = 1;
+    std::string file;
+    for (int entry = 1; file.size() < 400 * 1024; ++entry) {
+        char key[16];
+        std::snprintf(key, sizeof key, "E%07d", entry);
+        file += std::string(key) + " Title" + end;
+        for (std::size_t line = between(lines_low, lines_high); line > 0; --line) {
+            std::size_t width = between(shortest, longest);
+            if (shape == "long" && between(0, 99) == 0) width = 100000;
+            std::string text = "   ";
+            while (text.size() < width) {
+                text += shape == "mixed" || between(0, 2) > 0 ? WORDS[between(0, 5)] : "y";
+                text += ' ';
+            }
+            // Past the middle, a long line carries a key at its third
+            // piece start (a piece holds 218 bytes).
+            if (shape == "long" && file.size() > 200 * 1024 && text.size() > 700 &&
+                file.find("E7777777") == std::string::npos)
+                text.replace(3 * 218, 8, "E7777777");
+            file += text + end;
+        }
+        file += "---------" + end;
+    }
+    return file;
+}
+
+TEST_P(ScanPathTest, ShapedFilesMatchTheModel) {
+    std::mt19937 random(20261231);
+    auto stream = std::make_unique<TextStream>();
+    static LineBuffer lineBuffer, modelLine;
+    static TextBuffer textBuffer, modelText;
+    for (const std::string shape : {"short", "lf", "long", "mixed", "dense"}) {
+        const std::string file = shaped_file(shape, random);
+        // The last entry's key, one in the middle, one in no entry shaped
+        // like every key, one whose third byte (a blank) stands behind every
+        // body line's indent, and the one inside a long line.
+        const std::size_t last = file.rfind("\nE");
+        const std::string keys[] = {file.substr(last + 1, 8), "E0000400", "E9999999", "E9 ",
+                                    "E7777777"};
+        for (const std::string& key : keys) {
+            ModelStream model(file, std::nullopt);
+            std::int32_t modelLength = 0;
+            const bool expected =
+                model_lookup(key.c_str(), model, modelLine, modelText, modelLength);
+            for (std::size_t block_size :
+                 {std::size_t{4096}, std::size_t{65536}, TEXT_STREAM_BLOCK_SIZE}) {
+                StringSource source(file, std::nullopt);
+                stream->open_source(source, block_size);
+                std::int32_t textLength = -7;
+                const bool found =
+                    lookup_entry(key.c_str(), *stream, lineBuffer, textBuffer, textLength);
+                ASSERT_EQ(found, expected) << shape << " key \"" << key << "\" " << block_size;
+                ASSERT_EQ(textLength, modelLength) << shape << " key \"" << key << "\"";
+                ASSERT_EQ(std::memcmp(textBuffer, modelText, TEXT_BUFFER_SIZE), 0)
+                    << shape << " key \"" << key << "\" " << block_size;
+                stream->close();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LookupPropertyTest, ScanPathTest, testing::ValuesIn(LINE_SCAN_PATHS),
