@@ -53,7 +53,7 @@ ScreenPicture too_small_picture(DisplaySize size, DisplaySize needed) {
         start = end + 1;
     }
     lines.push_back(line);
-    // help_picture leaves the last row to the bottom line, which is empty.
+    // help_picture leaves the last row to the bottom line.
     return help_picture(size, lines, 0);
 }
 
@@ -138,7 +138,8 @@ bool ViewerSession::display_too_small() const {
 
 void ViewerSession::show_surface() {
     if (display_too_small()) {
-        display_.set_bottom_line(BottomLine{});
+        // The bottom line stays, so that a prompt can still be seen.
+        display_.set_bottom_line(position_line());
         display_.show(too_small_picture(display_.size(), host_.smallest_surface()));
         return;
     }

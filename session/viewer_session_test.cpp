@@ -809,6 +809,8 @@ TEST_F(ViewerSessionTest, TooSmallDisplaySaysSo) {
               "q closes.  \n"
               "           \n");
     EXPECT_EQ(keys.screens[1], keys.screens[0]);
+    EXPECT_EQ(bottom_text(keys, 1), "100 in ERROR.TXT: lines 1-3/3 100% (END)")
+        << "the bottom line stays";
     expect_golden("screen_short.txt", keys.screens[2]);
 }
 
