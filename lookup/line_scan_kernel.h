@@ -58,19 +58,18 @@ inline const char* after_last_feed(const char* at) {
     }
 }
 
-// The first LF in [at, end), or nullptr: four vectors a turn while they
+// The first LF in [at, end), or nullptr: eight vectors a turn while they
 // fit, for the long lines it crosses.
 template <class V>
 inline const char* first_feed(const char* at, const char* end) {
     constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
     const typename V::Vector feed = V::splat('\n');
-    for (; end - at >= 4 * W; at += 4 * W) {
-        const typename V::Vector f0 = V::equal(V::load(at), feed);
-        const typename V::Vector f1 = V::equal(V::load(at + W), feed);
-        const typename V::Vector f2 = V::equal(V::load(at + 2 * W), feed);
-        const typename V::Vector f3 = V::equal(V::load(at + 3 * W), feed);
-        if (V::none(V::either(V::either(f0, f1), V::either(f2, f3)))) continue;
-        break;
+    for (; end - at >= 8 * W; at += 8 * W) {
+        typename V::Vector any = V::equal(V::load(at), feed);
+#pragma GCC unroll 8
+        for (std::ptrdiff_t k = 1; k < 8; ++k)
+            any = V::either(any, V::equal(V::load(at + k * W), feed));
+        if (!V::none(any)) break;
     }
     for (; end - at >= W; at += W) {
         const std::uint32_t marks = V::marks(V::equal(V::load(at), feed));
