@@ -743,4 +743,37 @@ TEST_F(ViewInTmux, ViewLoadsTheTerminalFrontEnd) {
     }
 }
 
+// The primary button as the terminal reports it (X10 mouse: ESC [ M, the
+// button plus 32, the column and the row plus 33): pressed on the entry's
+// first cell and released on its third, the cells between are selected and
+// drawn highlighted.
+TEST_F(ViewInTmux, MousePressAndReleaseSelect) {
+    TmuxServer server(tmux_, directory_);
+    ASSERT_TRUE(server.start(100, 30, view_command(directory_, "100")));
+    server.wait_for_text("100 Printer out of paper");
+    const auto mouse = [&](const char* button, const char* column, const char* row) {
+        ASSERT_EQ(
+            server.run({"send-keys", "-t", "view", "-H", "1b", "5b", "4d", button, column, row})
+                .status,
+            0);
+    };
+    mouse("20", "22", "23");  // pressed at column 1, row 2
+    mouse("23", "24", "23");  // released at column 3
+    // The entry's line: reverse video on before "100" and off right after.
+    const auto selected = [](const std::string& screen) {
+        const std::size_t at = screen.find("100\x1b[0m");
+        if (at == std::string::npos) return false;
+        const std::size_t line = screen.rfind('\n', at);
+        const std::size_t reverse = screen.find("\x1b[7m", line == std::string::npos ? 0 : line);
+        return reverse != std::string::npos && reverse < at;
+    };
+    std::string screen;
+    for (int attempt = 0; attempt < 100 && !selected(screen); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        screen = server.capture();
+    }
+    EXPECT_TRUE(selected(screen)) << screen;
+    server.run({"send-keys", "-t", "view", "q"});
+}
+
 }  // namespace

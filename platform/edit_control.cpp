@@ -663,8 +663,10 @@ MessageResult button_down(WindowHandle window, EditControl& control, MessagePara
     return 1;
 }
 
+// `follow`: past the text's top or bottom the view moves a line (a move,
+// not the release).
 MessageResult mouse_move(WindowHandle window, EditControl& control, MessageParam point,
-                         MessageParam flags) {
+                         MessageParam flags, bool follow = true) {
     if ((flags & MOUSE_BUTTON_HELD) == 0 || control.drag == EditControl::Drag::NONE) return 0;
     const Layout layout = layout_of(window);
     const int32_t x = MOUSE_POINT_X(point);
@@ -684,10 +686,10 @@ MessageResult mouse_move(WindowHandle window, EditControl& control, MessageParam
     if (layout.text_rows == 0 || layout.text_columns == 0) return 1;
     // Above or below the text: the view follows a line at a time.
     if (row < 0) {
-        scroll(window, control, VIRTUAL_KEY_UP);
+        if (follow) scroll(window, control, VIRTUAL_KEY_UP);
         row = 0;
     } else if (row >= static_cast<int32_t>(layout.text_rows)) {
-        scroll(window, control, VIRTUAL_KEY_DOWN);
+        if (follow) scroll(window, control, VIRTUAL_KEY_DOWN);
         row = static_cast<int32_t>(layout.text_rows) - 1;
     }
     const int32_t column = std::clamp<int32_t>(x, 0, static_cast<int32_t>(layout.text_columns) - 1);
@@ -740,7 +742,12 @@ MessageResult handle(WindowHandle window, uint32_t message, MessageParam param1,
             break;
         case WN_BUTTON_DOWN: return button_down(window, *control, param1, param2);
         case WN_MOUSE_MOVE: return mouse_move(window, *control, param1, param2);
-        case WN_BUTTON_UP: control->drag = EditControl::Drag::NONE; return 1;
+        case WN_BUTTON_UP:
+            // Released elsewhere: the last move (a terminal reports no
+            // others).
+            mouse_move(window, *control, param1, MOUSE_BUTTON_HELD, false);
+            control->drag = EditControl::Drag::NONE;
+            return 1;
         case WN_WHEEL: return wheel(window, *control, param2);
         case ED_SET_TEXT_COLOR:
             control->text_color = colour_of(param1);

@@ -843,6 +843,12 @@ TEST_F(EditControlTest, PressAndDragSelectCharactersWordsAndLines) {
         EXPECT_EQ(text::printable_text(MOUSE_TEXT.substr(first, end - first)),
                   text::printable_text(c.selected));
     }
+    // A release elsewhere with no move between (all a terminal reports)
+    // selects to it.
+    send_message(editor, ED_SET_SELECTION, 0, 0);
+    mouse_at(WN_BUTTON_DOWN, 2, 3, 1);
+    mouse_at(WN_BUTTON_UP, 4, 3);
+    EXPECT_EQ(selection_of(editor), std::make_pair(2u, 5u));
     // Shift extends the selection to the point, from its far end.
     drag({8, 3}, {}, 2);
     drag({2, 2}, {}, 1, MOUSE_SHIFT);

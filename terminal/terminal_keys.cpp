@@ -1,6 +1,7 @@
 #include "terminal/terminal_keys.h"
 
 #include <cerrno>
+#include <chrono>
 
 // After the session's headers: the terminal library's names are meant here.
 #include <curses.h>
@@ -35,6 +36,41 @@ TerminalInput read_input() {
 }
 
 }  // namespace
+
+std::uint8_t ClickCounter::press(std::int32_t column, std::int32_t row,
+                                 std::uint64_t milliseconds) {
+    // As a desktop counts them: within its double-click time, on one cell.
+    constexpr std::uint64_t DOUBLE_CLICK_MS = 400;
+    const bool again = clicks_ > 0 && clicks_ < 3 && column == column_ && row == row_ &&
+                       milliseconds - last_ <= DOUBLE_CLICK_MS;
+    clicks_ = again ? static_cast<std::uint8_t>(clicks_ + 1) : 1;
+    column_ = column;
+    row_ = row;
+    last_ = milliseconds;
+    return clicks_;
+}
+
+ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row, ClickCounter& clicks,
+                                 std::uint64_t milliseconds) {
+    // The terminal library reports a wheel turned with Shift as a move
+    // without its direction: only the plain wheel scrolls here.
+    if ((buttons & BUTTON4_PRESSED) != 0) return ViewerEvent::pressed(ViewerKey::WHEEL_UP);
+    if ((buttons & BUTTON5_PRESSED) != 0) return ViewerEvent::pressed(ViewerKey::WHEEL_DOWN);
+    MouseInput mouse;
+    mouse.column = column;
+    mouse.row = row;
+    if ((buttons & BUTTON1_PRESSED) != 0) {
+        mouse.action = MouseInput::Action::PRESS;
+        mouse.clicks = clicks.press(column, row, milliseconds);
+        mouse.shift = (buttons & BUTTON_SHIFT) != 0;
+        return ViewerEvent::pointer(mouse);
+    }
+    if ((buttons & BUTTON1_RELEASED) != 0) {
+        mouse.action = MouseInput::Action::RELEASE;
+        return ViewerEvent::pointer(mouse);
+    }
+    return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
+}
 
 ViewerEvent terminal_event(TerminalInput input) {
     if (input.status == ERR) return ViewerEvent::of(ViewerEvent::Kind::END);
@@ -71,12 +107,10 @@ ViewerEvent TerminalEvents::next_event() {
     if (input.status == KEY_CODE_YES && input.value == static_cast<unsigned>(KEY_MOUSE)) {
         MEVENT event{};
         if (getmouse(&event) != OK) return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
-        // The terminal library reports a wheel turned with Shift as a move
-        // without its direction: only the plain wheel scrolls here.
-        if ((event.bstate & BUTTON4_PRESSED) != 0) return ViewerEvent::pressed(ViewerKey::WHEEL_UP);
-        if ((event.bstate & BUTTON5_PRESSED) != 0)
-            return ViewerEvent::pressed(ViewerKey::WHEEL_DOWN);
-        return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        return terminal_mouse_event(event.bstate, event.x, event.y, clicks_,
+                                    static_cast<std::uint64_t>(now.count()));
     }
     return terminal_event(input);
 }

@@ -3,6 +3,8 @@
 // from the terminal's encoding, the mouse wheel, a resize, the end of input.
 #pragma once
 
+#include <cstdint>
+
 #include "session/viewer_event.h"
 
 // What the terminal library's get_wch() answered: `status` is OK for a
@@ -20,13 +22,36 @@ struct TerminalInput {
 // other character itself.
 ViewerEvent terminal_event(TerminalInput input);
 
+// Counts the presses of the primary button on one cell in quick
+// succession: 2 a double click, 3 a triple one, then 1 again.
+class ClickCounter {
+public:
+    std::uint8_t press(std::int32_t column, std::int32_t row, std::uint64_t milliseconds);
+
+private:
+    std::int32_t column_ = -1;
+    std::int32_t row_ = -1;
+    std::uint64_t last_ = 0;
+    std::uint8_t clicks_ = 0;
+};
+
+// The event of a mouse report (the terminal library's button state, and
+// the cell): the wheel, the primary button pressed (its clicks counted) or
+// released; anything else IGNORED.
+ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row, ClickCounter& clicks,
+                                 std::uint64_t milliseconds);
+
 // Reads the terminal's events through the terminal library (started on the
 // key terminal, keypad on). A read that a signal interrupted is tried
 // again; the library turns the resize signal into KEY_RESIZE itself. An Esc
 // that comes with more bytes at once (an Alt-key, a sequence the terminal
 // library does not know) is one UNKNOWN event, not a lone Esc; a mouse
-// report is a notch of the wheel, or IGNORED.
+// report is a notch of the wheel, a press or a release of the primary
+// button, or IGNORED.
 class TerminalEvents : public EventSource {
 public:
     ViewerEvent next_event() override;
+
+private:
+    ClickCounter clicks_;
 };

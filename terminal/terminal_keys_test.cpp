@@ -48,4 +48,51 @@ TEST(TerminalKeys, InputBecomesEvents) {
     for (const InputCase& c : INPUT_CASES) EXPECT_EQ(terminal_event(c.input), c.event) << c.name;
 }
 
+// Mouse reports: the wheel, the primary button's press with its clicks
+// counted on one cell within the double-click time, its release; Shift
+// with a press; anything else nothing.
+TEST(TerminalKeys, MouseReportsBecomeEvents) {
+    ClickCounter clicks;
+    const auto press = [](std::int32_t column, std::int32_t row, std::uint8_t count,
+                          bool shift = false) {
+        MouseInput mouse;
+        mouse.action = MouseInput::Action::PRESS;
+        mouse.column = column;
+        mouse.row = row;
+        mouse.clicks = count;
+        mouse.shift = shift;
+        return ViewerEvent::pointer(mouse);
+    };
+    MouseInput release;
+    release.action = MouseInput::Action::RELEASE;
+    release.column = 9;
+    release.row = 4;
+    const struct {
+        const char* name;
+        unsigned long buttons;
+        int column;
+        int row;
+        std::uint64_t at_ms;
+        ViewerEvent event;
+    } reports[] = {
+        {"the wheel up", BUTTON4_PRESSED, 3, 3, 0, ViewerEvent::pressed(ViewerKey::WHEEL_UP)},
+        {"and down", BUTTON5_PRESSED, 3, 3, 0, ViewerEvent::pressed(ViewerKey::WHEEL_DOWN)},
+        {"a press", BUTTON1_PRESSED, 5, 4, 1000, press(5, 4, 1)},
+        {"its release elsewhere", BUTTON1_RELEASED, 9, 4, 1050, ViewerEvent::pointer(release)},
+        {"a second press there at once", BUTTON1_PRESSED, 5, 4, 1200, press(5, 4, 2)},
+        {"a third", BUTTON1_PRESSED, 5, 4, 1500, press(5, 4, 3)},
+        {"a fourth starts again", BUTTON1_PRESSED, 5, 4, 1600, press(5, 4, 1)},
+        {"on another cell: a first", BUTTON1_PRESSED, 6, 4, 1700, press(6, 4, 1)},
+        {"too late for a double click", BUTTON1_PRESSED, 6, 4, 2200, press(6, 4, 1)},
+        {"with Shift", BUTTON1_PRESSED | BUTTON_SHIFT, 1, 1, 9000, press(1, 1, 1, true)},
+        {"the middle button", BUTTON2_PRESSED, 1, 1, 9500,
+         ViewerEvent::of(ViewerEvent::Kind::IGNORED)},
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.name);
+        EXPECT_TRUE(terminal_mouse_event(report.buttons, report.column, report.row, clicks,
+                                         report.at_ms) == report.event);
+    }
+}
+
 }  // namespace

@@ -188,8 +188,9 @@ TerminalStart start_terminal() {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
-    // The wheel only; every press comes at once, not after a click interval.
-    mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    // The wheel, and the primary button for selecting text; every press
+    // comes at once, not after a click interval (the viewer counts clicks).
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
     mouseinterval(0);
     undo_mouse();
     return TerminalStart::STARTED;
