@@ -14,7 +14,7 @@ std::size_t ScanFilter::offset_for(const char* prefix, std::size_t length) {
     settled_ = first_guess == 0;  // one byte: nothing else to try
     bytes_ = 0;
     misses_ = 0;
-    std::fill(rate_, rate_ + OFFSETS, UINT64_MAX);
+    std::fill(rate_, rate_ + OFFSETS, 0);
     return offset_;
 }
 
@@ -26,19 +26,15 @@ void ScanFilter::record(std::size_t bytes, std::size_t misses) {
     const std::uint64_t rate = static_cast<std::uint64_t>(misses_) * JUDGED_BYTES / bytes_;
     bytes_ = 0;
     misses_ = 0;
-    if (rate <= TOLERATED_MISSES) {
-        settled_ = true;
-        return;
-    }
     rate_[offset_] = rate;
-    // The next offset not tried, from the first guess down; when every
-    // one has been, the one with the fewest misses, for good.
-    for (std::size_t offset = std::min(length_ - 1, LINE_SCAN_MAX_KEY_OFFSET) + 1; offset-- > 0;) {
-        if (rate_[offset] == UINT64_MAX) {
-            offset_ = offset;
-            return;
-        }
-    }
-    offset_ = static_cast<std::size_t>(std::min_element(rate_, rate_ + OFFSETS) - rate_);
-    settled_ = true;
+    if (rate <= TOLERATED_MISSES) return;
+    // Another offset when one lets fewer through: one not tried yet (its
+    // rate 0) first, from the first guess down, else the one that did best
+    // when it was last tried. Keys numbered in order share a digit for a
+    // stretch of the file and then no more, so a choice is judged again
+    // and again.
+    std::size_t best = offset_;
+    for (std::size_t offset = std::min(length_ - 1, LINE_SCAN_MAX_KEY_OFFSET) + 1; offset-- > 0;)
+        if (offset != offset_ && rate_[offset] < rate_[best]) best = offset;
+    offset_ = best;
 }

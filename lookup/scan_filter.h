@@ -1,10 +1,11 @@
 // Which byte of the prefix the block-wide scan compares at line starts
 // (lookup/line_scan.h), chosen by what the file shows. Each line start whose
-// compared byte matches is compared with the whole prefix; when most of
+// compared byte matches is compared with the whole prefix; when too many of
 // them turn out not to begin with it (keys numbered in order share their
 // first digits, an indented body shares its blanks), another of the
 // prefix's first bytes is tried, and the one that lets the fewest through
-// is kept. Every choice finds the same pieces; only the cost differs.
+// is used, judged again every 64 KiB. Every choice finds the same pieces;
+// only the cost differs.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +41,10 @@ private:
     char prefix_[LONGEST_PREFIX] = {};
     std::size_t length_ = 0;  // 0: no prefix yet (or one too long to remember)
     std::size_t offset_ = 0;
-    bool settled_ = false;   // kept: tried no more
+    bool settled_ = false;   // a prefix of one byte: nothing to try
     std::size_t bytes_ = 0;  // scanned with offset_ since it was chosen
     std::size_t misses_ = 0;
-    // Misses per JUDGED_BYTES of each offset tried, or UINT64_MAX.
+    // Misses per JUDGED_BYTES of each offset when it was last used; 0 for
+    // one not tried yet.
     std::uint64_t rate_[OFFSETS] = {};
 };

@@ -50,6 +50,22 @@ TEST(ScanFilterTest, KeepsTheOffsetThatLetsFewestThrough) {
     }
 }
 
+// Keys numbered in order share a digit for a stretch of the file only: a
+// choice that goes bad is left.
+TEST(ScanFilterTest, LeavesAChoiceThatGoesBad) {
+    ScanFilter filter;
+    std::size_t offset = filter.offset_for("E0300000", 8);
+    for (int round = 0; round < 20; ++round) {
+        const std::size_t misses = offset == 1 ? 0 : offset == 2 ? (round < 5 ? 0 : 1000) : 500;
+        filter.record(64 * KIB, misses);
+        offset = filter.offset_for("E0300000", 8);
+        if (round == 3) {
+            EXPECT_EQ(offset, 2u);
+        }
+    }
+    EXPECT_EQ(offset, 1u);
+}
+
 TEST(ScanFilterTest, AnotherPrefixStartsOver) {
     ScanFilter filter;
     EXPECT_EQ(filter.offset_for("E9999999", 8), 3u);
