@@ -374,6 +374,23 @@ void DesktopWindow::open_find_bar() {
 void DesktopWindow::close_find_bar() {
     gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(find_bar_), FALSE);
     gtk_widget_grab_focus(area_);
+    // The other matches are shown while the bar is open.
+    host_.highlight_in_editor({});
+    show_current_surface();
+}
+
+void DesktopWindow::highlight_matches(const std::string& pattern) {
+    // Enough for any entry the module shows; a longer text shows the first.
+    constexpr std::size_t MOST_MATCHES = 10000;
+    std::vector<EditRange> matches;
+    const auto length = static_cast<std::uint32_t>(pattern.size());
+    for (std::uint32_t at = 0; matches.size() < MOST_MATCHES;) {
+        const std::optional<std::uint32_t> found = host_.find_in_editor(pattern, at, false);
+        if (!found) break;
+        matches.push_back({*found, *found + length});
+        at = *found + length;
+    }
+    host_.highlight_in_editor(matches);
 }
 
 void DesktopWindow::search_changed(GtkSearchEntry* entry, gpointer self) {
@@ -419,6 +436,7 @@ void DesktopWindow::find(bool backward, bool again) {
         pattern = converted;
         g_free(converted);
     }
+    if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(find_bar_))) highlight_matches(pattern);
     std::uint32_t first = 0;
     std::uint32_t end = 0;
     errtxt_edit_query_selection(host_.editor(), &first, &end);

@@ -6,7 +6,8 @@
 // session drives the window as it drives the terminal.
 //
 // The desktop's own keys (window/window_keys.h) are answered here: the find
-// bar searches the edit control and shows the match as its selection, Ctrl+C
+// bar searches the edit control and shows the match as its selection and
+// every other match highlighted while it is open, Ctrl+C
 // copies the selection as the text it shows (to the clipboard and the
 // primary selection), Ctrl+A selects everything, Ctrl+plus, Ctrl+minus and
 // Ctrl+0 zoom. A change of the window's size in cells, of the zoom or of the
@@ -75,6 +76,8 @@ private:
     // Finds the find bar's text from the selection (after it, or before it
     // going backward; `again` false: at it), wrapping around the text.
     void find(bool backward, bool again);
+    // Every match of `pattern` (bytes of the text's encoding) shown as one.
+    void highlight_matches(const std::string& pattern);
     // The codec the edit control's text is drawn with.
     text::TextCodec text_codec() const;
     // The selection as the text shown, in UTF-8; "" when none.

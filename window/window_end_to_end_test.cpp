@@ -72,6 +72,17 @@ auto equals(const WindowPixels& picture) {
     return [picture](const WindowPixels& now) { return now == picture; };
 }
 
+// A pixel of the light theme's highlight behind a match (window/palette.h).
+bool has_match_colour(const WindowPixels& pixels) {
+    for (const std::uint32_t p : pixels.pixels) {
+        const std::uint32_t r = (p >> 16) & 0xFF;
+        const std::uint32_t g = (p >> 8) & 0xFF;
+        const std::uint32_t b = p & 0xFF;
+        if (r > 0xF0 && g > 0xC8 && g < 0xF0 && b > 0x40 && b < 0x70) return true;
+    }
+    return false;
+}
+
 TEST_P(WindowEndToEnd, KeysAndWheelScrollResizeLaysOutEscCloses) {
     const auto window = open("500");
     const WindowPixels top =
@@ -151,7 +162,12 @@ TEST_P(WindowEndToEnd, FindBarSelectAllAndCopy) {
     window->type("paper");
     window->keys({"Return"});
     window->pixels_when(differs_from(start));
+    // Both matches are shown: the current one selected, the other one
+    // highlighted, while the bar is open.
+    EXPECT_TRUE(has_match_colour(window->settled_pixels()));
     window->keys({"Escape"});  // the find bar closes, the window stays
+    EXPECT_FALSE(has_match_colour(
+        window->pixels_when([](const WindowPixels& p) { return !has_match_colour(p); })));
     window->keys({"ctrl+c"});
     EXPECT_EQ(window->selection("clipboard"), "paper");
     EXPECT_EQ(window->selection("primary"), "paper");
