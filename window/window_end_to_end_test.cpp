@@ -37,6 +37,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(server_->display().empty()) << server_->failure();
         file_ = files_.write("ERROR.TXT", error_file());
+        // A caret that does not blink (it fades in GTK 4): the pictures
+        // settle while the find bar is open.
+        files_.write("config/gtk-4.0/settings.ini", "[Settings]\ngtk-cursor-blink=false\n");
     }
 
     int scale() const { return GetParam(); }
@@ -46,6 +49,7 @@ protected:
             ERRTXT_PROGRAM, std::vector<std::string>{"view", "--window", "--file", file_, key},
             server_->display(),
             Environment{{"XDG_STATE_HOME", files_.str() + "/state"},
+                        {"XDG_CONFIG_HOME", files_.str() + "/config"},
                         {"GDK_SCALE", std::to_string(scale())},
                         {"HOME", files_.str()}});
         EXPECT_TRUE(window->find_window("Error Text Retrieval - " + key)) << window->output();
