@@ -439,7 +439,7 @@ void DesktopWindow::find(bool backward, bool again) {
     if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(find_bar_))) highlight_matches(pattern);
     std::uint32_t first = 0;
     std::uint32_t end = 0;
-    errtxt_edit_query_selection(host_.editor(), &first, &end);
+    edit_query_selection(host_.editor(), &first, &end);
     std::uint32_t from = first;
     if (first == end)
         from = host_.editor_line_offset(host_.editor_view().top_line);
