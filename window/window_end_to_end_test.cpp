@@ -7,7 +7,9 @@
 // window. Each runs at a scale of 1 and of 2 (GDK_SCALE).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ std::string error_file() {
         "   The widest line of the entry goes on well past the right edge of the viewport, "
         "so that the text can be scrolled sideways to its end.\r\n";
     text += "---------\r\n501 A short entry\r\n   Find the word paper here, and paper again.\r\n";
+    // CJK, a combining mark, a colour emoji, a box drawing character.
+    text +=
+        "---------\r\n502 Scripts\r\n   \xE6\xBC\xA2\xE5\xAD\x97 caf\x65\xCC\x81 "
+        "\xF0\x9F\x98\x80 \xE2\x95\x90 ok\r\n";
     return text;
 }
 
@@ -239,6 +245,36 @@ TEST_P(WindowEndToEnd, ZoomChangesTheCellsAndCtrlZeroRestoresThem) {
     EXPECT_NE(smaller, normal);
     window->keys({"ctrl+0"});
     EXPECT_EQ(window->pixels_when(equals(normal)), normal);
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
+// The entry's first rows as the screen shows them, compared with a golden
+// picture (window/testdata/, fonts-dejavu-core, fonts-noto-cjk and
+// fonts-noto-color-emoji pinned by the test set; ERRTXT_UPDATE_GOLDEN=1
+// writes it anew): the baseline, the wide characters over their two cells,
+// the mark on its base, the emoji in colour, at each scale.
+TEST_P(WindowEndToEnd, ScriptsAsTheGoldenPictureShowsThem) {
+    const auto window = open("502");
+    const WindowPixels shown =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    const int cell_width = shown.width / 78;
+    const int cell_height = shown.height / 20;
+    // Columns 0 to 23 of rows 2 and 3: the entry's two lines.
+    const WindowPixels crop = shown.crop(0, 2 * cell_height, 24 * cell_width, 2 * cell_height);
+    const std::string name = "window_502_x" + std::to_string(scale()) + ".png";
+    const std::string golden = std::string(ERRTXT_SOURCE_DIR) + "/window/testdata/" + name;
+    const char* update = std::getenv("ERRTXT_UPDATE_GOLDEN");
+    if (update != nullptr && update[0] != '\0') {
+        ASSERT_TRUE(crop.save_png(golden));
+    } else {
+        const std::optional<WindowPixels> expected = WindowPixels::load_png(golden);
+        ASSERT_TRUE(expected) << "no golden picture " << golden
+                              << " (run with ERRTXT_UPDATE_GOLDEN=1 to write it)";
+        EXPECT_EQ(crop, *expected) << "the window draws otherwise than " << golden;
+        if (!(crop == *expected) && crop.save_png("/tmp/" + name))
+            ADD_FAILURE() << "what it draws: /tmp/" << name;
+    }
     window->keys({"Escape"});
     EXPECT_EQ(window->wait(), 0) << window->output();
 }

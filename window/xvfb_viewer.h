@@ -28,8 +28,11 @@ struct WindowPixels {
     }
     // How many different colours it has (1: nothing drawn on it).
     std::size_t colours() const;
-    // Writes the pixels as a PNG file (to look at a failure).
+    // The pixels of a rectangle inside these.
+    WindowPixels crop(int x, int y, int width, int height) const;
+    // Writes the pixels as a PNG file, and reads one back.
     bool save_png(const std::string& path) const;
+    static std::optional<WindowPixels> load_png(const std::string& path);
 };
 
 void PrintTo(const WindowPixels& pixels, std::ostream* out);
