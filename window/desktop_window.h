@@ -60,7 +60,7 @@ private:
     static void drag_moved(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
     static void drag_ended(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
     static void area_resized(GtkDrawingArea* area, int width, int height, gpointer self);
-    static void scale_changed(GObject* area, GParamSpec* spec, gpointer self);
+    static void scale_changed(GObject* area, GParamSpec* property, gpointer self);
     static void search_changed(GtkSearchEntry* entry, gpointer self);
     static void search_next(GtkSearchEntry* entry, gpointer self);
     static void search_previous(GtkSearchEntry* entry, gpointer self);
