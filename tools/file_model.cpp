@@ -94,6 +94,12 @@ void FileModel::read_lines() {
         lines_.push_back(line);
         at = lf == nullptr ? end : next + 1;
     }
+    // Most files hold no NUL; a read of a line without one takes all it stores.
+    for (const void* nul = std::memchr(data, '\0', end); nul != nullptr;) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+        lines_[static_cast<std::size_t>(line_at(at) - 1)].has_nul = 1;
+        nul = at + 1 < end ? std::memchr(data + at + 1, '\0', end - at - 1) : nullptr;
+    }
     tool_work().lines += lines_.size();
 }
 
@@ -187,7 +193,7 @@ Piece FileModel::piece(int number, std::size_t column, std::size_t limit) const 
     piece.has_line_end = l.has_end && column + take == stored;
     piece.size = take - (piece.has_line_end ? 1 : 0);
     piece.at_end = !piece.has_line_end && take < limit - 1;
-    const void* nul = std::memchr(piece.data, '\0', piece.size);
+    const void* nul = l.has_nul ? std::memchr(piece.data, '\0', piece.size) : nullptr;
     piece.length = nul == nullptr
                        ? piece.stored()
                        : static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data);
@@ -239,8 +245,8 @@ std::size_t FileModel::added_from(int number, std::size_t column) const {
         if (column == 0) {
             added = body_sum_[static_cast<std::size_t>(number) + 1] -
                     body_sum_[static_cast<std::size_t>(number)];
-        } else if (std::memchr(bytes_.data() + l.offset + column, '\0', l.size - column) ==
-                   nullptr) {
+        } else if (!l.has_nul || std::memchr(bytes_.data() + l.offset + column, '\0',
+                                             l.size - column) == nullptr) {
             // Whole pieces add their bytes; the last one, when the line
             // ends, at least the CR LF of an empty piece.
             const std::size_t rest = stored - column, whole = BODY_LIMIT - 1;

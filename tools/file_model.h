@@ -40,10 +40,11 @@ bool is_separator_line(std::string_view text);
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 
-// A file holds at most MAX_FILE_SIZE bytes (file_load.h), so offsets and
-// sizes fit 32 bits: a file of short lines keeps 8 bytes for each.
+// A file holds at most MAX_FILE_SIZE bytes (file_load.h), 2^30, so offsets
+// fit 30 bits and sizes 31: a file of short lines keeps 8 bytes for each.
 struct Line {
-    std::uint32_t offset : 31 = 0;  // its first byte in the file
+    std::uint32_t offset : 30 = 0;  // its first byte in the file
+    std::uint32_t has_nul : 1 = 0;  // a NUL stands among its bytes
     // A body read from its start stops on it: a separator line, a line with
     // a piece that begins with nine hyphens, a last line whose last piece
     // meets the file's end.
@@ -101,6 +102,7 @@ struct ShownText {
     std::uint32_t lost_bytes = 0;
 
     bool cut() const { return end == TextEnd::SIZE_LIMIT || end == TextEnd::PIECE_SEPARATOR; }
+    bool operator==(const ShownText&) const = default;
 };
 
 struct Entry {

@@ -186,7 +186,7 @@ LookupAnswer KeyFinds::answer_at(Found found) const {
 
 FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
     find_keys();
-    const std::vector<std::size_t> unshown = keep_other_texts();
+    const std::vector<std::size_t> unshown = keep_texts();
     find_reaching_keys(unshown);
 }
 
@@ -208,12 +208,20 @@ void FileLookups::find_keys() {
     keys.resolve(key_lines);
 }
 
-std::vector<std::size_t> FileLookups::keep_other_texts() {
+std::vector<std::size_t> FileLookups::keep_texts() {
     const std::vector<Entry>& all = model.entries();
     std::vector<std::size_t> unshown;
+    text_lengths_.assign(all.size(), OTHER_TEXT);
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Found found = found_of(e);
-        if (!all[e].key_too_long && found.line == all[e].line && found.column == 0) continue;
+        if (!all[e].key_too_long && found.line == all[e].line && found.column == 0) {
+            const ShownText text = model.text_from(found.line, found.column);
+            if (text == ended_at_separator(all[e], text.length))
+                text_lengths_[e] = text.length;
+            else
+                own_texts_.emplace(e, text);
+            continue;
+        }
         unshown.push_back(e);
         if (found.line != 0 && !all[e].key_too_long) {
             const std::size_t offset = model.line(found.line).offset + found.column;
@@ -282,6 +290,31 @@ Found FileLookups::found_of(std::size_t e) const {
     return keys.first_of(numbers_[e]);
 }
 
+ShownText FileLookups::ended_at_separator(const Entry& entry, std::uint32_t length) const {
+    ShownText text;
+    text.length = length;
+    text.end = TextEnd::SEPARATOR;
+    text.stop_line = entry.last_line + 1;
+    if (entry.last_line < 1 || entry.last_line > model.line_count()) return text;
+    // The line before a separator line ends with a line end, so it stores
+    // at least its LF. A text of its entry line alone took it in one piece.
+    const std::size_t stored = model.line(entry.last_line).stored();
+    if (stored == 0) return text;
+    const std::size_t column = entry.last_line == entry.line
+                                   ? 0
+                                   : (stored - 1) / (BODY_READ_LIMIT - 1) * (BODY_READ_LIMIT - 1);
+    text.last_line = entry.last_line;
+    text.last_column = static_cast<std::uint32_t>(column);
+    text.last_size = static_cast<std::uint16_t>(stored - column - 1);
+    return text;
+}
+
+ShownText FileLookups::own_text(std::size_t e) const {
+    const std::uint32_t length = text_lengths_[e];
+    if (length != OTHER_TEXT) return ended_at_separator(model.entries()[e], length);
+    return own_texts_.at(e);
+}
+
 EntryLookup FileLookups::of(std::size_t e) const {
     const Entry& entry = model.entries()[e];
     EntryLookup lookup;
@@ -293,7 +326,7 @@ EntryLookup FileLookups::of(std::size_t e) const {
         lookup.by_key.column = found.column;
         lookup.shown = found.line == entry.line && found.column == 0;
         lookup.by_key.text = lookup.shown
-                                 ? model.text_from(found.line, found.column)
+                                 ? own_text(e)
                                  : other_texts_.at(model.line(found.line).offset + found.column);
     }
     if (lookup.shown) {

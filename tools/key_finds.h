@@ -123,11 +123,13 @@ struct TextSpan {
     int last_line = 0;
 };
 
-// The lookups of every entry of a model, with the key map they used. What a
-// key shows is worked out when asked for (a bounded number of steps, see
-// FileModel::text_from), so that a file of many entries keeps only a key's
-// number for each; the few entries their own key does not show keep what
-// else reaches them.
+// The lookups of every entry of a model, with the key map they used. Each
+// text is worked out once, when the lookups are made (a bounded number of
+// steps, see FileModel::text_from), and every check reads it from here. A
+// file of many entries keeps a key's number and a text's length for each:
+// a text that ends at its entry's separator line is told by its length
+// alone; the few other texts, and what else reaches the entries their own
+// key does not show, are kept whole.
 class FileLookups {
 public:
     explicit FileLookups(const FileModel& model);
@@ -152,15 +154,19 @@ public:
     int visible_first_key_line = 0;
 
 private:
-    // The steps of the constructor: every entry's key found; the texts
-    // from other pieces than their own entry line that the keys of the
-    // entries their key does not show find; the shortest key that shows
-    // each of those entries.
+    // The steps of the constructor: every entry's key found; the text each
+    // key finds, from the entry's own line or another piece; the shortest
+    // key that shows each entry its own key does not show.
     void find_keys();
-    std::vector<std::size_t> keep_other_texts();
+    std::vector<std::size_t> keep_texts();
     void find_reaching_keys(const std::vector<std::size_t>& unshown);
     // Where the entry's key is found.
     Found found_of(std::size_t e) const;
+    // The text that entries[e], shown by its own key, shows.
+    ShownText own_text(std::size_t e) const;
+    // The text from an entry line that ends at the entry's separator line,
+    // of `length` bytes, its last piece the last one of the line before.
+    ShownText ended_at_separator(const Entry& entry, std::uint32_t length) const;
 
     std::vector<std::uint32_t> numbers_;  // each entry's key's number in `keys`
     // The entries their own key does not show: the length of the shortest
@@ -171,4 +177,10 @@ private:
     // key finds them, which the keys of several entries may find: each
     // walked once, by the piece's offset.
     std::unordered_map<std::size_t, ShownText> other_texts_;
+    // For each entry its own key shows, the length of a text that
+    // ended_at_separator tells whole; OTHER_TEXT for one kept in own_texts_
+    // by the entry's index, and for an entry its own key does not show.
+    static constexpr std::uint32_t OTHER_TEXT = UINT32_MAX;
+    std::vector<std::uint32_t> text_lengths_;
+    std::unordered_map<std::size_t, ShownText> own_texts_;
 };
