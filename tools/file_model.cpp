@@ -111,6 +111,9 @@ void FileModel::read_entries() {
     for (int number = 1; number <= line_count(); ++number)
         if (is_separator_line(text_of(number))) ++separators;
     entries_.reserve(separators + 1);
+    // A body read stops on each separator line, and rarely elsewhere.
+    separator_lines_.reserve(separators + 1);
+    stop_lines_.reserve(separators + 1);
     bool expect_entry = true;
     bool may_swallow = false;
     for (int number = 1; number <= line_count(); ++number) {

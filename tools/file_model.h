@@ -105,18 +105,22 @@ struct ShownText {
     bool operator==(const ShownText&) const = default;
 };
 
+// A line that an entry line comes before is at most line 2^30 - 1 of a file
+// within MAX_FILE_SIZE, so the two lines of a swallowed entry fit 31 bits
+// and its flags go beside them: 32 bytes for each entry.
 struct Entry {
     int line = 0;       // the entry line
     int last_line = 0;  // the line before its separator line, or the file's last line
     std::string_view key;
-    bool indented = false;      // blanks come before the key
-    bool key_too_long = false;  // more than MAX_KEY_LENGTH bytes: no viewport asks for it
     // An entry the author meant that the file does not have (see
     // swallowed_entries.h): its entry line stands in the body of the entry
     // whose entry line is `swallowed_by`; 0 for an entry of the file.
-    int swallowed_by = 0;
-    int look_alike_line = 0;  // the line before it that looks like a separator, or 0
+    int swallowed_by : 31 = 0;
+    bool indented : 1 = false;      // blanks come before the key
+    int look_alike_line : 31 = 0;   // the line before it that looks like a separator, or 0
+    bool key_too_long : 1 = false;  // more than MAX_KEY_LENGTH bytes: no viewport asks for it
 };
+static_assert(sizeof(Entry) <= 32, "an entry keeps its flags beside its line numbers");
 
 class FileModel {
 public:

@@ -194,6 +194,7 @@ void FileLookups::find_keys() {
     const std::vector<Entry>& all = model.entries();
     std::vector<KeyFinds::KeyLine> key_lines;
     numbers_.reserve(all.size());
+    key_lines.reserve(all.size());
     keys.reserve(all.size());
     // The table's slots are fetched a few keys ahead of their look-ups.
     constexpr std::size_t AHEAD = 16;
