@@ -82,10 +82,10 @@ const EntrySummary* entry_at(const Snapshot& snapshot, std::size_t offset) {
 
 std::string hover_text(const Snapshot& snapshot, const EntrySummary& entry, bool markdown) {
     const ErrorFileAnalysis& analysis = *snapshot.analysis();
-    const std::string key = analysis.readable(entry.key);
+    const std::string key = analysis.readable(entry.key, entry.line);
     const std::string quoted = markdown ? code_span(key) : "'" + key + "'";
     std::string out = (markdown ? "**" + code_span(key) + "**" : "'" + key + "'");
-    if (!entry.title.empty()) out += " " + analysis.readable(entry.title);
+    if (!entry.title.empty()) out += " " + analysis.readable(entry.title, entry.line);
     out += "\n\n";
     if (entry.swallowed_by != 0)
         out += "Swallowed: this entry line stands in the text of the entry on " +
@@ -110,8 +110,8 @@ std::string hover_text(const Snapshot& snapshot, const EntrySummary& entry, bool
         if (const EntrySummary* other = entry_on_line(analysis.entries(), entry.found_line);
             other != nullptr && other->line == entry.found_line)
             place += " (the entry " +
-                     (markdown ? code_span(analysis.readable(other->key))
-                               : "'" + analysis.readable(other->key) + "'") +
+                     (markdown ? code_span(analysis.readable(other->key, other->line))
+                               : "'" + analysis.readable(other->key, other->line) + "'") +
                      ")";
         out += "The key finds " + place + ", not this entry: a viewport asking for " + quoted +
                " holds " + std::to_string(length) + " of " + std::to_string(viewport_capacity()) +
@@ -130,9 +130,9 @@ Json document_symbols(const Snapshot& snapshot, const std::string& uri, bool hie
     if (snapshot.analysis() == nullptr) return symbols;
     const ErrorFileAnalysis& analysis = *snapshot.analysis();
     for (const EntrySummary& entry : analysis.entries()) {
-        std::string name = analysis.readable(entry.key);
+        std::string name = analysis.readable(entry.key, entry.line);
         if (name.empty()) name = "(no key)";
-        std::string detail = analysis.readable(entry.title);
+        std::string detail = analysis.readable(entry.title, entry.line);
         std::vector<std::string> marks = entry.marks;
         if (entry.swallowed_by != 0) {
             std::erase(marks, "swallowed");

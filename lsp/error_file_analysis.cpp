@@ -12,6 +12,7 @@
 #include "text/encoding_option.h"
 #include "text/text_codec.h"
 #include "text/utf8_encoder.h"
+#include "text/utf8_validation.h"
 #include "text/visible_text.h"
 #include "tools/entry_listing.h"
 #include "tools/file_analysis.h"
@@ -284,8 +285,9 @@ bool ErrorFileAnalysis::viewport_text(std::string_view key, std::string& text,
     return true;
 }
 
-std::string ErrorFileAnalysis::readable(std::string_view bytes) const {
-    return readable_text(state_->analysis.encoding().resolved, bytes);
+std::string ErrorFileAnalysis::readable(std::string_view bytes, int line) const {
+    const FileAnalysis& analysis = state_->analysis;
+    return readable_text(analysis.encoding().of_line(analysis.model(), line), bytes);
 }
 
 bool valid_warning_option(const std::string& value, std::string& reason) {
@@ -298,10 +300,7 @@ bool valid_encoding(const std::string& name, std::string& spelt, std::string& re
                                  reason);
 }
 
-bool auto_reads_file_as_utf8(std::string_view bytes) {
-    return encoding_for(text::TextCodec::open(text::TextCodec::AUTO), bytes).resolved.name() ==
-           "UTF-8";
-}
+bool auto_reads_file_as_utf8(std::string_view bytes) { return text::is_valid_utf8(bytes); }
 
 std::size_t viewport_capacity() { return static_cast<std::size_t>(MAX_TEXT_LENGTH); }
 

@@ -69,7 +69,8 @@ public:
     ~ErrorFileAnalysis();
 
     std::string_view bytes() const;
-    // The encoding the text is read in: "UTF-8", "CP437", ...
+    // The encoding the file as a whole is read in: "UTF-8", "CP437", ...
+    // (under auto an entry's text may be read otherwise: readable).
     const std::string& encoding_used() const;
 
     // check's findings, sorted as it prints them.
@@ -85,10 +86,11 @@ public:
     // the key finds nothing. `length` is the text's bytes.
     bool viewport_text(std::string_view key, std::string& text, std::size_t& length) const;
 
-    // Bytes of the file decoded for a person (keys, titles), as list's
-    // table writes them: controls, invisible characters and bytes that do
-    // not decode as \xHH, a backslash doubled.
-    std::string readable(std::string_view bytes) const;
+    // Bytes of line `line` (1-based) decoded for a person (keys, titles),
+    // as list's table writes them, in the encoding that reads the line
+    // (under auto, that of its entry's text): controls, invisible
+    // characters and bytes that do not decode as \xHH, a backslash doubled.
+    std::string readable(std::string_view bytes, int line) const;
 
 private:
     struct State;
@@ -104,8 +106,9 @@ bool valid_warning_option(const std::string& value, std::string& reason);
 // the name as the decoder spells it.
 bool valid_encoding(const std::string& name, std::string& spelt, std::string& reason);
 
-// Whether the encoding auto reads a whole file's bytes as UTF-8, as check
-// and list decide it (else they read it as CP437).
+// Whether auto lets an editor hold a whole file's bytes as UTF-8: only when
+// all of them are valid UTF-8, so that saving gives the same bytes back
+// (else the buffer holds them as CP437).
 bool auto_reads_file_as_utf8(std::string_view bytes);
 
 // The most bytes a viewport's text holds.

@@ -472,6 +472,32 @@ TEST_F(DiskFile, ACp437FileIsAnalysedInItsOwnBytes) {
     }
 }
 
+// A file that mixes encodings is held as CP437, its bytes unchanged, yet
+// each entry's title and hover read as show draws the entry: auto judged
+// on the entry's text.
+TEST_F(DiskFile, EachEntryReadsAsAutoJudgesItsText) {
+    const std::string uri = write("mixed.txt",
+                                  "101 Gr\xC3\xB6\xC3\x9F"
+                                  "e\n---------\n102 Gr\x94\xE1"
+                                  "e\n---------\n");
+    ScriptedClient client;
+    client.initialize(Json::object());
+    client.open(uri, "101 Gr├╢├ƒe\n---------\n102 Größe\n---------\n");
+    client.settle();
+    const Json symbols =
+        client.request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}})["result"];
+    ASSERT_EQ(symbols.size(), 2u) << symbols.dump();
+    for (const Json& symbol : symbols)
+        EXPECT_TRUE(symbol["name"].get<std::string>().ends_with(" Größe")) << symbol.dump();
+    for (int line : {0, 2}) {
+        const std::string hover = client.request(
+            "textDocument/hover", {{"textDocument", {{"uri", uri}}},
+                                   {"position", position(line, 0)}})["result"]["contents"]["value"];
+        EXPECT_EQ(hover.find("Gr├"), std::string::npos) << hover;
+        EXPECT_NE(hover.find(" Größe\n"), std::string::npos) << hover;
+    }
+}
+
 TEST_F(DiskFile, TextTheEncodingCannotHoldIsADiagnosticAtItsPlace) {
     const std::string uri = write("cp437_typed.txt", "101 Caf\x82\n---------\n");
     ScriptedClient client;

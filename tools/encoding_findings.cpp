@@ -1,9 +1,11 @@
 // The findings about the file's text as a reader sees it, in the encoding it
-// is read in: lines not valid in it, a viewport's text that begins or ends
+// is read in (under auto, each line in that of the entry's text that holds
+// it, tools/file_encoding.h): lines not valid in it, a viewport's text that begins or ends
 // inside a multi-byte character, and keys that look the same but differ in
 // bytes.
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -52,52 +54,54 @@ struct EncodingChecks {
     const FileLookups& lookups;
     const FileEncoding& encoding;
     std::vector<Finding>& out;
-    bool utf8 = encoding.resolved.name() == "UTF-8";
-    // ASCII is valid and reads as itself (UTF-8, CP437).
-    bool ascii_compatible = utf8 || encoding.resolved.name() == "CP437";
-    // Chosen by auto, CP437 reads every byte; the lines that are not UTF-8
-    // are told about only when the file holds UTF-8 lines too.
-    bool mixed = encoding.codec.is_auto() && !utf8;
 
     const FileModel& model() const { return lookups.model; }
+    static bool is_utf8(const text::TextCodec& codec) { return codec.name() == "UTF-8"; }
+    // ASCII is valid and reads as itself (UTF-8, CP437).
+    static bool ascii_compatible(const text::TextCodec& codec) {
+        return is_utf8(codec) || codec.name() == "CP437";
+    }
 
     Finding& add(Finding finding) {
         out.push_back(std::move(finding));
         return out.back();
     }
 
-    void invalid_lines() {
-        // Auto reads a file as UTF-8 only when all of it is valid.
-        if (utf8 && encoding.codec.is_auto()) return;
-        const std::string name = encoding.resolved.name();
-        for (int number = 1; number <= model().line_count(); ++number) {
-            const std::string_view text = model().text_of(number);
-            if (ascii_compatible && !has_non_ascii(text)) continue;
-            if (encoding.resolved.is_valid(text)) continue;
-            std::size_t column = 1;
-            for (const text::DecodedChar& c : encoding.resolved.decode_characters(text))
-                if (c.replaced) {
-                    column = c.byte_offset + 1;
-                    break;
-                }
-            Finding& finding = add(
-                finding_of(FindingKind::INVALID_ENCODING, number,
+    void invalid_line(int number, std::string_view text, const text::TextCodec& codec) {
+        std::size_t column = 1;
+        for (const text::DecodedChar& c : codec.decode_characters(text))
+            if (c.replaced) {
+                column = c.byte_offset + 1;
+                break;
+            }
+        const std::string& name = codec.name();
+        Finding& finding =
+            add(finding_of(FindingKind::INVALID_ENCODING, number,
                            "this line is not valid " + name +
                                ": a viewport shows a replacement character for its bytes from here",
                            column));
-            finding.fix =
-                "write the line in " + name + ", or give the file's encoding with --encoding";
+        finding.fix = "write the line in " + name + ", or give the file's encoding with --encoding";
+    }
+
+    // A named encoding reads every line alike.
+    void invalid_lines() {
+        const text::TextCodec& codec = encoding.resolved;
+        for (int number = 1; number <= model().line_count(); ++number) {
+            const std::string_view text = model().text_of(number);
+            if (ascii_compatible(codec) && !has_non_ascii(text)) continue;
+            if (!codec.is_valid(text)) invalid_line(number, text, codec);
         }
     }
 
-    // Read as CP437 for want of UTF-8 throughout: the lines that are not
-    // UTF-8, when others beyond ASCII are.
-    void mixed_lines() {
-        struct BadLine {
-            int line;
-            std::size_t column;
-        };
-        std::vector<BadLine> not_utf8;
+    // Under auto each line is read as the text that holds it. In a text
+    // read as UTF-8, a line that is not (a slip) shows replacement
+    // characters. A text read as CP437 for want of UTF-8 is told about,
+    // line by line, when the file holds UTF-8 lines too: the file then
+    // mixes encodings, and its UTF-8 lines in that text show other
+    // characters.
+    void auto_lines() {
+        if (encoding.valid_utf8) return;  // no line to tell of
+        std::vector<int> not_utf8;
         std::size_t utf8_lines = 0;
         for (int number = 1; number <= model().line_count(); ++number) {
             const std::string_view text = model().text_of(number);
@@ -105,19 +109,43 @@ struct EncodingChecks {
             if (text::is_valid_utf8(text))
                 ++utf8_lines;
             else
-                not_utf8.push_back({number, first_invalid_utf8(text)});
+                not_utf8.push_back(number);
         }
-        if (utf8_lines == 0) return;
-        for (const BadLine& bad : not_utf8) {
-            Finding& finding = add(finding_of(
-                FindingKind::INVALID_ENCODING, bad.line,
-                "this line is not valid UTF-8, though " + std::to_string(utf8_lines) +
-                    (utf8_lines == 1 ? " other line is" : " other lines are") +
-                    ": the file mixes encodings, so it is read as CP437, and its UTF-8 lines show "
-                    "other characters",
-                bad.column + 1));
+        for (const int line : not_utf8) {
+            const std::string_view text = model().text_of(line);
+            const std::size_t entry = FileEncoding::entry_of_line(model(), line);
+            const bool in_entry = entry != FileEncoding::NO_ENTRY;
+            const text::TextCodec& codec = in_entry ? encoding.of_entry(entry) : encoding.resolved;
+            if (is_utf8(codec)) {
+                invalid_line(line, text, codec);
+                continue;
+            }
+            if (utf8_lines == 0) continue;
+            std::string message =
+                text_of({"this line is not valid UTF-8, though ",
+                         count_of(utf8_lines, "other line is", "other lines are"),
+                         ": the file mixes encodings, so ",
+                         in_entry ? "its entry's text" : "this line", " is read as CP437"});
+            if (in_entry && holds_utf8_line(entry))
+                message += ", and the UTF-8 lines of that text show other characters";
+            Finding& finding = add(finding_of(FindingKind::INVALID_ENCODING, line,
+                                              std::move(message), first_invalid_utf8(text) + 1));
             finding.fix = "write every line in one encoding, or give it with --encoding";
         }
+    }
+
+    // Whether the lines of entries()[e] hold one beyond ASCII that is
+    // valid UTF-8; each entry's lines read once.
+    std::unordered_map<std::size_t, bool> holds_utf8_;
+    bool holds_utf8_line(std::size_t e) {
+        const auto [at, added] = holds_utf8_.emplace(e, false);
+        if (!added) return at->second;
+        const Entry& entry = model().entries()[e];
+        for (int line = entry.line; line <= std::max(entry.line, entry.last_line); ++line) {
+            const std::string_view text = model().text_of(line);
+            if (has_non_ascii(text) && text::is_valid_utf8(text)) return at->second = true;
+        }
+        return false;
     }
 
     // A text cut at the size limit inside a line: the pieces of one line
@@ -126,7 +154,7 @@ struct EncodingChecks {
     void cut_texts() {
         for (std::size_t e = 0; e < lookups.model.entries().size(); ++e) {
             TextSpan span;
-            if (!lookups.text_span(e, span)) continue;
+            if (!is_utf8(encoding.of_entry(e)) || !lookups.text_span(e, span)) continue;
             const ShownText& text = span.text;
             if (text.end != TextEnd::SIZE_LIMIT || !text.last_in_part) continue;
             const bool entry_line = text.last_line == span.first_line && text.last_column == 0;
@@ -155,6 +183,7 @@ struct EncodingChecks {
             const Entry& entry = model().entries()[e];
             const LookupAnswer found = lookups.of(e).by_key;
             if (entry.key_too_long || !found.found || found.column == 0) continue;
+            if (!is_utf8(encoding.of_line(model(), found.line))) continue;
             if (!continues_utf8(model().text_of(found.line), found.column)) continue;
             if (!told.insert(entry.key).second) continue;
             Finding& finding = add(finding_of(
@@ -172,9 +201,11 @@ struct EncodingChecks {
     // Keys that look the same: equal in NFC, different in bytes.
     void look_alike_keys() {
         std::unordered_map<std::string, const Entry*> first_by_form;
-        for (const Entry& entry : model().entries()) {
+        for (std::size_t e = 0; e < model().entries().size(); ++e) {
+            const Entry& entry = model().entries()[e];
             if (entry.key_too_long || !has_non_ascii(entry.key) || !text::is_valid_utf8(entry.key))
                 continue;
+            if (!is_utf8(encoding.of_entry(e))) continue;
             const std::string form = nfc_of(entry.key);
             if (form.empty()) continue;
             const auto [at, added] = first_by_form.emplace(form, &entry);
@@ -192,11 +223,11 @@ struct EncodingChecks {
     }
 
     void run() {
-        if (mixed)
-            mixed_lines();
+        if (encoding.codec.is_auto())
+            auto_lines();
         else
             invalid_lines();
-        if (!utf8) return;
+        // The checks of characters cut apart, each where UTF-8 reads.
         cut_texts();
         keys_found_in_characters();
         look_alike_keys();
@@ -207,5 +238,5 @@ struct EncodingChecks {
 
 void find_encoding_findings(const FileLookups& lookups, const FileEncoding& encoding,
                             std::vector<Finding>& out) {
-    EncodingChecks{lookups, encoding, out}.run();
+    EncodingChecks{lookups, encoding, out, {}}.run();
 }

@@ -78,14 +78,13 @@ private:
     std::string block_;
 };
 
-// The table's view of keys and titles.
+// The table's view of keys and titles, each in the codec that reads its
+// entry.
 struct TableText {
-    const FileEncoding& encoding;
-    bool ascii_as_is = encoding.resolved.name() == "UTF-8" || encoding.resolved.name() == "CP437";
+    const text::TextCodec& codec;
+    bool ascii_as_is = codec.name() == "UTF-8" || codec.name() == "CP437";
 
-    std::string shown(std::string_view bytes) const {
-        return readable_text(encoding.resolved, bytes);
-    }
+    std::string shown(std::string_view bytes) const { return readable_text(codec, bytes); }
     // A key cut when it is longer than a column should be, with its
     // length, so that one long key does not widen every row.
     std::string key(std::string_view key) const {
@@ -108,6 +107,23 @@ struct TableText {
     }
 };
 
+// The listing's encoding: the file's, and under auto how many entries'
+// texts are read otherwise ("UTF-8 (CP437 for 2 entries)").
+std::string encoding_line(const FileAnalysis& analysis) {
+    const FileEncoding& encoding = analysis.encoding();
+    const std::string& name = encoding.resolved.name();
+    std::size_t others = 0;
+    std::string other;
+    for (std::size_t e = 0; e < analysis.model().entries().size(); ++e)
+        if (const std::string& of = encoding.of_entry(e).name(); of != name) {
+            ++others;
+            other = of;
+        }
+    if (others == 0) return name;
+    return name + " (" + other + " for " + std::to_string(others) +
+           (others == 1 ? " entry)" : " entries)");
+}
+
 // A JSON string's text, as json_text writes it: printable ASCII as it is.
 void append_json_string(std::string& out, const std::string& text) {
     if (plain_ascii(text)) {
@@ -122,19 +138,18 @@ void append_json_string(std::string& out, const std::string& text) {
 // A key's or title's member: the text its bytes decode to, and beside it
 // the bytes, unless they are that text's UTF-8.
 void append_decoded(std::string& out, std::string_view name, std::string_view bytes,
-                    const FileEncoding& encoding) {
+                    const text::TextCodec& codec) {
     out += ",\"";
     out += name;
     out += "\":";
-    const bool ascii_as_is =
-        encoding.resolved.name() == "UTF-8" || encoding.resolved.name() == "CP437";
+    const bool ascii_as_is = codec.name() == "UTF-8" || codec.name() == "CP437";
     if (ascii_as_is && plain_ascii(bytes)) {
         out += '"';
         out += bytes;
         out += '"';
         return;
     }
-    const std::string text = decoded_text(encoding.resolved, bytes);
+    const std::string text = decoded_text(codec, bytes);
     append_json_string(out, text);
     if (text == bytes) return;
     out += ",\"";
@@ -159,7 +174,7 @@ std::vector<std::string> entry_marks(const Entry& entry, const EntryLookup& look
 }
 
 void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output) {
-    const TableText table{analysis.encoding()};
+    const FileEncoding& encoding = analysis.encoding();
     const std::vector<Entry>& entries = analysis.model().entries();
     const FileLookups& lookups = analysis.lookups();
 
@@ -169,14 +184,15 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
         const Entry& entry = entries[e];
         const EntryLookup lookup = lookups.of(e);
         line_width = std::max(line_width, digits_of(static_cast<std::size_t>(entry.line)));
-        key_width = std::max(key_width, TableText::cells(table.key(entry.key)));
+        key_width =
+            std::max(key_width, TableText::cells(TableText{encoding.of_entry(e)}.key(entry.key)));
         length_width =
             std::max(length_width, entry.key_too_long ? 1 : digits_of(lookup.by_key.text.length));
         marks_width = std::max(marks_width, marks_text(entry, lookup).size());
     }
     BlockWriter writer(output);
     std::string& block = writer.text();
-    block += "encoding: " + analysis.encoding().resolved.name() + "\n";
+    block += "encoding: " + encoding_line(analysis) + "\n";
     const auto pad = [&block](std::size_t cells, std::size_t width) {
         if (width > cells) block.append(width - cells, ' ');
     };
@@ -197,6 +213,7 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
         const EntryLookup lookup = lookups.of(e);
+        const TableText table{encoding.of_entry(e)};
         pad(digits_of(static_cast<std::size_t>(entry.line)), line_width);
         append_number(block, static_cast<std::size_t>(entry.line));
         block += "  ";
@@ -235,8 +252,13 @@ void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output)
         block += e == 0 ? "\n  {\"line\":" : ",\n  {\"line\":";
         append_number(block, static_cast<std::size_t>(entry.line));
         block += ",\"column\":1";
-        append_decoded(block, "key", entry.key, encoding);
-        append_decoded(block, "title", analysis.model().title_of(entry), encoding);
+        const text::TextCodec& codec = encoding.of_entry(e);
+        append_decoded(block, "key", entry.key, codec);
+        append_decoded(block, "title", analysis.model().title_of(entry), codec);
+        if (codec.name() != encoding.resolved.name()) {
+            block += ",\"encoding\":";
+            append_json_string(block, codec.name());
+        }
         block += ",\"length\":";
         if (entry.key_too_long)
             block += "null";

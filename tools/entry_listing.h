@@ -28,7 +28,9 @@ std::vector<std::string> entry_marks(const Entry& entry, const EntryLookup& look
 // Where a listing goes, a part at a time.
 using ListingOutput = std::function<void(std::string_view)>;
 
-// A line naming the encoding ("encoding: UTF-8"), then an aligned table with
+// A line naming the encoding ("encoding: UTF-8"; under auto the file's
+// choice, and how many entries' texts are read otherwise: "encoding: UTF-8
+// (CP437 for 2 entries)", tools/file_encoding.h), then an aligned table with
 // a header row, "LINE KEY LENGTH MARKS TITLE": the entry line's number, the
 // key, the length of the text a viewport asking for the key shows (0 when
 // the key finds nothing, "-" when no viewport can ask for it, as it is too
@@ -44,11 +46,12 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
 // object a line for each entry:
 //   {"line":4,"column":1,"key":"101","title":"Disk not ready","length":85,"marks":[]}
 // with "swallowed_by" (the line of the entry that swallows it) for a
-// swallowed entry. Each key and title is the text its bytes decode to, and
-// "key_bytes" and "title_bytes" (hex) stand beside it wherever the bytes are
-// not the UTF-8 of that text, so that two different keys never read the
-// same. "length" is null when no viewport can ask for the key, as in the
-// table. Every character beyond ASCII is written as \uXXXX (json_text.h).
+// swallowed entry, and "encoding" for an entry whose text auto reads
+// otherwise than the file (after the title). Each key and title is the text its bytes decode to,
+// and "key_bytes" and "title_bytes" (hex) stand beside it wherever the bytes are not the UTF-8 of
+// that text, so that two different keys never read the same. "length" is null when no viewport can
+// ask for the key, as in the table. Every character beyond ASCII is written as \uXXXX
+// (json_text.h).
 void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output);
 
 // Both into a string.

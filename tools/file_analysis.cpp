@@ -8,6 +8,6 @@ std::size_t FileAnalysis::character_column(int line, std::size_t column) const {
     const std::size_t before = std::min(column - 1, text.size());
     // A column past the line's bytes (its line end) counts one a byte.
     const std::size_t characters =
-        encoding_.resolved.decode_characters(text.substr(0, before)).size();
+        encoding_.of_line(model_, line).decode_characters(text.substr(0, before)).size();
     return characters + 1 + (column - 1 - before);
 }

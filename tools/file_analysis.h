@@ -24,7 +24,7 @@ class FileAnalysis {
 public:
     // The bytes must outlive the analysis, which refers to them.
     FileAnalysis(std::string_view bytes, const text::TextCodec& codec)
-        : encoding_(encoding_for(codec, bytes)), model_(bytes), lookups_(model_) {}
+        : model_(bytes), encoding_(encoding_for(codec, model_)), lookups_(model_) {}
     FileAnalysis(std::string&& bytes, const text::TextCodec& codec) = delete;
     FileAnalysis(const FileAnalysis&) = delete;
     FileAnalysis& operator=(const FileAnalysis&) = delete;
@@ -40,13 +40,14 @@ public:
         return apply_warning_options(findings(), options);
     }
 
-    // The 1-based column, in characters of the file's encoding, of the byte
-    // at the 1-based byte column `column` of line `line`: each character,
-    // and each byte that does not decode, counts one.
+    // The 1-based column, in characters of the encoding that reads the
+    // line (FileEncoding::of_line), of the byte at the 1-based byte column
+    // `column` of line `line`: each character, and each byte that does not
+    // decode, counts one.
     std::size_t character_column(int line, std::size_t column) const;
 
 private:
-    FileEncoding encoding_;
     FileModel model_;
+    FileEncoding encoding_;  // chosen on the model's entries
     FileLookups lookups_;
 };

@@ -225,35 +225,3 @@ TEST(CheckErrorFile, SortedByLineThenKind) {
 }
 
 }  // namespace
-
-namespace {
-
-// Under auto a file is UTF-8 when all of it is valid UTF-8, judged a
-// stretch of ASCII at a time and a sequence at a time where other bytes
-// come: a fault anywhere, also across the stretches' edges and at the end,
-// makes it CP437.
-TEST(FileEncoding, AutoIsUtf8OnlyWhenTheWholeFileIs) {
-    const std::string ascii(40, 'a');
-    const std::string e_acute = "\xC3\xA9";
-    struct Case {
-        std::string bytes;
-        const char* resolved;
-    };
-    const Case cases[] = {
-        {"", "UTF-8"},
-        {ascii + "\n" + ascii, "UTF-8"},
-        {ascii + e_acute + ascii, "UTF-8"},
-        {std::string(31, 'a') + e_acute + ascii, "UTF-8"},     // a sequence across a stretch's edge
-        {ascii + "\xE9" + ascii, "CP437"},                     // Latin-1 after a stretch of ASCII
-        {ascii + ascii + "\xC3", "CP437"},                     // a sequence cut by the file's end
-        {std::string(31, 'a') + "\xC3\n" + ascii, "CP437"},    // cut by a line end
-        {e_acute + "\n" + ascii + ascii + "\xFF\n", "CP437"},  // valid first, a fault far on
-    };
-    const std::optional<text::TextCodec> codec = text::TextCodec::open("auto");
-    ASSERT_TRUE(codec);
-    for (const Case& c : cases)
-        EXPECT_EQ(encoding_for(*codec, c.bytes).resolved.name(), c.resolved)
-            << text::printable_text(c.bytes);
-}
-
-}  // namespace

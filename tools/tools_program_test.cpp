@@ -134,7 +134,8 @@ const ListGolden LIST_GOLDEN[] = {
     {"CleanTable", {"list", "../check/clean.txt"}, "clean.out"},
     {"MarksTable", {"list", "marks.txt"}, "marks.out"},
     {"MarksJson", {"list", "--json", "marks.txt"}, "marks.json.out"},
-    // A file that mixes UTF-8 and other bytes reads as CP437 by default.
+    // By default each entry reads as auto judges its text: 101 (one
+    // sequence, one stray byte) as CP437, 103 (UTF-8 alone) as UTF-8.
     {"EscapesTable", {"list", "escapes.txt"}, "escapes.out"},
     {"EscapesJson", {"list", "--json", "escapes.txt"}, "escapes.json.out"},
     {"EscapesTableUtf8", {"list", "--encoding", "UTF-8", "escapes.txt"}, "escapes_utf8.out"},
@@ -149,7 +150,7 @@ const ListGolden LIST_GOLDEN[] = {
      {"list", "--json", "../check/missing_separator.txt"},
      "missing_separator.json.out"},
     // \xff1 and \xfe1: under UTF-8 both read U+FFFD 1, their bytes beside;
-    // by default the file reads as CP437, where each byte is a character.
+    // by default each entry reads as CP437, where each byte is a character.
     {"UndecodableKeysJson",
      {"list", "--json", "--encoding", "UTF-8", "undecodable_keys.txt"},
      "undecodable_keys.json.out"},
@@ -542,6 +543,91 @@ TEST(CheckFormats, SarifColumnsCountCharacters) {
     EXPECT_EQ(cut["relatedLocations"][0]["physicalLocation"]["region"]["startColumn"], 1);
     const ProgramRun json = run_in(CHECK_DATA, {"check", "--format=json", "cut_cjk_line.txt"});
     EXPECT_EQ(nlohmann::json::parse(json.out)[0]["diagnostics"][1]["column"], 433);
+}
+
+// Under auto, check and list read each entry as show draws it: the rule
+// judged on the entry's text, not on the file. One file holds an entry of
+// UTF-8, one with a stray byte among many UTF-8 sequences (still UTF-8, the
+// byte U+FFFD, and check tells of the slip), and one of CP437 bytes with no
+// UTF-8 sequence; the whole file, read as one text, is UTF-8.
+TEST(AutoEncoding, CheckAndListReadEachEntryAsShowDrawsIt) {
+    struct Case {
+        const char* key;
+        std::string entry;           // its lines after the key, each with its LF
+        const char* encoding;        // list's choice for the entry
+        const char* title;           // as list --json decodes it and show draws it
+        const char* body;            // its second line, as show draws it
+        std::vector<int> columns;    // check's invalid-encoding findings on its lines
+        const char* message_prefix;  // of those findings
+    };
+    const Case cases[] = {
+        {"300",
+         " Größe ändern\n   Überprüfen Sie die Größe.\n",
+         "UTF-8",
+         "Größe ändern",
+         "   Überprüfen Sie die Größe.",
+         {},
+         ""},
+        {"301",
+         " Größe \xFF prüfen\n   Überprüfen Sie die Größe.\n",
+         "UTF-8",
+         "Größe \uFFFD prüfen",
+         "   Überprüfen Sie die Größe.",
+         {13},
+         "this line is not valid UTF-8: a viewport shows a replacement character"},
+        // CP437 bytes: 0x94 is ö, 0xE1 ß, 0x9A Ü.
+        {"302",
+         " Gr\x94\xE1"
+         "e\n   \x9A"
+         "bersicht\n",
+         "CP437",
+         "Größe",
+         "   Übersicht",
+         {7, 4},
+         "this line is not valid UTF-8, though 3 other lines are: the file mixes encodings, so its "
+         "entry's text is read as CP437"},
+    };
+    std::string file;
+    for (const Case& c : cases) file += c.key + c.entry + "---------\n";
+    const TempDirectory dir;
+    dir.write("ERROR.TXT", file);
+
+    const ProgramRun list = run_in(dir.str(), {"list", "--json", "ERROR.TXT"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const nlohmann::json listed = nlohmann::json::parse(list.out);
+    EXPECT_EQ(listed["encoding"], "UTF-8");
+    const ProgramRun table = run_in(dir.str(), {"list", "ERROR.TXT"});
+    EXPECT_TRUE(table.out.starts_with("encoding: UTF-8 (CP437 for 1 entry)\n")) << table.out;
+    const ProgramRun check = run_in(dir.str(), {"check", "--format=json", "ERROR.TXT"});
+    const nlohmann::json diagnostics = nlohmann::json::parse(check.out)[0]["diagnostics"];
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.key);
+        const nlohmann::json& entry = listed["entries"][i];
+        EXPECT_EQ(entry["key"], c.key);
+        EXPECT_EQ(entry["title"], c.title);
+        EXPECT_EQ(entry.value("encoding", "UTF-8"), c.encoding);
+
+        const ProgramRun shown =
+            run_in(dir.str(), {"show", "--screen", "--size", "60x8", "--file", "ERROR.TXT", c.key});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("|" + std::string(c.key) + " " + c.title + " "), std::string::npos)
+            << shown.out;
+        EXPECT_NE(shown.out.find("|" + std::string(c.body) + " "), std::string::npos) << shown.out;
+
+        const int first_line = 1 + 3 * static_cast<int>(i);
+        std::vector<int> columns;
+        for (const nlohmann::json& d : diagnostics) {
+            const int line = d["line"];
+            if (d["name"] != "invalid-encoding" || line < first_line || line > first_line + 1)
+                continue;
+            columns.push_back(d["column"]);
+            EXPECT_TRUE(d["message"].get<std::string>().starts_with(c.message_prefix))
+                << d["message"];
+        }
+        EXPECT_EQ(columns, c.columns);
+    }
 }
 
 // A file name that is not UTF-8 keeps its bytes beside its text.
