@@ -108,10 +108,6 @@ FileEncoding encoding_of(const text::TextCodec& codec, const FileScan& scan) {
 
 }  // namespace
 
-FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes) {
-    return encoding_of(codec, codec.is_auto() ? scan(bytes) : FileScan());
-}
-
 FileEncoding encoding_for(const text::TextCodec& codec, const FileModel& model) {
     if (!codec.is_auto()) return encoding_of(codec, FileScan());
     const FileScan scanned = scan(model.bytes());

@@ -47,10 +47,6 @@ struct FileEncoding {
     bool valid_utf8 = false;
 };
 
-// `codec` for the bytes as one text: auto chosen by auto_reads_as_utf8 on
-// all of them, for every entry alike.
-FileEncoding encoding_for(const text::TextCodec& codec, std::string_view bytes);
-
 // `codec` for the model's file, auto chosen on each entry's text.
 FileEncoding encoding_for(const text::TextCodec& codec, const FileModel& model);
 
