@@ -188,10 +188,6 @@ ErrorFileAnalysis::~ErrorFileAnalysis() = default;
 
 std::string_view ErrorFileAnalysis::bytes() const { return state_->bytes; }
 
-const std::string& ErrorFileAnalysis::encoding_used() const {
-    return state_->analysis.encoding().resolved.name();
-}
-
 const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
     if (state_->entries) return *state_->entries;
     const FileAnalysis& analysis = state_->analysis;

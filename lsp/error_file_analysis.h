@@ -69,10 +69,6 @@ public:
     ~ErrorFileAnalysis();
 
     std::string_view bytes() const;
-    // The encoding the file as a whole is read in: "UTF-8", "CP437", ...
-    // (under auto an entry's text may be read otherwise: readable).
-    const std::string& encoding_used() const;
-
     // check's findings, sorted as it prints them.
     const std::vector<AnalysedFinding>& findings() const { return findings_; }
 
