@@ -215,11 +215,15 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
 void FileModel::sum_bodies() {
     body_sum_.assign(lines_.size() + 2, 0);
     for (int number = 1; number <= line_count(); ++number) {
-        const std::size_t stored = line(number).stored();
+        const Line& l = line(number);
+        const std::size_t stored = l.stored();
         std::uint64_t added = 0;
         bool stops = is_separator_line(text_of(number));
         if (stops) separator_lines_.push_back(number);
-        for (std::size_t column = 0; column < stored; column += BODY_LIMIT - 1) {
+        // Most lines are read in one piece, which takes all the line stores.
+        const bool one_piece = l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1;
+        if (one_piece) added = std::max<std::size_t>(2, stored);
+        for (std::size_t column = 0; !one_piece && column < stored; column += BODY_LIMIT - 1) {
             const Piece p = piece(number, column, BODY_LIMIT);
             if (p.at_end) {
                 stops = true;

@@ -116,12 +116,18 @@ void KeyFinds::resolve(const std::vector<KeyLine>& key_lines) {
         // The key this line begins with, found without a look-up.
         std::uint32_t own = NONE;
         if (key_line != key_lines.end() && key_line->line == line) own = key_line->key;
-        const std::size_t stored = model_.line(line).stored();
+        const Line& l = model_.line(line);
+        const std::size_t stored = l.stored();
+        // Most lines are read in one piece, which takes all the line stores.
+        const bool one_piece = l.has_end && !l.has_nul && stored <= SEARCH_READ_LIMIT - 1;
         for (std::size_t column = 0; column < stored && left > 0; column += SEARCH_READ_LIMIT - 1) {
-            const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
-            if (piece.at_end) break;  // the search looks at nothing this read stored
-            // A key holds no NUL and no LF: it begins the bytes before them.
-            const std::string_view text = piece.content().substr(0, piece.length);
+            std::string_view text = model_.text_of(line);
+            if (!one_piece) {
+                const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
+                if (piece.at_end) break;  // the search looks at nothing this read stored
+                // A key holds no NUL and no LF: it begins the bytes before them.
+                text = piece.content().substr(0, piece.length);
+            }
             if (text.empty() || !first_bytes.test(static_cast<unsigned char>(text[0]))) continue;
             std::uint64_t whole[2];
             load_key(text, whole);
