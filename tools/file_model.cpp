@@ -95,7 +95,8 @@ void FileModel::read_lines() {
         at = lf == nullptr ? end : next + 1;
     }
     // Most files hold no NUL; a read of a line without one takes all it stores.
-    for (const void* nul = std::memchr(data, '\0', end); nul != nullptr;) {
+    // An empty file's bytes may have no address to hand memchr.
+    for (const void* nul = end > 0 ? std::memchr(data, '\0', end) : nullptr; nul != nullptr;) {
         const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
         lines_[static_cast<std::size_t>(line_at(at) - 1)].has_nul = 1;
         nul = at + 1 < end ? std::memchr(data + at + 1, '\0', end - at - 1) : nullptr;
