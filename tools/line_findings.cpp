@@ -96,11 +96,19 @@ struct LineChecks {
         return out.back();
     }
 
-    // Most lines need no check: one that holds no control byte, is shorter
-    // than a body piece and is a separator line or does not begin, after
-    // its blanks, with a hyphen.
+    // Whether whole pieces fill a line of `size` bytes before its line end,
+    // read from its start as a body line, or as an entry line after the
+    // search's first piece: then its line end is read as a piece of its own.
+    static bool line_end_alone(std::size_t size) {
+        constexpr std::size_t BODY = BODY_READ_LIMIT - 1, FIRST = SEARCH_READ_LIMIT - 1;
+        return (size >= BODY && size % BODY == 0) || (size >= FIRST && (size - FIRST) % BODY == 0);
+    }
+
+    // Most lines need no check: one that holds no control byte, whose line
+    // end is not read alone, and that is a separator line or does not
+    // begin, after its blanks, with a hyphen.
     static bool may_pass_over(std::string_view text) {
-        if (text.size() >= BODY_READ_LIMIT - 1) return false;
+        if (line_end_alone(text.size())) return false;
         if (!is_separator_line(text)) {
             std::size_t at = 0;
             while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
