@@ -51,94 +51,91 @@ void BM_CheckAnalysis(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-std::string message(Json body) {
-    body["jsonrpc"] = "2.0";
-    return body.dump();
-}
+// A server that has opened the generated document of `size` bytes, and
+// the edit both benchmarks make: one character typed over and over at the
+// first character after the indent of a body line in the middle.
+class OpenDocument {
+public:
+    explicit OpenDocument(const std::string& bytes)
+        : server_({}, [this](const std::string& text) { sent_ += text.size(); }) {
+        handle(
+            {{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
+        handle({{"method", "textDocument/didOpen"},
+                {"params",
+                 {{"textDocument",
+                   {{"uri", URI}, {"languageId", "errtxt"}, {"version", 1}, {"text", bytes}}}}}});
+        settle();
+        for (std::size_t at = 0; at < bytes.size() / 2; ++at)
+            if (bytes[at] == '\n') ++line_;
+    }
+
+    void handle(Json body) {
+        body["jsonrpc"] = "2.0";
+        server_.handle({lsp::Frame::Kind::BODY, body.dump()});
+    }
+
+    // Analyses and publishes what is pending, as the server loop does.
+    void settle() {
+        while (server_.has_pending()) server_.publish(server_.analyse_pending());
+    }
+
+    // The next version: the character typed again.
+    int change() {
+        ++version_;
+        handle({{"method", "textDocument/didChange"},
+                {"params",
+                 {{"textDocument", {{"uri", URI}, {"version", version_}}},
+                  {"contentChanges",
+                   {{{"range",
+                      {{"start", {{"line", line_}, {"character", 3}}},
+                       {"end", {{"line", line_}, {"character", 4}}}}},
+                     {"text", version_ % 2 == 0 ? "x" : "y"}}}}}}});
+        return version_;
+    }
+
+    // A hover at the start of the changed line, with the request id `id`.
+    void hover(int id) {
+        handle({{"id", id},
+                {"method", "textDocument/hover"},
+                {"params",
+                 {{"textDocument", {{"uri", URI}}},
+                  {"position", {{"line", line_}, {"character", 0}}}}}});
+    }
+
+    std::size_t sent() const { return sent_; }
+
+private:
+    static constexpr const char* URI = "file:///nowhere/ERROR.TXT";
+
+    std::size_t sent_ = 0;
+    lsp::LanguageServer server_;
+    int line_ = 1;
+    int version_ = 1;
+};
 
 void BM_ChangeToDiagnostics(benchmark::State& state) {
     const std::string& bytes = generated(static_cast<std::size_t>(state.range(0)));
-    std::size_t sent = 0;
-    lsp::LanguageServer server({}, [&sent](const std::string& text) { sent += text.size(); });
-    auto handle = [&server](const std::string& body) {
-        server.handle({lsp::Frame::Kind::BODY, body});
-    };
-    auto settle = [&server] {
-        while (server.has_pending()) server.publish(server.analyse_pending());
-    };
-    const std::string uri = "file:///nowhere/ERROR.TXT";
-    handle(message(
-        {{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}}));
-    handle(
-        message({{"method", "textDocument/didOpen"},
-                 {"params",
-                  {{"textDocument",
-                    {{"uri", uri}, {"languageId", "errtxt"}, {"version", 1}, {"text", bytes}}}}}}));
-    settle();
-    // A body line in the middle: its first character after the indent,
-    // typed over and over.
-    int line = 0;
-    for (std::size_t at = 0; at < bytes.size() / 2; ++at)
-        if (bytes[at] == '\n') ++line;
-    ++line;
-    int version = 1;
+    OpenDocument document(bytes);
     for (auto _ : state) {
-        ++version;
-        handle(message({{"method", "textDocument/didChange"},
-                        {"params",
-                         {{"textDocument", {{"uri", uri}, {"version", version}}},
-                          {"contentChanges",
-                           {{{"range",
-                              {{"start", {{"line", line}, {"character", 3}}},
-                               {"end", {{"line", line}, {"character", 4}}}}},
-                             {"text", version % 2 == 0 ? "x" : "y"}}}}}}}));
-        settle();
+        document.change();
+        document.settle();
     }
-    benchmark::DoNotOptimize(sent);
+    benchmark::DoNotOptimize(document.sent());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
 // A hover over the middle of the document after each change: the first
 // request of a version, which finds the entry under the cursor.
 void BM_HoverAfterChange(benchmark::State& state) {
-    const std::string& bytes = generated(static_cast<std::size_t>(state.range(0)));
-    std::size_t sent = 0;
-    lsp::LanguageServer server({}, [&sent](const std::string& text) { sent += text.size(); });
-    auto handle = [&server](const std::string& body) {
-        server.handle({lsp::Frame::Kind::BODY, body});
-    };
-    const std::string uri = "file:///nowhere/ERROR.TXT";
-    handle(message(
-        {{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}}));
-    handle(
-        message({{"method", "textDocument/didOpen"},
-                 {"params",
-                  {{"textDocument",
-                    {{"uri", uri}, {"languageId", "errtxt"}, {"version", 1}, {"text", bytes}}}}}}));
-    int line = 1;
-    for (std::size_t at = 0; at < bytes.size() / 2; ++at)
-        if (bytes[at] == '\n') ++line;
-    int version = 1;
+    OpenDocument document(generated(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        ++version;
-        handle(message({{"method", "textDocument/didChange"},
-                        {"params",
-                         {{"textDocument", {{"uri", uri}, {"version", version}}},
-                          {"contentChanges",
-                           {{{"range",
-                              {{"start", {{"line", line}, {"character", 3}}},
-                               {"end", {{"line", line}, {"character", 4}}}}},
-                             {"text", version % 2 == 0 ? "x" : "y"}}}}}}}));
-        while (server.has_pending()) server.publish(server.analyse_pending());
+        const int version = document.change();
+        document.settle();
         state.ResumeTiming();
-        handle(message({{"id", version},
-                        {"method", "textDocument/hover"},
-                        {"params",
-                         {{"textDocument", {{"uri", uri}}},
-                          {"position", {{"line", line}, {"character", 0}}}}}}));
+        document.hover(version);
     }
-    benchmark::DoNotOptimize(sent);
+    benchmark::DoNotOptimize(document.sent());
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
