@@ -29,6 +29,9 @@ test=(
   # the desktop window's tests: a virtual X server driven as a reader, the
   # fonts their pictures are drawn with pinned
   xvfb xauth xdotool xclip fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji
+  # and on Wayland: a headless compositor, its virtual keyboard, its
+  # screenshots and its clipboard
+  sway wtype grim wl-clipboard
   # man pages, completions, the Debian package and its check
   scdoc man-db bash-completion zsh dpkg-dev file lintian
   # the editors that drive errtxt lsp in its tests

@@ -15,25 +15,10 @@
 
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
+#include "window/end_to_end_entries.h"
 #include "window/xvfb_viewer.h"
 
 namespace {
-
-// An entry longer than the window and wider than it, and a short one.
-std::string error_file() {
-    std::string text = "500 A long entry\r\n";
-    for (int line = 1; line <= 40; ++line)
-        text += "   Line " + std::to_string(line) + " of the long entry.\r\n";
-    text +=
-        "   The widest line of the entry goes on well past the right edge of the viewport, "
-        "so that the text can be scrolled sideways to its end.\r\n";
-    text += "---------\r\n501 A short entry\r\n   Find the word paper here, and paper again.\r\n";
-    // CJK, a combining mark, a colour emoji, a box drawing character.
-    text +=
-        "---------\r\n502 Scripts\r\n   \xE6\xBC\xA2\xE5\xAD\x97 caf\x65\xCC\x81 "
-        "\xF0\x9F\x98\x80 \xE2\x95\x90 ok\r\n";
-    return text;
-}
 
 class WindowEndToEnd : public testing::TestWithParam<int> {
 protected:
@@ -42,7 +27,7 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(server_->display().empty()) << server_->failure();
-        file_ = files_.write("ERROR.TXT", error_file());
+        file_ = files_.write("ERROR.TXT", end_to_end_error_file());
         // A caret that does not blink (it fades in GTK 4): the pictures
         // settle while the find bar is open.
         files_.write("config/gtk-4.0/settings.ini", "[Settings]\ngtk-cursor-blink=false\n");
@@ -80,17 +65,6 @@ auto differs_from(const WindowPixels& than) {
 }
 auto equals(const WindowPixels& picture) {
     return [picture](const WindowPixels& now) { return now == picture; };
-}
-
-// A pixel of the light theme's highlight behind a match (window/palette.h).
-bool has_match_colour(const WindowPixels& pixels) {
-    for (const std::uint32_t p : pixels.pixels) {
-        const std::uint32_t r = (p >> 16) & 0xFF;
-        const std::uint32_t g = (p >> 8) & 0xFF;
-        const std::uint32_t b = p & 0xFF;
-        if (r > 0xF0 && g > 0xC8 && g < 0xF0 && b > 0x40 && b < 0x70) return true;
-    }
-    return false;
 }
 
 TEST_P(WindowEndToEnd, KeysAndWheelScrollResizeLaysOutEscCloses) {

@@ -2,18 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <thread>
 
 #include "test_support/program_runner.h"
@@ -31,15 +26,6 @@ constexpr auto PATIENCE = 8s;
 // A failed request (a window gone, not yet mapped) answers nothing instead
 // of ending the test.
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-void exec_or_exit(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
 
 // The first viewable window under `parent` named `title`, depth first; 0
 // when none is.
@@ -66,56 +52,6 @@ Window viewable_window_named(Display* x, Window parent, const std::string& title
 }
 
 }  // namespace
-
-void PrintTo(const WindowPixels& pixels, std::ostream* out) {
-    *out << pixels.width << "x" << pixels.height << " pixels in " << pixels.colours() << " colours";
-}
-
-bool WindowPixels::save_png(const std::string& path) const {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    auto* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = at(x, y);
-    cairo_surface_mark_dirty(surface);
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written;
-}
-
-WindowPixels WindowPixels::crop(int x, int y, int crop_width, int crop_height) const {
-    WindowPixels part;
-    part.width = std::max(0, std::min(crop_width, width - x));
-    part.height = std::max(0, std::min(crop_height, height - y));
-    for (int row = 0; row < part.height; ++row)
-        for (int column = 0; column < part.width; ++column)
-            part.pixels.push_back(at(x + column, y + row));
-    return part;
-}
-
-std::optional<WindowPixels> WindowPixels::load_png(const std::string& path) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return std::nullopt;
-    }
-    WindowPixels read;
-    read.width = cairo_image_surface_get_width(surface);
-    read.height = cairo_image_surface_get_height(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < read.height; ++y)
-        for (int x = 0; x < read.width; ++x)
-            read.pixels.push_back(
-                *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
-    cairo_surface_destroy(surface);
-    return read;
-}
-
-std::size_t WindowPixels::colours() const {
-    return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-}
 
 XvfbServer::XvfbServer() {
     // Tests start servers at the same moment: each tries display numbers
@@ -161,39 +97,11 @@ XvfbServer::~XvfbServer() {
 
 ViewerWindow::ViewerWindow(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& display, const Environment& environment)
-    : display_(display) {
-    char pattern[] = "/tmp/errtxt-window-output-XXXXXX";
-    const int output = mkstemp(pattern);
-    output_file_ = pattern;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(output, 1);
-        dup2(output, 2);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        // No session bus for the accessibility service in a test.
-        setenv("GTK_A11Y", "none", 1);
-        unsetenv("ERRTXT_FRONT_END");
-        // A sanitizer build checks every access, but not for leaks: the
-        // toolkit keeps its caches to the end, and its libraries' stacks
-        // are too short to tell them from ours.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        exec_or_exit(argv);
-    }
-    close(output);
-}
-
-ViewerWindow::~ViewerWindow() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::remove(output_file_.c_str());
-}
+    : display_(display), process_(program, arguments, {"WAYLAND_DISPLAY"}, [&] {
+          Environment set{{"DISPLAY", display}, {"GDK_BACKEND", "x11"}};
+          set.insert(set.end(), environment.begin(), environment.end());
+          return set;
+      }()) {}
 
 void ViewerWindow::run_tool(const std::vector<std::string>& arguments) const {
     ProgramOptions options;
@@ -291,52 +199,12 @@ std::optional<WindowPixels> ViewerWindow::pixels() const {
 }
 
 WindowPixels ViewerWindow::pixels_when(const std::function<bool(const WindowPixels&)>& done) const {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    WindowPixels last;
-    // Settled: the same pixels three times over 300 ms, so that a frame
-    // drawn on the way (the frame before the entry, the font before the
-    // layout) is not taken for the end.
-    std::optional<WindowPixels> previous;
-    int same = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::optional<WindowPixels> now = pixels();
-        same = now && previous && *now == *previous ? same + 1 : 0;
-        if (now && same >= 2 && done(*now)) return *now;
-        if (now) last = *now;
-        previous = std::move(now);
-        std::this_thread::sleep_for(150ms);
-    }
-    return last;
+    return settled_pixels_when([this] { return pixels(); }, done,
+                               std::chrono::duration_cast<std::chrono::milliseconds>(PATIENCE));
 }
 
 std::string ViewerWindow::selection(const std::string& selection) const {
     ProgramOptions options;
     options.set_env = {{"DISPLAY", display_}};
     return run_program(XCLIP, {"-o", "-selection", selection}, options).out;
-}
-
-int ViewerWindow::wait(std::chrono::milliseconds limit) {
-    if (pid_ <= 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-            return -1;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    pid_ = -1;
-    peak_kib_ = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string ViewerWindow::output() const {
-    std::ifstream in(output_file_);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

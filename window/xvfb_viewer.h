@@ -7,35 +7,13 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-// The window's pixels, 0xRRGGBB each, row by row.
-struct WindowPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    bool operator==(const WindowPixels&) const = default;
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-    // How many different colours it has (1: nothing drawn on it).
-    std::size_t colours() const;
-    // The pixels of a rectangle inside these.
-    WindowPixels crop(int x, int y, int width, int height) const;
-    // Writes the pixels as a PNG file, and reads one back.
-    bool save_png(const std::string& path) const;
-    static std::optional<WindowPixels> load_png(const std::string& path);
-};
-
-void PrintTo(const WindowPixels& pixels, std::ostream* out);
+#include "window/viewer_process.h"
+#include "window/window_pixels.h"
 
 // Xvfb on a display number it picks itself, ended with the object.
 class XvfbServer {
@@ -55,8 +33,6 @@ private:
     std::string failure_;
 };
 
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
 // The program started on `display` with `arguments` and `environment`
 // added to this process's (DISPLAY set, the accessibility bus off, X11
 // chosen); its output goes to files read by output(). Killed with the
@@ -65,7 +41,6 @@ class ViewerWindow {
 public:
     ViewerWindow(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& display, const Environment& environment);
-    ~ViewerWindow();
     ViewerWindow(const ViewerWindow&) = delete;
     ViewerWindow& operator=(const ViewerWindow&) = delete;
 
@@ -103,17 +78,17 @@ public:
 
     // Waits for the program to end: its exit status, or -1 when it was
     // still running after `limit` (it is killed then).
-    int wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    int wait(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return process_.wait(limit);
+    }
     // The most memory the program had resident, once wait() has seen it end.
-    long peak_memory_kib() const { return peak_kib_; }
-    std::string output() const;
+    long peak_memory_kib() const { return process_.peak_memory_kib(); }
+    std::string output() const { return process_.output(); }
 
 private:
     void run_tool(const std::vector<std::string>& arguments) const;
 
     std::string display_;
-    std::string output_file_;
-    pid_t pid_ = -1;
+    ViewerProcess process_;
     unsigned long window_ = 0;
-    long peak_kib_ = 0;
 };
