@@ -45,4 +45,12 @@ public:
 
     // Rings the bell.
     virtual void bell() = 0;
+
+    // Puts `text` (UTF-8, session/copied_text.h) on the clipboard of the
+    // desktop the display is on. Answers "" when it did, else the sentence
+    // for the bottom line that says why it cannot.
+    virtual std::string copy_to_clipboard(const std::string& text) {
+        (void)text;
+        return "This display has no clipboard";
+    }
 };

@@ -2,6 +2,12 @@
 
 GridDisplay::GridDisplay(std::uint32_t columns, std::uint32_t rows) { resize(columns, rows); }
 
+std::string GridDisplay::copy_to_clipboard(const std::string& text) {
+    if (!refusal_.empty()) return refusal_;
+    copies_.push_back(text);
+    return "";
+}
+
 void GridDisplay::resize(std::uint32_t columns, std::uint32_t rows) {
     size_ = {columns, rows};
     grid_.assign(rows, std::string(columns, ' '));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/display.h"
@@ -18,6 +19,11 @@ public:
     void bell() override { ++bell_count_; }
     // Kept beside the grid, which holds the picture alone.
     void set_bottom_line(const BottomLine& line) override { next_bottom_ = line; }
+
+    // Keeps what was copied; with refuse_copies(), answers `reason` instead.
+    std::string copy_to_clipboard(const std::string& text) override;
+    void refuse_copies(std::string reason) { refusal_ = std::move(reason); }
+    const std::vector<std::string>& copies() const { return copies_; }
 
     // The terminal grows or shrinks (the test then hands the session a resize).
     void resize(std::uint32_t columns, std::uint32_t rows);
@@ -49,4 +55,6 @@ private:
     std::uint32_t cursor_row_ = 0;
     int bell_count_ = 0;
     int redraw_count_ = 0;
+    std::vector<std::string> copies_;
+    std::string refusal_;
 };

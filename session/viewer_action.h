@@ -23,6 +23,7 @@ enum class ViewerAction {
     SEARCH_BACKWARD,  // and backward
     NEXT_MATCH,       // the last search again, its way
     PREVIOUS_MATCH,   // the other way
+    COPY,             // the selection made with the mouse, to the clipboard
     POSITION,         // the bottom line says where the reader is, in full
     OPTION,           // the next character names an option to toggle (-i, -I)
     HELP,             // the help screen

@@ -5,6 +5,7 @@
 
 #include "host/screen_renderer.h"
 #include "outcome/exit_status.h"
+#include "session/copied_text.h"
 #include "session/help_screen.h"
 #include "session/key_bindings.h"
 #include "text/escape.h"
@@ -273,6 +274,7 @@ void ViewerSession::search(bool backward, bool again) {
     }
     const TextMatch& match = matches_[static_cast<std::size_t>(found)];
     host_.select_in_editor(match.first, match.end);
+    mouse_selected_ = false;
 }
 
 void ViewerSession::toggle_option() {
@@ -374,6 +376,36 @@ void ViewerSession::pass_mouse(const MouseInput& mouse) {
         flags = 0;
     }
     host_.send_mouse(message, mouse.column, mouse.row, flags);
+    mouse_selected_ = host_.editor_selection().has_value();
+}
+
+bool ViewerSession::copies(const ViewerEvent& event) const {
+    return mouse_selected_ && (event.is_character(control('C')) || event.is_character(U'y'));
+}
+
+void ViewerSession::copy_selection() {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    edit_query_selection(host_.editor(), &first, &end);
+    text::TextCodec codec = text::TextCodec::open("UTF-8");
+    try {
+        codec = text::TextCodec::open(host_.editor_encoding());
+    } catch (const text::UnknownEncoding&) {
+        // The control drew its text in this encoding: it is known.
+    }
+    const std::string copied = copied_text(host_.editor_text(), first, end, codec);
+    if (copied.empty()) return;
+    const std::string refused = display_.copy_to_clipboard(copied);
+    if (!refused.empty()) {
+        note_ = message(refused);
+        return;
+    }
+    // Characters, not bytes: what follows a lead byte of UTF-8.
+    const auto characters = std::count_if(copied.begin(), copied.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    });
+    note_ = message("Copied " + std::to_string(characters) +
+                    (characters == 1 ? " character" : " characters") + " to the clipboard");
 }
 
 bool ViewerSession::handle(const ViewerEvent& event) {
@@ -394,7 +426,7 @@ bool ViewerSession::handle(const ViewerEvent& event) {
     count_ = 0;
     counting_ = false;
     note_.reset();
-    const ViewerAction action = viewer_action(event);
+    const ViewerAction action = copies(event) ? ViewerAction::COPY : viewer_action(event);
     if (action == ViewerAction::CLOSE) return false;
     if (action == ViewerAction::REDRAW) {
         display_.redraw();
@@ -444,6 +476,7 @@ void ViewerSession::perform(ViewerAction action, std::optional<std::uint32_t> co
             for (std::uint32_t i = 0; i < times && !note_; ++i)
                 search(pattern_backward_ != (action == ViewerAction::PREVIOUS_MATCH), true);
             break;
+        case ViewerAction::COPY: copy_selection(); break;
         case ViewerAction::POSITION: note_ = full_position_line(); break;
         case ViewerAction::OPTION: toggle_option(); break;
         case ViewerAction::HELP: show_help(); break;

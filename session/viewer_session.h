@@ -10,6 +10,9 @@
 // and show the current match as the edit control's selection
 // (ED_SET_SELECTION), every other one as its highlights (ED_SET_HIGHLIGHTS).
 //
+// A selection made with the mouse is copied with Ctrl-C or y (as the text
+// is drawn, session/copied_text.h) to the display's clipboard.
+//
 // The terminal front end (errtxt view) hands it an ncurses display and its
 // keys turned into events; tests hand it a grid display and a script of
 // events. Nothing here names a terminal library or a toolkit.
@@ -67,6 +70,10 @@ private:
     void perform(ViewerAction action, std::optional<std::uint32_t> count);
     // Hands the mouse to the window under it (the edit control selects).
     void pass_mouse(const MouseInput& mouse);
+    // Ctrl-C and y copy while the mouse's selection is there; otherwise
+    // they close and move a line up, as in less.
+    bool copies(const ViewerEvent& event) const;
+    void copy_selection();
     int close();
 
     void follow_display_size();
@@ -107,4 +114,5 @@ private:
     std::optional<TextSearch> text_;  // the viewport's text, decoded at the first search
     std::vector<TextMatch> matches_;  // of the pattern, in order
     std::uint32_t half_page_ = 0;     // d and u: 0 for half the rows
+    bool mouse_selected_ = false;     // the edit control's selection is the mouse's
 };

@@ -874,3 +874,53 @@ TEST_F(ViewerSessionTest, MouseSelectsInTheEditControl) {
     EXPECT_EQ(selected[10], "Printer");
     EXPECT_EQ(display.bell_count(), 0);
 }
+
+// A selection the mouse made is copied with y or Ctrl-C, as the text is
+// drawn, and the bottom line says so; once a search has replaced it, y is a
+// line up and Ctrl-C closes again, as in less. A display that cannot copy
+// says why, and the keys still copy nothing else.
+TEST_F(ViewerSessionTest, MouseSelectionIsCopiedWithYOrCtrlC) {
+    const auto mouse = [](MouseInput::Action action, std::int32_t column) {
+        MouseInput input;
+        input.action = action;
+        input.column = column;
+        input.row = 2;
+        input.held = action == MouseInput::Action::MOVE;
+        return ScriptStep(ViewerEvent::pointer(input));
+    };
+    using Action = MouseInput::Action;
+    const char32_t ctrl_c = 3;
+    const std::vector<ScriptStep> drag{mouse(Action::PRESS, 1), mouse(Action::MOVE, 2),
+                                       mouse(Action::MOVE, 3), mouse(Action::RELEASE, 3)};
+    {
+        GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+        ScriptedKeys keys(
+            display,
+            joined({drag, {U'y', ctrl_c, U'/', U'o', U'u', U't', U'\n', U'y', ctrl_c, U'j'}}));
+        std::string message;
+        {
+            ViewerSession session(host_, display, keys, std::nullopt);
+            EXPECT_EQ(session.run("100", message), 0);
+        }
+        EXPECT_EQ(display.copies(), (std::vector<std::string>{"100", "100"}));
+        ASSERT_GE(keys.bottoms.size(), 6u);
+        EXPECT_EQ(keys.bottoms[5].text, "Copied 3 characters to the clipboard");
+        EXPECT_TRUE(keys.bottoms[5].message);
+        EXPECT_EQ(keys.keys_taken(), drag.size() + 9) << "Ctrl-C after the search closed";
+        EXPECT_EQ(display.bell_count(), 0);
+    }
+    {
+        GridDisplay display(DEFAULT_SURFACE_COLUMNS, DEFAULT_SURFACE_ROWS);
+        display.refuse_copies("The terminal takes no copy");
+        ScriptedKeys keys(display, joined({drag, {U'y', U'q'}}));
+        std::string message;
+        {
+            ViewerSession session(host_, display, keys, std::nullopt);
+            EXPECT_EQ(session.run("100", message), 0);
+        }
+        EXPECT_TRUE(display.copies().empty());
+        ASSERT_GE(keys.bottoms.size(), 6u);
+        EXPECT_EQ(keys.bottoms[5].text, "The terminal takes no copy");
+        EXPECT_EQ(keys.screens[5], keys.screens[4]) << "y did not move the text";
+    }
+}

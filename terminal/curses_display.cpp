@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "terminal/cell_glyphs.h"
+#include "terminal/clipboard_copy.h"
 #include "terminal/direct_cells.h"
 #include "terminal/terminfo_bytes.h"
+#include "text/escape.h"
 #include "text/utf8_encoder.h"
 
 namespace {
@@ -223,6 +227,17 @@ void CursesDisplay::write_directly(const ScreenPicture& picture, const ScreenPic
     getyx(curscr, row, column);
     direct.finish(row, column);
     write_to_terminal(direct.bytes());
+}
+
+std::string CursesDisplay::copy_to_clipboard(const std::string& text) {
+    const std::optional<std::string> bytes = clipboard_copy_bytes(text);
+    if (!bytes) {
+        const char* term = std::getenv("TERM");
+        return "The terminal (TERM=" + text::printable_text(term == nullptr ? "" : term) +
+               ") is not known to take a copy: its terminfo has no Ms";
+    }
+    write_to_terminal(*bytes);
+    return "";
 }
 
 void CursesDisplay::write_to_terminal(const std::string& bytes) {

@@ -34,6 +34,8 @@ public:
     void redraw() override;
     void bell() override;
     void set_bottom_line(const BottomLine& line) override { bottom_ = line; }
+    // Through the terminal's own sequence (terminal/clipboard_copy.h).
+    std::string copy_to_clipboard(const std::string& text) override;
 
 private:
     short colour_pair(int foreground, int background);

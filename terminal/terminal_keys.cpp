@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 // After the session's headers: the terminal library's names are meant here.
 #include <curses.h>
@@ -50,8 +51,8 @@ std::uint8_t ClickCounter::press(std::int32_t column, std::int32_t row,
     return clicks_;
 }
 
-ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row, ClickCounter& clicks,
-                                 std::uint64_t milliseconds) {
+ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row,
+                                 MouseTracking& tracking, std::uint64_t milliseconds) {
     // The terminal library reports a wheel turned with Shift as a move
     // without its direction: only the plain wheel scrolls here.
     if ((buttons & BUTTON4_PRESSED) != 0) return ViewerEvent::pressed(ViewerKey::WHEEL_UP);
@@ -59,13 +60,22 @@ ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row, Cli
     MouseInput mouse;
     mouse.column = column;
     mouse.row = row;
+    // A move first: the library may add the button it is made with.
+    if ((buttons & REPORT_MOUSE_POSITION) != 0) {
+        if (!tracking.button_down) return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
+        mouse.action = MouseInput::Action::MOVE;
+        mouse.held = true;
+        return ViewerEvent::pointer(mouse);
+    }
     if ((buttons & BUTTON1_PRESSED) != 0) {
+        tracking.button_down = true;
         mouse.action = MouseInput::Action::PRESS;
-        mouse.clicks = clicks.press(column, row, milliseconds);
+        mouse.clicks = tracking.clicks.press(column, row, milliseconds);
         mouse.shift = (buttons & BUTTON_SHIFT) != 0;
         return ViewerEvent::pointer(mouse);
     }
     if ((buttons & BUTTON1_RELEASED) != 0) {
+        tracking.button_down = false;
         mouse.action = MouseInput::Action::RELEASE;
         return ViewerEvent::pointer(mouse);
     }
@@ -93,6 +103,11 @@ ViewerEvent terminal_event(TerminalInput input) {
 }
 
 ViewerEvent TerminalEvents::next_event() {
+    if (!pending_.empty()) {
+        const ViewerEvent event = pending_.front();
+        pending_.pop_front();
+        return event;
+    }
     const TerminalInput input = read_input();
     if (input.status == OK && input.value == ESCAPE) {
         // The terminal library has waited ESCDELAY for more already:
@@ -105,12 +120,21 @@ ViewerEvent TerminalEvents::next_event() {
         if (more) return ViewerEvent::of(ViewerEvent::Kind::UNKNOWN);
     }
     if (input.status == KEY_CODE_YES && input.value == static_cast<unsigned>(KEY_MOUSE)) {
+        // Reports that came together (a press and the first moves of a
+        // drag) wait in the library's queue, the newest taken first: every
+        // one is taken, and handed on oldest first.
+        std::vector<MEVENT> reports;
         MEVENT event{};
-        if (getmouse(&event) != OK) return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
+        while (reports.size() < 64 && getmouse(&event) == OK) reports.push_back(event);
+        if (reports.empty()) return ViewerEvent::of(ViewerEvent::Kind::IGNORED);
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
-        return terminal_mouse_event(event.bstate, event.x, event.y, clicks_,
-                                    static_cast<std::uint64_t>(now.count()));
+        for (auto report = reports.rbegin(); report != reports.rend(); ++report)
+            pending_.push_back(terminal_mouse_event(report->bstate, report->x, report->y, mouse_,
+                                                    static_cast<std::uint64_t>(now.count())));
+        const ViewerEvent first = pending_.front();
+        pending_.pop_front();
+        return first;
     }
     return terminal_event(input);
 }

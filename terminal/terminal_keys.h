@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "session/viewer_event.h"
 
@@ -35,23 +36,32 @@ private:
     std::uint8_t clicks_ = 0;
 };
 
+// What the mouse reports tell over time: the presses counted, and whether
+// the primary button is down (a drag goes on).
+struct MouseTracking {
+    ClickCounter clicks;
+    bool button_down = false;
+};
+
 // The event of a mouse report (the terminal library's button state, and
 // the cell): the wheel, the primary button pressed (its clicks counted) or
-// released; anything else IGNORED.
-ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row, ClickCounter& clicks,
-                                 std::uint64_t milliseconds);
+// released, the pointer moved while it is down (a terminal in button-event
+// tracking, mode 1002, reports those); anything else IGNORED.
+ViewerEvent terminal_mouse_event(unsigned long buttons, int column, int row,
+                                 MouseTracking& tracking, std::uint64_t milliseconds);
 
 // Reads the terminal's events through the terminal library (started on the
 // key terminal, keypad on). A read that a signal interrupted is tried
 // again; the library turns the resize signal into KEY_RESIZE itself. An Esc
 // that comes with more bytes at once (an Alt-key, a sequence the terminal
 // library does not know) is one UNKNOWN event, not a lone Esc; a mouse
-// report is a notch of the wheel, a press or a release of the primary
-// button, or IGNORED.
+// report is a notch of the wheel, a press, a move or a release of the
+// primary button, or IGNORED.
 class TerminalEvents : public EventSource {
 public:
     ViewerEvent next_event() override;
 
 private:
-    ClickCounter clicks_;
+    MouseTracking mouse_;
+    std::deque<ViewerEvent> pending_;  // of mouse reports taken together, not yet handed on
 };

@@ -49,10 +49,10 @@ TEST(TerminalKeys, InputBecomesEvents) {
 }
 
 // Mouse reports: the wheel, the primary button's press with its clicks
-// counted on one cell within the double-click time, its release; Shift
-// with a press; anything else nothing.
+// counted on one cell within the double-click time, the pointer's moves
+// while it is down, its release; Shift with a press; anything else nothing.
 TEST(TerminalKeys, MouseReportsBecomeEvents) {
-    ClickCounter clicks;
+    MouseTracking tracking;
     const auto press = [](std::int32_t column, std::int32_t row, std::uint8_t count,
                           bool shift = false) {
         MouseInput mouse;
@@ -63,10 +63,22 @@ TEST(TerminalKeys, MouseReportsBecomeEvents) {
         mouse.shift = shift;
         return ViewerEvent::pointer(mouse);
     };
-    MouseInput release;
-    release.action = MouseInput::Action::RELEASE;
-    release.column = 9;
-    release.row = 4;
+    const auto release_at = [](std::int32_t column, std::int32_t row) {
+        MouseInput mouse;
+        mouse.action = MouseInput::Action::RELEASE;
+        mouse.column = column;
+        mouse.row = row;
+        return ViewerEvent::pointer(mouse);
+    };
+    const auto drag_to = [](std::int32_t column, std::int32_t row) {
+        MouseInput mouse;
+        mouse.action = MouseInput::Action::MOVE;
+        mouse.column = column;
+        mouse.row = row;
+        mouse.held = true;
+        return ViewerEvent::pointer(mouse);
+    };
+    const ViewerEvent nothing = ViewerEvent::of(ViewerEvent::Kind::IGNORED);
     const struct {
         const char* name;
         unsigned long buttons;
@@ -77,20 +89,24 @@ TEST(TerminalKeys, MouseReportsBecomeEvents) {
     } reports[] = {
         {"the wheel up", BUTTON4_PRESSED, 3, 3, 0, ViewerEvent::pressed(ViewerKey::WHEEL_UP)},
         {"and down", BUTTON5_PRESSED, 3, 3, 0, ViewerEvent::pressed(ViewerKey::WHEEL_DOWN)},
+        {"a move with no button down", REPORT_MOUSE_POSITION, 2, 2, 900, nothing},
         {"a press", BUTTON1_PRESSED, 5, 4, 1000, press(5, 4, 1)},
-        {"its release elsewhere", BUTTON1_RELEASED, 9, 4, 1050, ViewerEvent::pointer(release)},
+        {"a drag", REPORT_MOUSE_POSITION, 7, 4, 1020, drag_to(7, 4)},
+        {"a drag the library gives the button", REPORT_MOUSE_POSITION | BUTTON1_PRESSED, 8, 5, 1030,
+         drag_to(8, 5)},
+        {"its release elsewhere", BUTTON1_RELEASED, 9, 4, 1050, release_at(9, 4)},
+        {"a move after the release", REPORT_MOUSE_POSITION, 9, 5, 1060, nothing},
         {"a second press there at once", BUTTON1_PRESSED, 5, 4, 1200, press(5, 4, 2)},
         {"a third", BUTTON1_PRESSED, 5, 4, 1500, press(5, 4, 3)},
         {"a fourth starts again", BUTTON1_PRESSED, 5, 4, 1600, press(5, 4, 1)},
         {"on another cell: a first", BUTTON1_PRESSED, 6, 4, 1700, press(6, 4, 1)},
         {"too late for a double click", BUTTON1_PRESSED, 6, 4, 2200, press(6, 4, 1)},
         {"with Shift", BUTTON1_PRESSED | BUTTON_SHIFT, 1, 1, 9000, press(1, 1, 1, true)},
-        {"the middle button", BUTTON2_PRESSED, 1, 1, 9500,
-         ViewerEvent::of(ViewerEvent::Kind::IGNORED)},
+        {"the middle button", BUTTON2_PRESSED, 1, 1, 9500, nothing},
     };
     for (const auto& report : reports) {
         SCOPED_TRACE(report.name);
-        EXPECT_TRUE(terminal_mouse_event(report.buttons, report.column, report.row, clicks,
+        EXPECT_TRUE(terminal_mouse_event(report.buttons, report.column, report.row, tracking,
                                          report.at_ms) == report.event);
     }
 }

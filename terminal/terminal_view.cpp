@@ -40,9 +40,21 @@ std::FILE* screen_output = nullptr;
 // Runs at every exit, also when the module ends the process from inside a
 // message: the terminal is given back before standard output is flushed,
 // so what the module wrote there can be read afterwards.
+// Button-event tracking (mode 1002): the terminal reports the pointer's
+// moves while a button is down, which the terminal library does not ask
+// for itself (it asks for presses and releases, mode 1000).
+const char BUTTON_EVENT_TRACKING_ON[] = "\033[?1002h";
+const char BUTTON_EVENT_TRACKING_OFF[] = "\033[?1002l";
+bool button_events_tracked = false;
+
 void restore_terminal() {
     if (terminal_started) {
         terminal_started = false;
+        if (button_events_tracked && screen_output != nullptr) {
+            std::fputs(BUTTON_EVENT_TRACKING_OFF, screen_output);
+            std::fflush(screen_output);
+        }
+        button_events_tracked = false;
         endwin();
     }
     if (key_terminal != nullptr && key_terminal != stdin) {
@@ -136,12 +148,28 @@ void end_on_termination_signals() {
 }
 
 // Turns the terminal's mouse reports off, as the terminal library does when
-// it ends; for the signal handler, which cannot call the library.
+// it ends, the moves' among them; for the signal handler, which cannot call
+// the library.
 void undo_mouse() {
-    static const char mouse_off[] = "\033[?1000l";
+    static const char mouse_off[] = "\033[?1002l\033[?1000l";
     if (undo_screen_length + sizeof mouse_off - 1 >= sizeof undo_screen) return;
     std::memcpy(undo_screen + undo_screen_length, mouse_off, sizeof mouse_off - 1);
     undo_screen_length += sizeof mouse_off - 1;
+}
+
+// A terminal that reports the mouse as xterm does (its kmous begins with
+// CSI) reports the pointer's moves with a button down in mode 1002. Set
+// after the library's own mode, which it sends at its first update: the
+// later mode is the one in force.
+void track_button_events() {
+    const char* mouse = tigetstr("kmous");
+    if (mouse == nullptr || mouse == reinterpret_cast<char*>(-1) ||
+        std::strncmp(mouse, "\033[", 2) != 0)
+        return;
+    refresh();
+    std::fputs(BUTTON_EVENT_TRACKING_ON, screen_output);
+    std::fflush(screen_output);
+    button_events_tracked = true;
 }
 
 bool colour_wanted() {
@@ -188,11 +216,15 @@ TerminalStart start_terminal() {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
-    // The wheel, and the primary button for selecting text; every press
-    // comes at once, not after a click interval (the viewer counts clicks).
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    // The wheel, and the primary button for selecting text, dragged too;
+    // every press comes at once, not after a click interval (the viewer
+    // counts clicks).
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
+                  REPORT_MOUSE_POSITION,
+              nullptr);
     mouseinterval(0);
     undo_mouse();
+    track_button_events();
     return TerminalStart::STARTED;
 }
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 
 #include "platform/window_host.h"
+#include "session/copied_text.h"
 #include "text/text_codec.h"
-#include "text/utf8_encoder.h"
 #include "window/window_keys.h"
 #include "window/window_size_memory.h"
 
@@ -468,27 +467,19 @@ std::string DesktopWindow::selected_text() const {
     std::uint32_t first = 0;
     std::uint32_t end = 0;
     if (edit_query_selection(host_.editor(), &first, &end) == 0 || first >= end) return "";
-    const std::string text = host_.editor_text();
-    end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
-    if (first >= end) return "";
     // The characters the reader sees, in UTF-8, with plain line ends.
-    const std::string_view selected(text.data() + first, end - first);
-    std::string shown;
-    const std::vector<text::DecodedChar> characters = text_codec().decode_characters(selected);
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (characters[i].code_point == U'\r' && i + 1 < characters.size() &&
-            characters[i + 1].code_point == U'\n')
-            continue;
-        text::append_utf8(characters[i].code_point, shown);
-    }
-    return shown;
+    return copied_text(host_.editor_text(), first, end, text_codec());
+}
+
+std::string DesktopWindow::copy_to_clipboard(const std::string& text) {
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(area_), text.c_str());
+    gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(area_), text.c_str());
+    return "";
 }
 
 void DesktopWindow::copy_selection() {
     const std::string copied = selected_text();
-    if (copied.empty()) return;
-    gdk_clipboard_set_text(gtk_widget_get_clipboard(area_), copied.c_str());
-    gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(area_), copied.c_str());
+    if (!copied.empty()) copy_to_clipboard(copied);
 }
 
 text::TextCodec DesktopWindow::text_codec() const {

@@ -45,6 +45,8 @@ public:
     void redraw() override;
     void set_bottom_line(const BottomLine& line) override { bottom_ = line; }
     void bell() override;
+    // The clipboard, and on X11 the primary selection too.
+    std::string copy_to_clipboard(const std::string& text) override;
 
     // The next event for the session; END once the window is being closed.
     ViewerEvent next_event() override;
