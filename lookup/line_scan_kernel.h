@@ -20,9 +20,10 @@
 // that start a line, and for the key byte at its offset) and an AND, and
 // asks only whether anything showed: a candidate, or a window without an LF.
 // What shows is judged in plain code, stretch by stretch, in order. A
-// window without an LF lies in a line that may be long: its start is found
-// by looking back (the window before held an LF), its LF by going on with
-// the vectors, each once, and the scan then goes on behind that LF.
+// window without an LF lies in a line that may be long: that line is
+// measured once, its LF found ahead and, when need be, its start behind
+// (the window before held an LF), and the scan goes on from the line's LF:
+// no window of the same line is measured again.
 #pragma once
 
 #include <bit>
@@ -46,16 +47,16 @@ inline bool stops_at_piece(const char* at, const LineScanRequest& request) {
     return true;
 }
 
-// The position after the last LF before `at`. Its loads reach up to
-// V::WIDTH - 1 bytes before that LF.
+// The LFs of the 64 bytes at `at`: bit i set for an LF at at + i.
 template <class V>
-inline const char* after_last_feed(const char* at) {
+inline std::uint64_t feed_bits(const char* at) {
     const typename V::Vector feed = V::splat('\n');
-    for (;;) {
-        at -= V::WIDTH;
-        const std::uint32_t marks = V::marks(V::equal(V::load(at), feed));
-        if (marks != 0) return at + (32 - std::countl_zero(marks));
-    }
+    std::uint64_t bits = 0;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < 64 / V::WIDTH; ++k)
+        bits |= std::uint64_t{V::marks(V::equal(V::load(at + k * V::WIDTH), feed))}
+                << (k * V::WIDTH);
+    return bits;
 }
 
 // The first LF in [at, end), or nullptr: eight vectors a turn while they
@@ -116,48 +117,59 @@ template <class V>
 }
 
 // The window [at - 1, at + STRETCH - 1) holds no LF, the window before it
-// does: whether the line through it, which starts at `line`, has fewer than
-// `capacity` raw bytes before its LF, and so is one piece. Most such lines
-// are: measured only as far as that takes, they cost a look ahead and often
-// a look back of a vector or two, in the scan's loop. (A line of exactly
-// `capacity` bytes before a CR LF counts as long: pass_long_line then finds
-// no piece inside it. Every path decides alike: the bytes decide.)
-template <class V>
-inline bool is_short_line(const char* at, const LineScanRequest& request, const char*& line) {
-    constexpr std::ptrdiff_t W = static_cast<std::ptrdiff_t>(V::WIDTH);
-    const typename V::Vector feed = V::splat('\n');
+// does (the scan goes on behind the LF of every line it measures): whether
+// the line through it, which starts in [at - STRETCH, at), has fewer than
+// `capacity` raw bytes before its LF, and so is one piece. True with `feed`
+// its LF; false with `line` its start and `feed` a position at or before
+// its LF, from where to look for it (the line may run past the block's end).
+// A line is measured once, 64 bytes a step: ahead to its LF and, unless
+// that comes soon enough for any start, back to its start, which most often
+// lies in the first step. ROOM: the block holds the first step ahead. (A
+// line of exactly `capacity` bytes before a CR LF counts as long:
+// pass_long_line then finds no piece inside it. Every path decides alike:
+// the bytes decide.)
+template <class V, bool ROOM>
+[[gnu::always_inline]] inline bool is_short_line(const char* at, const LineScanRequest& request,
+                                                 const char*& line, const char*& feed) {
+    const char* const end = request.end;
     const char* ahead = at + STRETCH - 1;
-    const char* const last_load = request.end - W;
-    const char* lf = nullptr;
-    if (ahead <= last_load) {
-        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
-        if (marks != 0) {
-            lf = ahead + std::countr_zero(marks);
-            // The window before holds an LF, so the line starts at
-            // at - STRETCH or later: an LF this soon ends a short line,
-            // wherever it starts.
-            if (lf < at - STRETCH + request.capacity) return true;
-        }
-        ahead += W;
+    std::uint64_t bits = 0;
+    const bool room = ROOM || end - ahead >= 64;
+    if (room) {
+        bits = feed_bits<V>(ahead);
+        feed = ahead + std::countr_zero(bits);
+        // An LF this soon ends a short line, wherever it starts.
+        if (bits != 0 && feed < at - STRETCH + request.capacity) return true;
     }
-    line = after_last_feed<V>(at - 1);
+    // The LF before the line lies in [at - STRETCH - 1, at - 1), which the
+    // scan has read already (`at` lies at least STRETCH past `from`).
+    const std::uint64_t near = feed_bits<V>(at - 64);
+    line = near != 0 ? at - std::countl_zero(near)
+                     : at - 64 - std::countl_zero(feed_bits<V>(at - 128));
     const char* const reach = line + request.capacity;
-    if (lf != nullptr) return lf < reach;
-    // The loads may pass `reach`, never the block's end; the last bytes
-    // before it are looked at one by one.
-    for (; ahead < reach && ahead <= last_load; ahead += W) {
-        const std::uint32_t marks = V::marks(V::equal(V::load(ahead), feed));
-        if (marks != 0) {
-            lf = ahead + std::countr_zero(marks);
-            break;
+    if (bits != 0) return feed < reach;
+    if (room) {
+        // `reach` lies beyond the first step: it is at least
+        // at - STRETCH + LINE_SCAN_MIN_CAPACITY.
+        for (ahead += 64; ahead < reach && end - ahead >= 64; ahead += 64) {
+            bits = feed_bits<V>(ahead);
+            if (bits != 0) {
+                feed = ahead + std::countr_zero(bits);
+                return feed < reach;
+            }
         }
     }
-    if (lf == nullptr && ahead < reach && ahead < request.end) {
-        const char* last = reach < request.end ? reach : request.end;
-        lf = static_cast<const char*>(
-            std::memchr(ahead, '\n', static_cast<std::size_t>(last - ahead)));
+    feed = ahead;
+    if (ahead >= reach) return false;
+    // Fewer than 64 bytes before the block's end: looked at one by one.
+    const char* const last = reach < end ? reach : end;
+    const void* found = std::memchr(ahead, '\n', static_cast<std::size_t>(last - ahead));
+    if (found == nullptr) {
+        feed = last;
+        return false;
     }
-    return lf != nullptr && lf < reach;
+    feed = static_cast<const char*>(found);
+    return true;
 }
 
 // The candidates of the stretch at `at`, from `folded`: the marks of its
@@ -209,6 +221,22 @@ inline void fold_stretch(const char* at, typename V::Vector feed, typename V::Ve
     }
 }
 
+// The window at `at` holds no LF: its line, measured once. Answers true
+// with `found` set where the scan stops; else false with `next` the line
+// start behind the line's LF, where the scan goes on: no line starts
+// between `at` and it.
+template <class V, bool ROOM>
+[[gnu::always_inline]] inline bool pass_line(const char* at, const LineScanRequest& request,
+                                             LineScanResult& found, const char*& next) {
+    const char* line = nullptr;
+    const char* feed = nullptr;
+    if (is_short_line<V, ROOM>(at, request, line, feed)) {
+        next = feed + 1;
+        return false;
+    }
+    return pass_long_line<V>(line, feed, request, found, next);
+}
+
 template <class V>
 LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     static_assert(LINE_SCAN_STRETCH % V::WIDTH == 0 && V::WIDTH <= 32);
@@ -217,12 +245,12 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     const std::size_t key_offset = request.key_offset;
     LineScanResult found{LineScanEvent::LIMIT, from};
     const char* at = from;
-    const char* line = nullptr;
     const char* next = nullptr;
-    // Two stretches a turn, so that one test of the candidates covers both.
-    // (A block shorter than two stretches has no last turn to start at.)
-    const char* const last_turn =
-        request.stop - from >= 2 * STRETCH ? request.stop - 2 * STRETCH : nullptr;
+    // Two stretches a turn, so that one test of the candidates covers both,
+    // while a turn and the measure of a line in it fit before the stop.
+    // (A block that short has no last turn to start at.)
+    constexpr std::ptrdiff_t TURN = 2 * STRETCH + 64;
+    const char* const last_turn = request.stop - from >= TURN ? request.stop - TURN : nullptr;
     while (last_turn != nullptr && at <= last_turn) {
         typename V::Vector first_feeds, first_candidates, second_feeds, second_candidates;
         fold_stretch<V>(at, feed, key, key_offset, first_feeds, first_candidates);
@@ -239,9 +267,18 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         // candidate either), the candidates, the second stretch's line.
         // (Asked again through the marks: reusing the tests above would make
         // the compiler keep their results in the loop, as flags.)
-        if (V::marks(first_feeds) == 0 && !is_short_line<V>(at, request, line)) {
-            if (pass_long_line<V>(line, at + STRETCH - 1, request, found, next)) return found;
-            at = next;
+        if (V::marks(first_feeds) == 0) {
+            if (pass_line<V, true>(at, request, found, next)) return found;
+            // The line's LF is the first in the second stretch's window,
+            // when that holds one: the stretch's candidates lie behind it.
+            // Else the scan goes on behind the line.
+            if (V::marks(second_feeds) == 0) {
+                at = next;
+                continue;
+            }
+            if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
+                return found;
+            at += 2 * STRETCH;
             continue;
         }
         if (V::marks(candidates) != 0) {
@@ -249,8 +286,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
                 return found;
         }
-        if (V::marks(second_feeds) == 0 && !is_short_line<V>(at + STRETCH, request, line)) {
-            if (pass_long_line<V>(line, at + 2 * STRETCH - 1, request, found, next)) return found;
+        if (V::marks(second_feeds) == 0) {
+            if (pass_line<V, true>(at + STRETCH, request, found, next)) return found;
             at = next;
             continue;
         }
@@ -260,8 +297,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         typename V::Vector feeds, candidates;
         fold_stretch<V>(at, feed, key, key_offset, feeds, candidates);
         if (judge_candidates<V>(at, V::marks(candidates), request, found)) return found;
-        if (V::marks(feeds) == 0 && !is_short_line<V>(at, request, line)) {
-            if (pass_long_line<V>(line, at + STRETCH - 1, request, found, next)) return found;
+        if (V::marks(feeds) == 0) {
+            if (pass_line<V, false>(at, request, found, next)) return found;
             at = next;
             continue;
         }
