@@ -11,6 +11,10 @@ const char* const WORDS[] = {"device",  "medium",    "the",     "file",    "not"
                              "while",   "data",      "was",     "written", "to",      "port"};
 constexpr std::size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
 
+// The words of WORDS that begin with a d.
+const char* const D_WORDS[] = {"device", "drive", "data"};
+constexpr std::size_t D_WORD_COUNT = sizeof D_WORDS / sizeof D_WORDS[0];
+
 // Words of UTF-8 text, two to four bytes a character.
 const char* const NON_ASCII_WORDS[] = {"Gerät",    "Datenträger", "überprüfen", "échec",  "fichier",
                                        "ファイル", "エラー",      "設定",       "Ошибка", "диск"};
@@ -63,6 +67,8 @@ bool error_file_shape_named(const std::string& name, ErrorFileShape& shape) {
         shape.body_width_min = 20;
         shape.body_width_max = 200;
         shape.non_ascii_one_in = 4;
+    } else if (name == "alike") {
+        shape.body_begins_with_d = true;
     } else if (name == "dense") {
         shape.body_lines_min = 1;
         shape.body_lines_max = 1;
@@ -102,6 +108,8 @@ bool write_error_file(const std::string& path, const ErrorFileShape& shape,
             }
             line = shape.body_indent;
             if (shape.body_starts_with_key) line += key + " ";
+            if (shape.body_begins_with_d)
+                line += D_WORDS[random.below(D_WORD_COUNT)] + std::string(" ");
             const std::size_t width =
                 shape.long_line_one_in != 0 && random.below(shape.long_line_one_in) == 0
                     ? LONGEST_BODY_LINE

@@ -20,6 +20,7 @@ struct ErrorFileShape {
     std::string line_end = "\r\n";       // what ends every line
     std::size_t non_ascii_one_in = 0;    // when not 0: one body word in this many is not ASCII
     std::size_t long_line_one_in = 0;    // when not 0: one body line in this many is the longest
+    bool body_begins_with_d = false;     // every body line's first word is device, drive or data
 };
 
 // The longest body line a shape makes (long_line_one_in), CR LF not counted.
@@ -29,7 +30,9 @@ inline constexpr std::size_t LONGEST_BODY_LINE = 100000;
 // "lf" (the defaults with LF line ends), "long" (body lines of 150 to 2,000
 // bytes, one in a hundred 100,000), "mixed" (body lines of 20 to 200 bytes,
 // words of UTF-8 text among them), "dense" (an entry's key line and one
-// short body line). Answers false for another name.
+// short body line), "alike" (the defaults, every body line beginning with
+// "   d": its first word is device, drive or data). Answers false for
+// another name.
 bool error_file_shape_named(const std::string& name, ErrorFileShape& shape);
 
 struct GeneratedErrorFile {

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: generate_error_file SIZE FILE [short|lf|long|mixed|dense]\n");
+        std::fprintf(stderr,
+                     "usage: generate_error_file SIZE FILE [short|lf|long|mixed|dense|alike]\n");
         return 2;
     }
     char* end = nullptr;

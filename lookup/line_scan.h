@@ -19,8 +19,9 @@
 // the shortest capacity the stream scans with (see LINE_SCAN_MIN_CAPACITY).
 inline constexpr std::size_t LINE_SCAN_STRETCH = 96;
 
-// Offsets of the key byte that the scan compares: 0 to this.
-inline constexpr std::size_t LINE_SCAN_MAX_KEY_OFFSET = 3;
+// Offsets of the key byte that the scan compares: 0 to this, any byte of a
+// key of up to 16 bytes.
+inline constexpr std::size_t LINE_SCAN_MAX_KEY_OFFSET = 15;
 
 // Readable bytes the scan may load before the LF that precedes `from`.
 inline constexpr std::size_t LINE_SCAN_LEAD = 64;

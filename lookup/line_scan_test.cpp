@@ -4,6 +4,7 @@
 // and at piece starts, and filter bytes frequent at line starts.
 #include "lookup/line_scan.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -122,12 +123,16 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
     auto below = [&random](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
-    const std::string keys[] = {"E0000417", "ab", "x", "1234", "E9999999"};
+    // Keys of 1 to 16 bytes: the compared byte may be any of them.
+    const std::string keys[] = {"E0000417",        "ab", "x", "1234", "E9999999", "   dx",
+                                "ERR_0000417_ABCD"};
+    constexpr std::size_t KEY_COUNT = sizeof keys / sizeof keys[0];
     int findings[2] = {};
     for (const Shape& shape : SHAPES) {
         for (int round = 0; round < 40; ++round) {
-            const std::string& key = keys[below(5)];
-            const std::size_t key_offset = below(key.size() < 4 ? key.size() : 4);
+            const std::string& key = keys[below(KEY_COUNT)];
+            const std::size_t key_offset =
+                below(std::min(key.size(), LINE_SCAN_MAX_KEY_OFFSET + 1));
             // A lead that ends with an LF, as the stream's block has one.
             std::string bytes(LINE_SCAN_LEAD - 1, '-');
             bytes += '\n';
@@ -210,7 +215,7 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFindsInNoisyBytes) {
                 bytes += key[below(key.size())];
         }
         const char* data = bytes.data();
-        const std::size_t key_offset = below(key.size() < 4 ? key.size() : 4);
+        const std::size_t key_offset = below(std::min(key.size(), LINE_SCAN_MAX_KEY_OFFSET + 1));
         const std::size_t capacity = below(2) == 0 ? 218 : 216;
         const char* end = data + bytes.size() - below(4);
         const LineScanRequest request{end - key_offset, end,        key.data(),

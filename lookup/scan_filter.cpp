@@ -4,7 +4,7 @@
 #include <cstring>
 
 std::size_t ScanFilter::offset_for(const char* prefix, std::size_t length) {
-    const std::size_t first_guess = std::min(length - 1, LINE_SCAN_MAX_KEY_OFFSET);
+    const std::size_t first_guess = std::min(length - 1, FIRST_GUESS);
     if (length_ != 0 && length == length_ && std::memcmp(prefix, prefix_, length) == 0)
         return offset_;
     // A prefix too long to remember keeps the first guess, call after call.
@@ -29,12 +29,12 @@ void ScanFilter::record(std::size_t bytes, std::size_t misses) {
     rate_[offset_] = rate;
     if (rate <= TOLERATED_MISSES) return;
     // Another offset when one lets fewer through: one not tried yet (its
-    // rate 0) first, from the first guess down, else the one that did best
-    // when it was last tried. Keys numbered in order share a digit for a
-    // stretch of the file and then no more, so a choice is judged again
-    // and again.
+    // rate 0) first, from the prefix's last byte down, else the one that
+    // did best when it was last tried. Keys numbered in order share a digit
+    // for a stretch of the file and then no more, so a choice is judged
+    // again and again.
     std::size_t best = offset_;
-    for (std::size_t offset = std::min(length_ - 1, LINE_SCAN_MAX_KEY_OFFSET) + 1; offset-- > 0;)
+    for (std::size_t offset = std::min(length_, OFFSETS); offset-- > 0;)
         if (offset != offset_ && rate_[offset] < rate_[best]) best = offset;
     offset_ = best;
 }

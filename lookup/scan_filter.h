@@ -2,10 +2,10 @@
 // (lookup/line_scan.h), chosen by what the file shows. Each line start whose
 // compared byte matches is compared with the whole prefix; when too many of
 // them turn out not to begin with it (keys numbered in order share their
-// first digits, an indented body shares its blanks), another of the
-// prefix's first bytes is tried, and the one that lets the fewest through
-// is used, judged again every 64 KiB. Every choice finds the same pieces;
-// only the cost differs.
+// first digits, an indented body shares its blanks and often the first
+// letter behind them), another of the prefix's bytes is tried, and the one
+// that lets the fewest through is used, judged again every 64 KiB. Every
+// choice finds the same pieces; only the cost differs.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,10 @@ public:
     // The offset to compare for the `length` bytes of `prefix` (at least
     // one): the choice so far when the prefix is the last one asked about,
     // else the first guess, which starts the choice over. The first guess
-    // is the last of the first few bytes, which tells keys numbered in
-    // order apart sooner than the first.
+    // is the last of the first four bytes, which tells keys numbered in
+    // order apart sooner than the first; the bytes after it are tried
+    // next, the last first (the digit of such keys that changes most
+    // often), then those before it.
     std::size_t offset_for(const char* prefix, std::size_t length);
 
     // What a scan with the offset last answered passed over: `bytes`
@@ -31,12 +33,13 @@ public:
 
 private:
     static constexpr std::size_t OFFSETS = LINE_SCAN_MAX_KEY_OFFSET + 1;
-    static constexpr std::size_t LONGEST_PREFIX = 16;
+    static constexpr std::size_t FIRST_GUESS = 3;
+    static constexpr std::size_t LONGEST_PREFIX = OFFSETS;
     // Bytes a choice is judged on, and the misses it may let through in
-    // them and be kept: about one in a KiB, a few hundredths of an
-    // instruction per byte.
+    // them and be kept: one in 8 KiB. A miss costs the scan some 60
+    // instructions, so that is under a hundredth of an instruction per byte.
     static constexpr std::size_t JUDGED_BYTES = 64 * 1024;
-    static constexpr std::size_t TOLERATED_MISSES = JUDGED_BYTES / 1024;
+    static constexpr std::size_t TOLERATED_MISSES = JUDGED_BYTES / 8192;
 
     char prefix_[LONGEST_PREFIX] = {};
     std::size_t length_ = 0;  // 0: no prefix yet (or one too long to remember)

@@ -30,10 +30,15 @@ struct FilterCase {
 
 TEST(ScanFilterTest, KeepsTheOffsetThatLetsFewestThrough) {
     const FilterCase cases[] = {
-        {"the first guess is good", "E0000417", {500, 500, 500, 3}, 3},
-        {"a digit further in", "E9999999", {500, 2, 400, 400}, 1},
-        {"every offset is bad: the least bad", "E0000417", {300, 900, 200, 700}, 2},
+        {"the first guess is good", "E0000417", {500, 500, 500, 3, 500, 500, 500, 500}, 3},
+        {"a digit further in", "E9999999", {500, 2, 400, 400, 400, 400, 400, 400}, 1},
+        {"the last digit", "E0000417", {500, 500, 500, 500, 500, 500, 500, 9}, 7},
+        {"every offset is bad: the least bad",
+         "E0000417",
+         {300, 900, 200, 700, 800, 800, 800, 800},
+         2},
         {"a short prefix tries its own bytes", "E9 ", {500, 0, 900}, 1},
+        {"the first four bytes begin most lines", "   dx", {900, 900, 900, 900, 0}, 4},
         {"one byte has nothing to try", "x", {900}, 0},
     };
     for (const FilterCase& c : cases) {
@@ -56,11 +61,11 @@ TEST(ScanFilterTest, LeavesAChoiceThatGoesBad) {
     ScanFilter filter;
     std::size_t offset = filter.offset_for("E0300000", 8);
     for (int round = 0; round < 20; ++round) {
-        const std::size_t misses = offset == 1 ? 0 : offset == 2 ? (round < 5 ? 0 : 1000) : 500;
+        const std::size_t misses = offset == 1 ? 0 : offset == 2 ? (round < 8 ? 0 : 1000) : 500;
         filter.record(64 * KIB, misses);
         offset = filter.offset_for("E0300000", 8);
-        if (round == 3) {
-            EXPECT_EQ(offset, 2u);
+        if (round == 6) {
+            EXPECT_EQ(offset, 2u);  // after 3, then 7 down to 4
         }
     }
     EXPECT_EQ(offset, 1u);
@@ -70,13 +75,13 @@ TEST(ScanFilterTest, AnotherPrefixStartsOver) {
     ScanFilter filter;
     EXPECT_EQ(filter.offset_for("E9999999", 8), 3u);
     filter.record(64 * KIB, 1000);
-    EXPECT_EQ(filter.offset_for("E9999999", 8), 2u);
+    EXPECT_EQ(filter.offset_for("E9999999", 8), 7u);
     EXPECT_EQ(filter.offset_for("E9999998", 8), 3u);
     // Judged on 64 KiB, however the scans come.
     for (int i = 0; i < 15; ++i) filter.record(4 * KIB, 100);
     EXPECT_EQ(filter.offset_for("E9999998", 8), 3u);
     filter.record(4 * KIB, 100);
-    EXPECT_EQ(filter.offset_for("E9999998", 8), 2u);
+    EXPECT_EQ(filter.offset_for("E9999998", 8), 7u);
     filter.reset();
     EXPECT_EQ(filter.offset_for("E9999998", 8), 3u);
 }
