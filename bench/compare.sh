@@ -9,9 +9,12 @@
 # average), lf (the same with LF line ends), long (body lines of 150 to
 # 2,000 bytes, one in a hundred of 100,000), mixed (body lines of 20 to 200
 # bytes with UTF-8 words among them), dense (a key line and one short body
-# line an entry). Keys: the last entry's; E9999999, shaped like every key
-# and in no entry; and "E9 ", in no entry, whose byte that the scan compares
-# first (the blank) stands behind the indent of every body line.
+# line an entry), alike (the short lines, every body line beginning with
+# "   d"). Keys: the last entry's; E9999999, shaped like every key and in no
+# entry; "E9 ", in no entry, whose byte that the scan compares first (the
+# blank) stands behind the indent of every body line; and "   dx", in no
+# entry, whose first four bytes begin one body line in ten (every one in
+# alike).
 #
 # Prints, per shape, the medians, each command's ratio to `errtxt lookup`
 # for the last entry and its peak memory; then the ratios the lookup is
@@ -20,7 +23,7 @@
 # the lookup for every shape and key (callgrind; the difference between two
 # sizes over their byte difference, so that start-up cancels out).
 #
-# Environment: COMPARE_SHAPES (default "short lf long mixed dense"),
+# Environment: COMPARE_SHAPES (default "short lf long mixed dense alike"),
 # COMPARE_SIZE (default 1G), COMPARE_QUICK=1 (size 64M, fewer runs),
 # COMPARE_CORE (default 1), COMPARE_DIR (where the files go; default a
 # directory under TMPDIR or /tmp, removed at the end),
@@ -50,7 +53,7 @@ for tool in hyperfine rg valgrind taskset; do
 done
 [ -x /usr/bin/time ] || { echo "$0: /usr/bin/time not found" >&2; exit 2; }
 
-shapes=${COMPARE_SHAPES:-"short lf long mixed dense"}
+shapes=${COMPARE_SHAPES:-"short lf long mixed dense alike"}
 if [ "${COMPARE_QUICK:-0}" = 1 ]; then
     size=${COMPARE_SIZE:-64M}
     runs="--warmup 2 --min-runs 5"
@@ -62,6 +65,7 @@ core=${COMPARE_CORE:-1}
 pin="taskset -c $core"
 absent=E9999999
 frequent="E9 "
+alike="   dx"
 
 made_dir=""
 if [ -n "${COMPARE_DIR:-}" ]; then
@@ -108,13 +112,14 @@ set_commands() {
     add "lookup, last" "$errtxt lookup --raw ERROR.TXT $key"                  # 1
     add "lookup, absent" "$errtxt lookup --raw ERROR.TXT $absent"             # 2
     add "lookup, frequent" "$errtxt lookup --raw ERROR.TXT '$frequent'"       # 3
-    add "show, last" "$errtxt show --raw $key"                                # 4
-    add "read_floor 64K" "$read_floor ERROR.TXT 64"                           # 5
-    add "read_floor 256K" "$read_floor ERROR.TXT 256"                         # 6
-    add "read_floor 1M" "$read_floor ERROR.TXT 1024"                          # 7
-    add "grep -m1" "grep -a -m1 -A200 ^$key ERROR.TXT"                        # 8
-    add "rg -m1 --no-mmap" "rg --no-mmap -a -m1 -A200 ^$key ERROR.TXT"        # 9
-    add "rg -m1" "rg -a -m1 -A200 ^$key ERROR.TXT"                            # 10
+    add "lookup, alike" "$errtxt lookup --raw ERROR.TXT '$alike'"             # 4
+    add "show, last" "$errtxt show --raw $key"                                # 5
+    add "read_floor 64K" "$read_floor ERROR.TXT 64"                           # 6
+    add "read_floor 256K" "$read_floor ERROR.TXT 256"                         # 7
+    add "read_floor 1M" "$read_floor ERROR.TXT 1024"                          # 8
+    add "grep -m1" "grep -a -m1 -A200 ^$key ERROR.TXT"                        # 9
+    add "rg -m1 --no-mmap" "rg --no-mmap -a -m1 -A200 ^$key ERROR.TXT"        # 10
+    add "rg -m1" "rg -a -m1 -A200 ^$key ERROR.TXT"                            # 11
 }
 
 summary=$dir/summary
@@ -156,9 +161,9 @@ for shape in $shapes; do
     echo
     # shape, lookup / best read_floor, grep / lookup, rg --no-mmap / lookup,
     # rg / lookup, show / lookup (all for the last entry)
-    awk -v s="$shape" -v l="$lookup" -v sh="$(median_of "$json" 4)" \
-        -v f1="$(median_of "$json" 5)" -v f2="$(median_of "$json" 6)" -v f3="$(median_of "$json" 7)" \
-        -v g="$(median_of "$json" 8)" -v r1="$(median_of "$json" 9)" -v r2="$(median_of "$json" 10)" \
+    awk -v s="$shape" -v l="$lookup" -v sh="$(median_of "$json" 5)" \
+        -v f1="$(median_of "$json" 6)" -v f2="$(median_of "$json" 7)" -v f3="$(median_of "$json" 8)" \
+        -v g="$(median_of "$json" 9)" -v r1="$(median_of "$json" 10)" -v r2="$(median_of "$json" 11)" \
         'BEGIN { f = f1; if (f2 < f) f = f2; if (f3 < f) f = f3;
                  printf "%s %.3f %.3f %.3f %.3f %.3f\n", s, l / f, g / l, r1 / l, r2 / l, sh / l }' >> "$summary"
 done
@@ -194,22 +199,23 @@ instructions() {   # instructions of `errtxt lookup --raw FILE KEY`
         sed -n 's/.*refs: *//p' | tr -d ','
 }
 echo "## errtxt lookup, marginal instructions per byte (callgrind, $small against $large)"
-printf '%-8s %10s %10s %10s\n' "shape" "last" "$absent" "\"$frequent\""
+printf '%-8s %10s %10s %10s %10s\n' "shape" "last" "$absent" "\"$frequent\"" "\"$alike\""
 for shape in $shapes; do
     a_dir=$(generated "$shape" "$small")
     b_dir=$(generated "$shape" "$large")
     x=$(bytes_of "$a_dir/ERROR.TXT")
     y=$(bytes_of "$b_dir/ERROR.TXT")
     line=$shape
-    for which in last absent frequent; do
+    for which in last absent frequent alike; do
         case $which in
             last) a_key=$(cat "$a_dir/key"); b_key=$(cat "$b_dir/key") ;;
             absent) a_key=$absent; b_key=$absent ;;
             frequent) a_key=$frequent; b_key=$frequent ;;
+            alike) a_key=$alike; b_key=$alike ;;
         esac
         a=$(instructions "$a_dir/ERROR.TXT" "$a_key")
         b=$(instructions "$b_dir/ERROR.TXT" "$b_key")
         line="$line $(awk -v a="$a" -v b="$b" -v x="$x" -v y="$y" 'BEGIN { printf "%.3f", (b - a) / (y - x) }')"
     done
-    echo "$line" | awk '{ printf "%-8s %10s %10s %10s\n", $1, $2, $3, $4 }'
+    echo "$line" | awk '{ printf "%-8s %10s %10s %10s %10s\n", $1, $2, $3, $4, $5 }'
 done

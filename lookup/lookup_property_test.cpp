@@ -325,8 +325,9 @@ TEST_P(ScanPathTest, PiecesPassedOverInBulkAreReadPiecesWithoutThePrefix) {
 
 // Error text files in the shapes the benchmarks measure: short lines with
 // CR LF or LF ends, long lines (up to 100,000 bytes), lines of 20 to 200
-// bytes with UTF-8 words, dense entries. Keys numbered in order, a few
-// hundred KiB, so that the scan chooses its compared byte more than once.
+// bytes with UTF-8 words, dense entries, body lines that all begin with
+// "   d". Keys numbered in order, a few hundred KiB, so that the scan
+// chooses its compared byte more than once.
 std::string shaped_file(const std::string& shape, std::mt19937& random) {
     auto between = [&random](std::size_t low, std::size_t high) {
         return std::uniform_int_distribution<std::size_t>(low, high)(random);
@@ -345,7 +346,8 @@ std::string shaped_file(const std::string& shape, std::mt19937& random) {
         for (std::size_t line = between(lines_low, lines_high); line > 0; --line) {
             std::size_t width = between(shortest, longest);
             if (shape == "long" && between(0, 99) == 0) width = 100000;
-            std::string text = "   ";
+            std::string text =
+                shape == "alike" ? (between(0, 1) == 0 ? "   device " : "   data ") : "   ";
             while (text.size() < width) {
                 text += shape == "mixed" || between(0, 2) > 0 ? WORDS[between(0, 5)] : "y";
                 text += ' ';
@@ -367,14 +369,15 @@ TEST_P(ScanPathTest, ShapedFilesMatchTheModel) {
     auto stream = std::make_unique<TextStream>();
     static LineBuffer lineBuffer, modelLine;
     static TextBuffer textBuffer, modelText;
-    for (const std::string shape : {"short", "lf", "long", "mixed", "dense"}) {
+    for (const std::string shape : {"short", "lf", "long", "mixed", "dense", "alike"}) {
         const std::string file = shaped_file(shape, random);
         // The last entry's key, one in the middle, one in no entry shaped
         // like every key, one whose third byte (a blank) stands behind every
-        // body line's indent, and the one inside a long line.
+        // body line's indent, the one inside a long line, one whose first
+        // four bytes begin many body lines and one that begins some.
         const std::size_t last = file.rfind("\nE");
-        const std::string keys[] = {file.substr(last + 1, 8), "E0000400", "E9999999", "E9 ",
-                                    "E7777777"};
+        const std::string keys[] = {
+            file.substr(last + 1, 8), "E0000400", "E9999999", "E9 ", "E7777777", "   dx", "   dat"};
         for (const std::string& key : keys) {
             ModelStream model(file, std::nullopt);
             std::int32_t modelLength = 0;
