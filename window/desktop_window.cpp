@@ -378,18 +378,12 @@ void DesktopWindow::close_find_bar() {
     show_current_surface();
 }
 
-void DesktopWindow::highlight_matches(const std::string& pattern) {
-    // Enough for any entry the module shows; a longer text shows the first.
-    constexpr std::size_t MOST_MATCHES = 10000;
-    std::vector<EditRange> matches;
-    const auto length = static_cast<std::uint32_t>(pattern.size());
-    for (std::uint32_t at = 0; matches.size() < MOST_MATCHES;) {
-        const std::optional<std::uint32_t> found = host_.find_in_editor(pattern, at, false);
-        if (!found) break;
-        matches.push_back({*found, *found + length});
-        at = *found + length;
-    }
-    host_.highlight_in_editor(matches);
+std::vector<TextMatch> DesktopWindow::matches_of(const std::string& typed) {
+    if (!text_) text_.emplace(host_.editor_text(), text_codec());
+    std::u32string pattern;
+    for (const text::DecodedChar& c : text::TextCodec::open("UTF-8").decode_characters(typed))
+        pattern += c.code_point;
+    return text_->find_all(pattern, false);
 }
 
 void DesktopWindow::search_changed(GtkSearchEntry* entry, gpointer self) {
@@ -421,21 +415,16 @@ void DesktopWindow::find(bool backward, bool again) {
         open_find_bar();
         return;
     }
-    // The pattern in the bytes of the text's encoding.
-    std::string pattern = find_text_;
-    const std::string text = host_.editor_text();
-    const text::TextCodec codec = text_codec();
-    if (codec.name() != "UTF-8") {
-        gchar* converted = g_convert(find_text_.c_str(), -1, codec.name().c_str(), "UTF-8", nullptr,
-                                     nullptr, nullptr);
-        if (converted == nullptr) {
-            gtk_widget_add_css_class(find_entry_, "error");
-            return;
-        }
-        pattern = converted;
-        g_free(converted);
+    const std::vector<TextMatch> matches = matches_of(find_text_);
+    // The other matches are shown while the bar is open; enough for any
+    // entry the module shows.
+    if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(find_bar_))) {
+        constexpr std::size_t MOST_MATCHES = 10000;
+        std::vector<EditRange> ranges;
+        for (std::size_t i = 0; i < matches.size() && i < MOST_MATCHES; ++i)
+            ranges.push_back({matches[i].first, matches[i].end});
+        host_.highlight_in_editor(ranges);
     }
-    if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(find_bar_))) highlight_matches(pattern);
     std::uint32_t first = 0;
     std::uint32_t end = 0;
     edit_query_selection(host_.editor(), &first, &end);
@@ -444,17 +433,16 @@ void DesktopWindow::find(bool backward, bool again) {
         from = host_.editor_line_offset(host_.editor_view().top_line);
     else if (again && !backward)
         from = first + 1;
-    std::optional<std::uint32_t> found = host_.find_in_editor(pattern, from, backward);
+    int found = next_match(matches, from, backward);
     // As desktop viewers do, the search goes on from the other end.
-    if (!found)
-        found = host_.find_in_editor(
-            pattern, backward ? static_cast<std::uint32_t>(text.size()) : 0, backward);
-    if (!found) {
+    if (found < 0 && !matches.empty()) found = backward ? static_cast<int>(matches.size()) - 1 : 0;
+    if (found < 0) {
         gtk_widget_add_css_class(find_entry_, "error");
         bell();
         return;
     }
-    host_.select_in_editor(*found, *found + static_cast<std::uint32_t>(pattern.size()));
+    const TextMatch& match = matches[static_cast<std::size_t>(found)];
+    host_.select_in_editor(match.first, match.end);
     show_current_surface();
 }
 

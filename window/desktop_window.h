@@ -17,13 +17,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 
 #include "host/display.h"
 #include "host/viewport_host.h"
+#include "session/text_search.h"
 #include "session/viewer_event.h"
 #include "text/text_codec.h"
 #include "window/cell_painter.h"
@@ -79,7 +82,9 @@ private:
     // going backward; `again` false: at it), wrapping around the text.
     void find(bool backward, bool again);
     // Every match of `pattern` (bytes of the text's encoding) shown as one.
-    void highlight_matches(const std::string& pattern);
+    // Every match of the find bar's text, as the session's search finds
+    // them: whole characters of the text as drawn.
+    std::vector<TextMatch> matches_of(const std::string& typed);
     // The codec the edit control's text is drawn with.
     text::TextCodec text_codec() const;
     // The selection as the text shown, in UTF-8; "" when none.
@@ -97,9 +102,10 @@ private:
 
     ViewportHost& host_;
     std::string encoding_;
-    std::string font_;       // the desktop's monospace font, as Pango names it
-    int zoom_ = 0;           // points added to the font's size
-    std::string find_text_;  // what the find bar last searched for, in UTF-8
+    std::string font_;                // the desktop's monospace font, as Pango names it
+    int zoom_ = 0;                    // points added to the font's size
+    std::string find_text_;           // what the find bar last searched for, in UTF-8
+    std::optional<TextSearch> text_;  // the viewport's text, decoded at the first find
     GtkWidget* window_ = nullptr;
     GtkWidget* area_ = nullptr;
     GtkWidget* find_bar_ = nullptr;

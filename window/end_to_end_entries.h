@@ -10,7 +10,8 @@
 
 // 500 an entry longer and wider than the window; 501 a short one with a
 // word twice; 502 CJK, a combining mark, a colour emoji and a box drawing
-// character in UTF-8; 503 German and a box in code page 437.
+// character in UTF-8; 503 German and a box in code page 437; 504 a kanji
+// and a yen sign in SHIFT_JIS.
 inline std::string end_to_end_error_file() {
     std::string text = "500 A long entry\r\n";
     for (int line = 1; line <= 40; ++line)
@@ -29,6 +30,9 @@ inline std::string end_to_end_error_file() {
         "e der Datei\r\n   \xC9\xCD\xCD\xBB Die Gr\x94\xE1"
         "e \x9A"
         "bersteigt das Limit.\r\n---------\r\n";
+    // In SHIFT_JIS (--encoding): a kanji whose second byte is that of a
+    // backslash, and that byte alone (a yen sign there).
+    text += "504 \x95\x5C and \\ here\r\n---------\r\n";
     return text;
 }
 
@@ -44,7 +48,8 @@ inline const char* const SHOWN_503 =
     "e \xC3\x9C"
     "bersteigt das Limit.\n";
 
-// A pixel of the light theme's highlight behind a match (window/palette.h).
+// A pixel of the light theme's highlight behind the other matches than the
+// current one (window/palette.h).
 inline bool has_match_colour(const WindowPixels& pixels) {
     for (const std::uint32_t p : pixels.pixels) {
         const std::uint32_t r = (p >> 16) & 0xFF;

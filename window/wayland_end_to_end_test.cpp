@@ -35,9 +35,12 @@ protected:
 
     int scale() const { return GetParam(); }
 
-    std::unique_ptr<SwayViewerWindow> open(const std::string& key) {
+    std::unique_ptr<SwayViewerWindow> open(const std::string& key,
+                                           const std::string& encoding = "auto") {
         auto window = std::make_unique<SwayViewerWindow>(
-            ERRTXT_PROGRAM, std::vector<std::string>{"view", "--window", "--file", file_, key},
+            ERRTXT_PROGRAM,
+            std::vector<std::string>{"view", "--window", "--encoding", encoding, "--file", file_,
+                                     key},
             *server_,
             Environment{{"XDG_STATE_HOME", files_.str() + "/state"},
                         {"XDG_CONFIG_HOME", files_.str() + "/config"},
@@ -176,6 +179,42 @@ TEST_P(WaylandEndToEnd, FindBarOnACodePage437Entry) {
 
     window->keys({"ctrl+a", "ctrl+c"});
     EXPECT_EQ(window->selection(SHOWN_503), SHOWN_503);
+    window->keys({"Escape"});
+    EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
+// In SHIFT_JIS the second byte of \xE8\xA1\xA8 (0x95 0x5C) is the byte of a
+// backslash, and that byte alone is a yen sign: the find bar finds the
+// characters the text shows, whole, never a byte inside one, as the
+// session's search does. A backslash is nowhere; the yen sign once.
+TEST_P(WaylandEndToEnd, FindBarMatchesWholeCharactersOnly) {
+    const auto window = open("504", "SHIFT_JIS");
+    const WindowPixels start =
+        window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    window->keys({"ctrl+f"});
+    window->type("\\");
+    window->keys({"Return", "Escape"});
+    EXPECT_EQ(window->pixels_when(equals(start)), start) << "a backslash found inside a character";
+
+    const std::string yen = "\xC2\xA5";
+    window->keys({"ctrl+f", "ctrl+a"});
+    const WindowPixels bar = window->settled_pixels();
+    window->type(yen);
+    window->keys({"Return"});
+    const WindowPixels found = window->pixels_when(differs_from(bar));
+    EXPECT_NE(found, bar) << "the yen sign is not found";
+    EXPECT_FALSE(has_match_colour(found)) << "a second match";
+    // With the bar closed (its caret apart), F3 finds no other: the same
+    // match again.
+    window->keys({"Escape"});
+    const WindowPixels closed = window->pixels_when(differs_from(found));
+    window->keys({"F3"});
+    EXPECT_EQ(window->settled_pixels(), closed) << "F3 found another";
+    window->keys({"ctrl+c"});
+    EXPECT_EQ(window->selection(yen), yen);
+    window->keys({"ctrl+a", "ctrl+c"});
+    const std::string all = "504 \xE8\xA1\xA8 and \xC2\xA5 here\n";
+    EXPECT_EQ(window->selection(all), all);
     window->keys({"Escape"});
     EXPECT_EQ(window->wait(), 0) << window->output();
 }

@@ -179,7 +179,7 @@ TEST_P(WindowEndToEnd, FindBarSelectAllAndCopy) {
 
 // The mouse selects as in a desktop text view: a drag the cells it passes,
 // a double click a word, a triple click a line; each becomes the primary
-// selection at once, and Ctrl+C copies it to the clipboard.
+// selection at once, and Ctrl+C or y copies it to the clipboard.
 TEST_P(WindowEndToEnd, MouseSelectsAndTheSelectionIsCopied) {
     const auto window = open("501");
     const WindowPixels start =
@@ -198,6 +198,10 @@ TEST_P(WindowEndToEnd, MouseSelectsAndTheSelectionIsCopied) {
     window->click_at(x(5), y(3), 3);
     window->settled_pixels();
     EXPECT_EQ(window->selection("primary"), "   Find the word paper here, and paper again.\n");
+    // y copies the mouse's selection too, as in the terminal.
+    window->keys({"y"});
+    window->settled_pixels();
+    EXPECT_EQ(window->selection("clipboard"), "   Find the word paper here, and paper again.\n");
     window->drag(x(1), y(2), x(3), y(2));
     window->settled_pixels();
     EXPECT_EQ(window->selection("primary"), "501");
