@@ -68,11 +68,12 @@ public:
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
-    // Reads what the program writes until `bytes` are among it (true) or
-    // a few seconds have gone by, or the program has closed the terminal.
-    bool wait_for(const std::string& bytes) {
+    // Reads what the program writes until `bytes` are among it from byte
+    // `from` on (true) or a few seconds have gone by, or the program has
+    // closed the terminal.
+    bool wait_for(const std::string& bytes, std::size_t from = 0) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (output_.find(bytes) == std::string::npos) {
+        while (output_.find(bytes, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() >= deadline || !read_some()) return false;
         }
         return true;
@@ -154,6 +155,28 @@ TEST_F(ViewClipboard, ADragSelectsAndYCopiesThroughTheTerminal) {
     const std::size_t given_back = view.output().rfind("\x1b[?1002l");
     ASSERT_NE(given_back, std::string::npos) << "the moves are not turned off at the end";
     EXPECT_GT(given_back, view.output().rfind("\x1b]52;"));
+}
+
+// Ctrl-Z: the terminal library gives the terminal back and takes it again
+// with its own mouse mode (here at once: the test's process group is no
+// shell's job, so the stop does not hold it); the moves are asked for again
+// after it, and a drag still copies.
+TEST_F(ViewClipboard, AfterASuspensionTheMovesAreAskedForAgain) {
+    ViewOnTerminal view(directory_.str(), "100", "xterm");
+    // Drawn with its bottom line: the viewer waits for keys.
+    ASSERT_TRUE(view.wait_for("(END)")) << text::printable_text(view.output());
+    const std::size_t before = view.output().size();
+    view.send("\x1a");
+    ASSERT_TRUE(view.wait_for("\x1b[?1049l", before)) << "the terminal was not given back";
+    ASSERT_TRUE(view.wait_for("\x1b[?1006;1000h", before)) << "nor taken again";
+    const std::size_t library_mode = view.output().find("\x1b[?1006;1000h", before);
+    EXPECT_TRUE(view.wait_for("\x1b[?1002h", library_mode))
+        << text::printable_text(view.output().substr(before));
+    view.send(sgr_drag(1, 3, 2));
+    view.send("y");
+    EXPECT_TRUE(view.wait_for("\x1b]52;c;MTAw\x07", before));
+    view.send("q");
+    EXPECT_EQ(view.finish(), 0);
 }
 
 // A selection over control bytes of the file is copied as the text draws

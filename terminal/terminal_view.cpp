@@ -172,6 +172,35 @@ void track_button_events() {
     button_events_tracked = true;
 }
 
+// After a suspension (Ctrl-Z, then fg) the terminal library sets its own
+// mouse mode again as it redraws, and with it the presses alone: its
+// handler of the stop is wrapped, and the moves asked for anew once it has
+// drawn.
+struct sigaction library_stop {};
+
+extern "C" void stop_and_continue(int signal_number) {
+    const int saved_errno = errno;
+    if (library_stop.sa_handler != SIG_DFL && library_stop.sa_handler != SIG_IGN &&
+        library_stop.sa_handler != nullptr)
+        library_stop.sa_handler(signal_number);
+    if (button_events_tracked && screen_output != nullptr) {
+        const ssize_t written = write(fileno(screen_output), BUTTON_EVENT_TRACKING_ON,
+                                      sizeof BUTTON_EVENT_TRACKING_ON - 1);
+        (void)written;
+    }
+    errno = saved_errno;
+}
+
+void follow_suspension() {
+    struct sigaction action {};
+    if (sigaction(SIGTSTP, nullptr, &action) != 0 || action.sa_handler == SIG_DFL ||
+        action.sa_handler == SIG_IGN || (action.sa_flags & SA_SIGINFO) != 0)
+        return;  // the library does not follow suspensions itself
+    library_stop = action;
+    action.sa_handler = stop_and_continue;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
 bool colour_wanted() {
     const char* no_colour = std::getenv("NO_COLOR");
     return has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
@@ -225,6 +254,7 @@ TerminalStart start_terminal() {
     mouseinterval(0);
     undo_mouse();
     track_button_events();
+    follow_suspension();
     return TerminalStart::STARTED;
 }
 
