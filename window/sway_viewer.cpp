@@ -264,13 +264,17 @@ void SwayViewerWindow::resize(int width, int height) {
                      std::to_string(width), "px", "height", std::to_string(height), "px"});
 }
 
+void SwayViewerWindow::close() {
+    server_.message({"[con_id=" + std::to_string(id_) + "]", "kill"});
+}
+
 std::optional<WindowPixels> SwayViewerWindow::pixels() const {
     const std::optional<WindowPlace> at = place();
     if (!at) return std::nullopt;
     char pattern[] = "/tmp/errtxt-grim-XXXXXX.png";
     const int file = mkstemps(pattern, 4);
     if (file < 0) return std::nullopt;
-    close(file);
+    ::close(file);
     ProgramOptions options;
     options.set_env = server_.environment();
     const std::string geometry = std::to_string(at->x) + "," + std::to_string(at->y) + " " +

@@ -77,6 +77,8 @@ public:
     void type(const std::string& text);
     // Asks the compositor for the window's size, in logical pixels.
     void resize(int width, int height);
+    // Asks the compositor to close the window, as its close button does.
+    void close();
 
     // The window's pixels now, in device pixels; nothing when they cannot
     // be read.

@@ -1,11 +1,11 @@
 // errtxt view --window end to end on Wayland, on a headless compositor of
 // the test's own (window/sway_viewer.h): the window opens with its title and
 // draws the entry, the keys scroll it, the compositor's resize lays it out
-// again, the find bar finds (in UTF-8 and in code page 437), the selection is
-// copied to the clipboard and the primary selection (read back with wl-paste
-// while the window is open), Esc and Ctrl+W close it with the status of
-// errtxt show, its size kept for the next window. Each runs on an output at
-// a scale of 1 and of 2.
+// again, the find bar finds (in UTF-8, code page 437 and SHIFT_JIS, whole
+// characters only), the selection is copied to the clipboard and the primary
+// selection (read back with wl-paste while the window is open), Esc, Ctrl+W
+// and the compositor close it with the status of errtxt show, its size kept
+// for the next window. Each runs on an output at a scale of 1 and of 2.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -217,6 +217,16 @@ TEST_P(WaylandEndToEnd, FindBarMatchesWholeCharactersOnly) {
     EXPECT_EQ(window->selection(all), all);
     window->keys({"Escape"});
     EXPECT_EQ(window->wait(), 0) << window->output();
+}
+
+// Closed by the compositor (its close button, or a key of its own), the
+// viewport closes and the program ends with the status of errtxt show: 1
+// for a key without an entry.
+TEST_P(WaylandEndToEnd, TheCompositorClosesTheWindow) {
+    const auto window = open("999");
+    window->pixels_when([](const WindowPixels& p) { return p.colours() > 2; });
+    window->close();
+    EXPECT_EQ(window->wait(), 1) << window->output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, WaylandEndToEnd, testing::Values(1, 2),
