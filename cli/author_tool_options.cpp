@@ -31,7 +31,7 @@ bool resolve_file_reading(const AuthorToolOptions& options, FileReading& reading
 }
 
 bool load_reporting(const std::string& path, FileOrigin origin, const FileReading& reading,
-                    std::string& bytes) {
+                    FileBytes& bytes) {
     ReadResult result;
     try {
         result = load_file(path, reading.limit, origin, bytes);

@@ -35,4 +35,4 @@ bool resolve_file_reading(const AuthorToolOptions& options, FileReading& reading
 // Loads `path` within the limit (load_file). On a failure, says why on
 // standard error ("errtxt: FILE: reason") and answers false.
 bool load_reporting(const std::string& path, FileOrigin origin, const FileReading& reading,
-                    std::string& bytes);
+                    FileBytes& bytes);

@@ -85,7 +85,7 @@ int run_check(CheckOptions options) {
     bool unreadable = false;
     bool found = false;
     for (const std::string& file : options.files) {
-        std::string bytes;
+        FileBytes bytes;
         if (!load_reporting(file, origin, reading, bytes)) {
             unreadable = true;
             continue;

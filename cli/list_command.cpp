@@ -44,7 +44,7 @@ int run_list(const ListOptions& options) {
         print_message(reason);
         return EXIT_USAGE_OR_FAILURE;
     }
-    std::string bytes;
+    FileBytes bytes;
     const FileOrigin origin = options.file_given ? FileOrigin::NAMED : FileOrigin::FOUND;
     if (!load_reporting(path, origin, reading, bytes)) return EXIT_USAGE_OR_FAILURE;
     StandardOutput out;

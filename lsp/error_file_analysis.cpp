@@ -191,7 +191,7 @@ std::string_view ErrorFileAnalysis::bytes() const { return state_->bytes; }
 const std::vector<EntrySummary>& ErrorFileAnalysis::entries() const {
     if (state_->entries) return *state_->entries;
     const FileAnalysis& analysis = state_->analysis;
-    const std::vector<Entry>& all = analysis.model().entries();
+    const Entries& all = analysis.model().entries();
     std::vector<EntrySummary> entries;
     entries.reserve(all.size());
     for (std::size_t e = 0; e < all.size(); ++e) {

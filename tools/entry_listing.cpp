@@ -175,7 +175,7 @@ std::vector<std::string> entry_marks(const Entry& entry, const EntryLookup& look
 
 void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output) {
     const FileEncoding& encoding = analysis.encoding();
-    const std::vector<Entry>& entries = analysis.model().entries();
+    const Entries& entries = analysis.model().entries();
     const FileLookups& lookups = analysis.lookups();
 
     // The columns' widths first, then the rows.
@@ -240,7 +240,7 @@ void write_entry_table(const FileAnalysis& analysis, const ListingOutput& output
 
 void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output) {
     const FileEncoding& encoding = analysis.encoding();
-    const std::vector<Entry>& entries = analysis.model().entries();
+    const Entries& entries = analysis.model().entries();
     BlockWriter writer(output);
     std::string& block = writer.text();
     block += "{\"encoding\":";

@@ -72,7 +72,7 @@ class EntryMarks : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(EntryMarks, TellWhatAViewportShows) {
     const MarkCase& c = GetParam();
     const FileAnalysis analysis(c.file, UTF8);
-    const std::vector<Entry>& entries = analysis.model().entries();
+    const Entries& entries = analysis.model().entries();
     ASSERT_GT(entries.size(), c.entry);
     EXPECT_EQ(entry_marks(entries[c.entry], analysis.lookups().of(c.entry)), c.marks);
 }

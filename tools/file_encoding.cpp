@@ -114,7 +114,7 @@ FileEncoding encoding_for(const text::TextCodec& codec, const FileModel& model) 
     FileEncoding encoding = encoding_of(codec, scanned);
     // Without a byte beyond ASCII or a NUL every text reads as the file does.
     if (scanned.census.sequences == 0 && scanned.faults.empty()) return encoding;
-    const std::vector<Entry>& entries = model.entries();
+    const Entries& entries = model.entries();
     encoding.entry_utf8.resize(entries.size());
     for (std::size_t e = 0; e < entries.size(); ++e)
         if (entries[e].swallowed_by == 0)
@@ -131,7 +131,7 @@ const text::TextCodec& FileEncoding::of_entry(std::size_t e) const {
 }
 
 std::size_t FileEncoding::entry_of_line(const FileModel& model, int line) {
-    const std::vector<Entry>& entries = model.entries();
+    const Entries& entries = model.entries();
     const auto after = std::upper_bound(entries.begin(), entries.end(), line,
                                         [](int l, const Entry& entry) { return l < entry.line; });
     if (after == entries.begin()) return NO_ENTRY;

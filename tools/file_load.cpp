@@ -17,7 +17,7 @@ namespace {
 
 // Reads the descriptor from where it stands to its end into `bytes`, at
 // most `limit` bytes.
-ReadResult read_in_order(int fd, unsigned long long limit, std::string& bytes) {
+ReadResult read_in_order(int fd, unsigned long long limit, FileBytes& bytes) {
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
@@ -36,7 +36,7 @@ ReadResult read_in_order(int fd, unsigned long long limit, std::string& bytes) {
 
 // Reads a regular file of `size` bytes straight into `bytes`, then on to
 // its end, in case it has grown since, at most `limit` bytes in all.
-ReadResult read_whole(int fd, std::size_t size, unsigned long long limit, std::string& bytes) {
+ReadResult read_whole(int fd, std::size_t size, unsigned long long limit, FileBytes& bytes) {
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
@@ -47,7 +47,7 @@ ReadResult read_whole(int fd, std::size_t size, unsigned long long limit, std::s
         done += static_cast<std::size_t>(count);
     }
     bytes.resize(done);
-    std::string rest;
+    FileBytes rest;
     const ReadResult result = read_in_order(fd, limit - done, rest);
     if (result.ok()) bytes += rest;
     return result;
@@ -116,7 +116,7 @@ bool max_file_size_from(const char* text, unsigned long long& limit, std::string
 }
 
 ReadResult load_file(const std::string& path, unsigned long long limit, FileOrigin origin,
-                     std::string& bytes) {
+                     FileBytes& bytes) {
     // Opened as the module opens it, its shared lock held while the bytes
     // are read from the stream's own descriptor.
     const auto stream = std::make_unique<TextStream>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "outcome/read_result.h"
+#include "tools/large_blocks.h"
 
 // Locates the ERROR.TXT the module would open, by the module's own search:
 // the current directory, then each directory that DPATH lists, in order, and
@@ -37,7 +38,7 @@ enum class FileOrigin { NAMED, FOUND };
 // (TEXT_STREAM_NOT_REGULAR_FILE). Any other device is refused, as is input
 // beyond `limit` bytes (EFBIG), whose end may never come; EISDIR for a folder.
 ReadResult load_file(const std::string& path, unsigned long long limit, FileOrigin origin,
-                     std::string& bytes);
+                     FileBytes& bytes);
 
 // The message for "errtxt: FILE: reason" of a load that failed with `result`,
 // `limit` the limit it had.

@@ -47,9 +47,9 @@ TEST(MaxFileSize, ReadsCountsAndUnits) {
 TEST(LoadFile, ReadsARegularFileWholeWithinTheLimit) {
     const TempDirectory dir;
     const std::string path = dir.write("E.TXT", std::string("100 a\r\n\0b\n", 10));
-    std::string bytes;
+    FileBytes bytes;
     ASSERT_TRUE(load_file(path, 10, FileOrigin::FOUND, bytes).ok());
-    EXPECT_EQ(bytes, std::string("100 a\r\n\0b\n", 10));
+    EXPECT_EQ(std::string_view(bytes), std::string_view("100 a\r\n\0b\n", 10));
     const ReadResult over = load_file(path, 9, FileOrigin::NAMED, bytes);
     EXPECT_EQ(over, ReadResult::system_error(EFBIG));
     EXPECT_EQ(load_failure_reason(over, 9),
@@ -58,7 +58,7 @@ TEST(LoadFile, ReadsARegularFileWholeWithinTheLimit) {
 
 TEST(LoadFile, RefusesWhatIsNoTextFile) {
     const TempDirectory dir;
-    std::string bytes;
+    FileBytes bytes;
     EXPECT_EQ(load_file(dir.str(), MAX_FILE_SIZE, FileOrigin::NAMED, bytes),
               ReadResult::system_error(EISDIR));
     EXPECT_EQ(load_file(dir.str() + "/none", MAX_FILE_SIZE, FileOrigin::NAMED, bytes),

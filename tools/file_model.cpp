@@ -68,109 +68,116 @@ std::string_view FileModel::title_of(const Entry& entry) const {
     return text.substr(at, end - at);
 }
 
-FileModel::FileModel(std::string_view bytes) : bytes_(bytes) {
-    read_lines();
-    read_entries();
-    sum_bodies();
-}
+FileModel::FileModel(std::string_view bytes) : bytes_(bytes) { read_lines(); }
+
+// Entries by their lines, in file order (see the file's header); the
+// entries a missing separator swallows join them at the end.
+struct FileModel::EntryReader {
+    explicit EntryReader(FileModel& read) : model(read) {}
+
+    FileModel& model;
+    bool expect_entry = true;
+    bool may_swallow = false;
+
+    void read(int number, bool separator) {
+        const std::string_view text = model.text_of(number);
+        Entries& entries = model.entries_;
+        if (separator) {
+            if (!expect_entry) entries.back().last_line = number - 1;
+            expect_entry = true;
+            return;
+        }
+        if (!expect_entry) {
+            // A body line that does not begin with a blank may be meant as
+            // an entry line, and so may one after a look-alike separator.
+            if (!text.empty() && !is_blank(text[0])) may_swallow = true;
+            return;
+        }
+        if (is_blank_line(text)) return;
+        Entry& entry = entries.emplace_back();
+        entry.line = number;
+        split_entry_line(text, entry);
+        expect_entry = false;
+    }
+
+    void finish() {
+        Entries& entries = model.entries_;
+        if (!expect_entry) entries.back().last_line = model.line_count();
+        if (!may_swallow) return;
+        // The swallowed entries join the others in line order, each running
+        // to the line before the next one or to the end of the entry that
+        // swallows it.
+        const std::vector<SwallowedLine> swallowed = find_swallowed_entries(model, entries);
+        if (swallowed.empty()) return;
+        Entries all;
+        all.reserve(entries.size() + swallowed.size());
+        std::size_t meant = 0;
+        const auto add_meant = [&] {
+            const SwallowedLine& line = swallowed[meant++];
+            Entry& added = all.emplace_back();
+            added.line = line.line;
+            split_entry_line(model.text_of(line.line), added);
+            added.swallowed_by = line.swallowed_by;
+            added.look_alike_line = line.look_alike_line;
+            added.last_line = line.last_line;
+        };
+        for (const Entry& entry : entries) {
+            while (meant < swallowed.size() && swallowed[meant].line < entry.line) add_meant();
+            all.push_back(entry);
+        }
+        while (meant < swallowed.size()) add_meant();
+        for (std::size_t e = 1; e < all.size(); ++e)
+            if (all[e].swallowed_by != 0 && all[e - 1].swallowed_by != 0)
+                all[e - 1].last_line = all[e].line - 1;
+        entries = std::move(all);
+    }
+};
 
 void FileModel::read_lines() {
     const std::size_t end =
         !bytes_.empty() && bytes_.back() == '\x1a' ? bytes_.size() - 1 : bytes_.size();
     const char* data = bytes_.data();
-    // Counted first, so that the lines take no more room than they need.
-    const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n'));
-    lines_.reserve(count + 1);
+    // Counted first, so that the tables take no more room than they need:
+    // every entry but the first follows a separator line, and is no
+    // separator line itself, so there are at most half as many entries
+    // (and stop lines) as lines, and one more.
+    const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n')) + 1;
+    lines_.reserve(count);
+    body_sum_.reserve(count + 2);
+    body_sum_.assign(2, 0);
+    entries_.reserve(count / 2 + 2);
+    separator_lines_.reserve(count + 1);
+    stop_lines_.reserve(count + 1);
+    // Most files hold no NUL: the next one is looked for only past it.
+    // An empty file's bytes may have no address to hand memchr.
+    const char* nul = end > 0 ? static_cast<const char*>(std::memchr(data, '\0', end)) : nullptr;
+    EntryReader entries(*this);
     for (std::size_t at = 0; at < end;) {
         const void* lf = std::memchr(data + at, '\n', end - at);
         const std::size_t next =
             lf == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
         std::size_t size = next - at;
         if (lf != nullptr && size > 0 && data[next - 1] == '\r') --size;
-        Line line;
+        Line& line = lines_.emplace_back();
         line.offset = static_cast<std::uint32_t>(at);
         line.size = static_cast<std::uint32_t>(size);
         line.has_end = lf != nullptr;
-        lines_.push_back(line);
+        if (nul != nullptr && nul < data + next) {
+            line.has_nul = 1;
+            nul = next + 1 < end
+                      ? static_cast<const char*>(std::memchr(data + next + 1, '\0', end - next - 1))
+                      : nullptr;
+        }
+        // The line's bytes are at hand: what its body read adds and where
+        // entries begin are taken now.
+        entries.read(line_count(), sum_body(line_count()));
         at = lf == nullptr ? end : next + 1;
     }
-    // Most files hold no NUL; a read of a line without one takes all it stores.
-    // An empty file's bytes may have no address to hand memchr.
-    for (const void* nul = end > 0 ? std::memchr(data, '\0', end) : nullptr; nul != nullptr;) {
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
-        lines_[static_cast<std::size_t>(line_at(at) - 1)].has_nul = 1;
-        nul = at + 1 < end ? std::memchr(data + at + 1, '\0', end - at - 1) : nullptr;
-    }
     tool_work().lines += lines_.size();
-}
-
-void FileModel::read_entries() {
-    // At most one entry begins after each separator line, and one at the
-    // start: counted first, so that the entries take no more room than
-    // they need.
-    std::size_t separators = 0;
-    for (int number = 1; number <= line_count(); ++number)
-        if (is_separator_line(text_of(number))) ++separators;
-    entries_.reserve(separators + 1);
-    // A body read stops on each separator line, and rarely elsewhere.
-    separator_lines_.reserve(separators + 1);
-    stop_lines_.reserve(separators + 1);
-    bool expect_entry = true;
-    bool may_swallow = false;
-    for (int number = 1; number <= line_count(); ++number) {
-        const std::string_view text = text_of(number);
-        if (is_separator_line(text)) {
-            if (!expect_entry) entries_.back().last_line = number - 1;
-            expect_entry = true;
-            continue;
-        }
-        if (!expect_entry) {
-            // A body line that does not begin with a blank may be meant as
-            // an entry line, and so may one after a look-alike separator.
-            if (!text.empty() && !is_blank(text[0])) may_swallow = true;
-            continue;
-        }
-        if (is_blank_line(text)) continue;
-        Entry& entry = entries_.emplace_back();
-        entry.line = number;
-        split_entry_line(text, entry);
-        expect_entry = false;
-    }
-    if (!expect_entry) entries_.back().last_line = line_count();
-    if (!may_swallow) return;
-
-    // The swallowed entries join the others in line order, each running to
-    // the line before the next one or to the end of the entry that swallows it.
-    const std::vector<SwallowedLine> swallowed = find_swallowed_entries(*this, entries_);
-    if (swallowed.empty()) return;
-    std::vector<Entry> all;
-    all.reserve(entries_.size() + swallowed.size());
-    std::size_t meant = 0;
-    for (const Entry& entry : entries_) {
-        while (meant < swallowed.size() && swallowed[meant].line < entry.line) {
-            const SwallowedLine& line = swallowed[meant++];
-            Entry& added = all.emplace_back();
-            added.line = line.line;
-            split_entry_line(text_of(line.line), added);
-            added.swallowed_by = line.swallowed_by;
-            added.look_alike_line = line.look_alike_line;
-            added.last_line = line.last_line;
-        }
-        all.push_back(entry);
-    }
-    for (; meant < swallowed.size(); ++meant) {
-        const SwallowedLine& line = swallowed[meant];
-        Entry& added = all.emplace_back();
-        added.line = line.line;
-        split_entry_line(text_of(line.line), added);
-        added.swallowed_by = line.swallowed_by;
-        added.look_alike_line = line.look_alike_line;
-        added.last_line = line.last_line;
-    }
-    for (std::size_t e = 1; e < all.size(); ++e)
-        if (all[e].swallowed_by != 0 && all[e - 1].swallowed_by != 0)
-            all[e - 1].last_line = all[e].line - 1;
-    entries_ = std::move(all);
+    // The read after the last line meets the file's end.
+    stop_lines_.push_back(line_count() + 1);
+    separator_lines_.push_back(line_count() + 1);
+    entries.finish();
 }
 
 const Entry* FileModel::entry_at(int line) const {
@@ -213,34 +220,29 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
     return pieces;
 }
 
-void FileModel::sum_bodies() {
-    body_sum_.assign(lines_.size() + 2, 0);
-    for (int number = 1; number <= line_count(); ++number) {
-        const Line& l = line(number);
-        const std::size_t stored = l.stored();
-        std::uint64_t added = 0;
-        bool stops = is_separator_line(text_of(number));
-        if (stops) separator_lines_.push_back(number);
-        // Most lines are read in one piece, which takes all the line stores.
-        const bool one_piece = l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1;
-        if (one_piece) added = std::max<std::size_t>(2, stored);
-        for (std::size_t column = 0; !one_piece && column < stored; column += BODY_LIMIT - 1) {
-            const Piece p = piece(number, column, BODY_LIMIT);
-            if (p.at_end) {
-                stops = true;
-                break;
-            }
-            if (column > 0 && is_separator_line(p.content())) stops = true;
-            added += added_by(p);
+bool FileModel::sum_body(int number) {
+    Line& l = lines_[static_cast<std::size_t>(number - 1)];
+    const std::size_t stored = l.stored();
+    std::uint64_t added = 0;
+    const bool separator = is_separator_line(text_of(number));
+    bool stops = separator;
+    if (stops) separator_lines_.push_back(number);
+    // Most lines are read in one piece, which takes all the line stores.
+    const bool one_piece = l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1;
+    if (one_piece) added = std::max<std::size_t>(2, stored);
+    for (std::size_t column = 0; !one_piece && column < stored; column += BODY_LIMIT - 1) {
+        const Piece p = piece(number, column, BODY_LIMIT);
+        if (p.at_end) {
+            stops = true;
+            break;
         }
-        if (stops) stop_lines_.push_back(number);
-        lines_[static_cast<std::size_t>(number - 1)].stops = stops;
-        body_sum_[static_cast<std::size_t>(number) + 1] =
-            body_sum_[static_cast<std::size_t>(number)] + static_cast<std::uint32_t>(added);
+        if (column > 0 && is_separator_line(p.content())) stops = true;
+        added += added_by(p);
     }
-    // The read after the last line meets the file's end.
-    stop_lines_.push_back(line_count() + 1);
-    separator_lines_.push_back(line_count() + 1);
+    if (stops) stop_lines_.push_back(number);
+    l.stops = stops;
+    body_sum_.push_back(body_sum_.back() + static_cast<std::uint32_t>(added));
+    return separator;
 }
 
 std::size_t FileModel::added_from(int number, std::size_t column) const {

@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/large_blocks.h"
+
 // The three bytes by which a UTF-8 byte order mark begins a file.
 inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
@@ -122,6 +124,9 @@ struct Entry {
 };
 static_assert(sizeof(Entry) <= 32, "an entry keeps its flags beside its line numbers");
 
+// The entries of a file, in file order.
+using Entries = LargeVector<Entry>;
+
 class FileModel {
 public:
     // One pass over `bytes`, which must outlive the model.
@@ -140,7 +145,7 @@ public:
     bool last_line_unended() const { return !lines_.empty() && !lines_.back().has_end; }
 
     // In file order, swallowed ones among them.
-    const std::vector<Entry>& entries() const { return entries_; }
+    const Entries& entries() const { return entries_; }
     // The rest of an entry's line after the blanks that follow its key,
     // without the blanks at its end.
     std::string_view title_of(const Entry& entry) const;
@@ -181,22 +186,25 @@ private:
     static constexpr std::size_t BODY_LIMIT = 217;
 
     struct Walk;
+    struct EntryReader;
+    // The one pass over the bytes: the lines, each line's body sum and
+    // whether it stops a body read, and the entries.
     void read_lines();
-    void read_entries();
-    void sum_bodies();
+    // Returns whether the line is a separator line.
+    bool sum_body(int line);
     // What a body piece adds to the text: CR LF for one shorter than two bytes.
     static std::size_t added_by(const Piece& piece) { return piece.length < 2 ? 2 : piece.length; }
     std::size_t added_from(int line, std::size_t column) const;
 
     std::string_view bytes_;
-    std::vector<Line> lines_;
-    std::vector<Entry> entries_;
+    LargeVector<Line> lines_;
+    Entries entries_;
     // body_sum_[n] is what the body pieces of lines 1 to n - 1, each read
     // from its start, add to a text; stop_lines_ the lines (rising) where a
     // body read from a line's start stops: a separator line, a line with a
     // piece that begins with nine hyphens, a last line without a line end
     // whose last piece meets the file's end. separator_lines_ the first kind.
-    std::vector<std::uint32_t> body_sum_;
-    std::vector<int> stop_lines_;
-    std::vector<int> separator_lines_;
+    LargeVector<std::uint32_t> body_sum_;
+    LargeVector<int> stop_lines_;
+    LargeVector<int> separator_lines_;
 };

@@ -90,7 +90,7 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     return number;
 }
 
-void KeyFinds::resolve(const std::vector<KeyLine>& key_lines) {
+void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
     if (pending_ == 0) return;
     // Only the lengths and first bytes of keys still missing are tested.
     std::array<std::size_t, MAX_KEY_LENGTH + 1> missing{};
@@ -197,8 +197,8 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
 }
 
 void FileLookups::find_keys() {
-    const std::vector<Entry>& all = model.entries();
-    std::vector<KeyFinds::KeyLine> key_lines;
+    const Entries& all = model.entries();
+    LargeVector<KeyFinds::KeyLine> key_lines;
     numbers_.reserve(all.size());
     key_lines.reserve(all.size());
     keys.reserve(all.size());
@@ -216,7 +216,7 @@ void FileLookups::find_keys() {
 }
 
 std::vector<std::size_t> FileLookups::keep_texts() {
-    const std::vector<Entry>& all = model.entries();
+    const Entries& all = model.entries();
     std::vector<std::size_t> unshown;
     text_lengths_.assign(all.size(), OTHER_TEXT);
     for (std::size_t e = 0; e < all.size(); ++e) {
@@ -241,7 +241,7 @@ std::vector<std::size_t> FileLookups::keep_texts() {
 }
 
 void FileLookups::find_reaching_keys(const std::vector<std::size_t>& unshown) {
-    const std::vector<Entry>& all = model.entries();
+    const Entries& all = model.entries();
     // The beginnings of the entry lines whose own key does not show them,
     // and the first key as an author sees it, in one more search.
     const auto own_line = [this](const Entry& entry) {

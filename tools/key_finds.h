@@ -58,7 +58,7 @@ public:
     // the last call, until each is found: each search piece is tested
     // against them all at once, a length at a time. `key_lines` (rising
     // lines) name keys known to begin lines.
-    void resolve(const std::vector<KeyLine>& key_lines = {});
+    void resolve(const LargeVector<KeyLine>& key_lines = {});
     // Where the search takes the entry line for a key asked for and
     // resolved, or for the empty key (the file's first piece).
     Found first(std::string_view key) const;
@@ -88,13 +88,13 @@ private:
     void grow();
 
     const FileModel& model_;
-    std::vector<Key> keys_;
+    LargeVector<Key> keys_;
     // A slot of the table: the key's number in its low half (NONE for a
     // free slot), the high half of its hash in its high half.
     static constexpr std::uint64_t EMPTY_SLOT = NONE;
     static std::uint32_t number_in(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
     void place(std::size_t slot, std::uint32_t number);
-    std::vector<std::uint64_t> table_ = std::vector<std::uint64_t>(64, EMPTY_SLOT);
+    LargeVector<std::uint64_t> table_ = LargeVector<std::uint64_t>(64, EMPTY_SLOT);
     std::size_t pending_ = 0;
 };
 
@@ -168,7 +168,7 @@ private:
     // of `length` bytes, its last piece the last one of the line before.
     ShownText ended_at_separator(const Entry& entry, std::uint32_t length) const;
 
-    std::vector<std::uint32_t> numbers_;  // each entry's key's number in `keys`
+    LargeVector<std::uint32_t> numbers_;  // each entry's key's number in `keys`
     // The entries their own key does not show: the length of the shortest
     // beginning of the entry line that shows them, or NOT_REACHED.
     static constexpr std::uint8_t NOT_REACHED = 0xFF;
@@ -181,6 +181,6 @@ private:
     // ended_at_separator tells whole; OTHER_TEXT for one kept in own_texts_
     // by the entry's index, and for an entry its own key does not show.
     static constexpr std::uint32_t OTHER_TEXT = UINT32_MAX;
-    std::vector<std::uint32_t> text_lengths_;
+    LargeVector<std::uint32_t> text_lengths_;
     std::unordered_map<std::size_t, ShownText> own_texts_;
 };

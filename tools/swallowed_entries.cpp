@@ -58,7 +58,7 @@ struct KeyShape {
     std::vector<std::string_view> keys;
     bool ascending = true;
 
-    explicit KeyShape(const std::vector<Entry>& entries) {
+    explicit KeyShape(std::span<const Entry> entries) {
         keys.reserve(entries.size());
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (entries[e].key.size() <= MAX_KEY_LENGTH) forms.insert(key_form(entries[e].key));
@@ -92,7 +92,7 @@ struct Candidate {
 // order (look-alike separators, the line after each, and lines that read as
 // entry lines), and whether the file indents its bodies, from the lines
 // that are not candidates themselves.
-std::vector<Candidate> candidates_of(const FileModel& model, const std::vector<Entry>& entries,
+std::vector<Candidate> candidates_of(const FileModel& model, std::span<const Entry> entries,
                                      const KeyShape& shape, bool& indented_bodies) {
     std::vector<Candidate> candidates;
     std::size_t body_lines = 0, indented = 0;
@@ -122,7 +122,7 @@ std::vector<Candidate> candidates_of(const FileModel& model, const std::vector<E
 }  // namespace
 
 std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
-                                                  const std::vector<Entry>& entries) {
+                                                  std::span<const Entry> entries) {
     const KeyShape shape(entries);
     bool indented_bodies = false;
     const std::vector<Candidate> candidates = candidates_of(model, entries, shape, indented_bodies);

@@ -19,6 +19,7 @@
 //     before the next entry's, in a file whose keys ascend.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ struct SwallowedLine {
 // `entries` are the file's entries in order (line, last_line and key set),
 // `model` gives their lines. Returns the swallowed lines in order.
 std::vector<SwallowedLine> find_swallowed_entries(const FileModel& model,
-                                                  const std::vector<Entry>& entries);
+                                                  std::span<const Entry> entries);
 
 // The form of a key: digits as '9', upper-case letters as 'A', lower-case
 // as 'a', every other byte as itself.

@@ -32,9 +32,9 @@ const std::string LIST_DATA = TESTDATA + "/list";
 const std::string EXAMPLE_FILE = std::string(ERRTXT_SOURCE_DIR) + "/examples/ERROR.TXT";
 
 std::string file_text(const std::string& path) {
-    std::string bytes;
+    FileBytes bytes;
     EXPECT_TRUE(load_file(path, MAX_FILE_SIZE, FileOrigin::NAMED, bytes).ok()) << path;
-    return bytes;
+    return std::string(bytes);
 }
 
 // The expected output in `path`; with ERRTXT_UPDATE_GOLDEN set, `actual`
