@@ -1,6 +1,7 @@
 #include "tools/key_finds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -10,11 +11,34 @@
 
 namespace {
 
-// A key's bytes (at most MAX_KEY_LENGTH) in two words, zero after them.
+// A key's bytes (at most MAX_KEY_LENGTH) in two words, zero after them,
+// read in at most four loads, none of them past the key's last byte.
 void load_key(std::string_view key, std::uint64_t (&words)[2]) {
-    char bytes[16] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), MAX_KEY_LENGTH));
-    std::memcpy(words, bytes, sizeof bytes);
+    const std::size_t size = std::min(key.size(), MAX_KEY_LENGTH);
+    const char* const data = key.data();
+    const auto load = [data](std::size_t at, std::size_t count) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, count);  // count is 4 or 8: no call
+        return word;
+    };
+    const auto bytes_at = [](std::uint64_t word, std::size_t from) {
+        return from >= 8 ? 0 : word >> (8 * from);  // the bytes from `from` on, lowest first
+    };
+    static_assert(std::endian::native == std::endian::little, "keys are read lowest byte first");
+    if (size >= 8) {
+        words[0] = load(0, 8);
+        // The last eight bytes, of which those past the first eight stay.
+        words[1] = size == 8 ? 0 : bytes_at(load(size - 8, 8), 16 - size);
+    } else if (size >= 4) {
+        // Two overlapping four-byte loads: the overlap holds the same bytes.
+        words[0] = load(0, 4) | load(size - 4, 4) << (8 * (size - 4));
+        words[1] = 0;
+    } else {
+        words[0] = 0;
+        for (std::size_t at = 0; at < size; ++at)
+            words[0] |= std::uint64_t{static_cast<unsigned char>(data[at])} << (8 * at);
+        words[1] = 0;
+    }
 }
 
 }  // namespace
@@ -111,7 +135,19 @@ void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
         --missing[key.size];
         --left;
     };
+    // The first bytes of each search piece are fetched some lines ahead:
+    // pieces of long lines lie too far apart for the processor to guess.
+    constexpr int AHEAD = 8;
+    const auto fetch = [this](int line) {
+        if (line > model_.line_count()) return;
+        const Line& l = model_.line(line);
+        const char* const begin = model_.bytes().data() + l.offset;
+        for (std::size_t column = 0; column < l.stored(); column += SEARCH_READ_LIMIT - 1)
+            __builtin_prefetch(begin + column);
+    };
+    for (int line = 1; line <= AHEAD; ++line) fetch(line);
     for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
+        fetch(line + AHEAD);
         while (key_line != key_lines.end() && key_line->line < line) ++key_line;
         // The key this line begins with, found without a look-up.
         std::uint32_t own = NONE;
