@@ -56,7 +56,22 @@ std::uint64_t KeyFinds::hash_of(const std::uint64_t (&words)[2], std::size_t siz
 }
 
 std::size_t KeyFinds::slot_of(const std::uint64_t (&words)[2], std::size_t size) const {
-    const std::uint64_t hash = hash_of(words, size);
+    return slot_of(words, size, hash_of(words, size));
+}
+
+std::size_t KeyFinds::free_slot_of(std::uint32_t number) const {
+    const Key& key = keys_[number];
+    std::uint64_t words[2];
+    load_key(key_bytes(key), words);
+    const std::uint64_t hash = hash_of(words, key.size);
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hash & mask;
+    while (number_in(table_[at]) != NONE) at = (at + 1) & mask;
+    return at;
+}
+
+std::size_t KeyFinds::slot_of(const std::uint64_t (&words)[2], std::size_t size,
+                              std::uint64_t hash) const {
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = table_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -65,19 +80,26 @@ std::size_t KeyFinds::slot_of(const std::uint64_t (&words)[2], std::size_t size)
         // The tag spares reading the keys of other slots.
         if (static_cast<std::uint32_t>(table_[at] >> 32) != tag) continue;
         const Key& key = keys_[number];
-        if (key.size == size && key.words[0] == words[0] && key.words[1] == words[1]) return at;
+        if (key.size != size) continue;
+        std::uint64_t held[2];
+        load_key(key_bytes(key), held);
+        if (held[0] == words[0] && held[1] == words[1]) return at;
     }
 }
 
 void KeyFinds::place(std::size_t slot, std::uint32_t number) {
-    const Key& key = keys_[number];
-    table_[slot] = (hash_of(key.words, key.size) & ~std::uint64_t{0xFFFFFFFF}) | number;
+    std::uint64_t words[2];
+    load_key(key_bytes(keys_[number]), words);
+    place(slot, number, hash_of(words, keys_[number].size));
+}
+
+void KeyFinds::place(std::size_t slot, std::uint32_t number, std::uint64_t hash) {
+    table_[slot] = (hash & ~std::uint64_t{0xFFFFFFFF}) | number;
 }
 
 void KeyFinds::grow() {
     table_.assign(table_.size() * 2, EMPTY_SLOT);
-    for (std::uint32_t k = 0; k < keys_.size(); ++k)
-        place(slot_of(keys_[k].words, keys_[k].size), k);
+    for (std::uint32_t k = 0; k < keys_.size(); ++k) place(free_slot_of(k), k);
 }
 
 void KeyFinds::reserve(std::size_t count) {
@@ -101,14 +123,26 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
     std::uint64_t words[2];
     load_key(key, words);
-    const std::size_t slot = slot_of(words, key.size());
+    const std::uint64_t hash = hash_of(words, key.size());
+    const std::size_t slot = slot_of(words, key.size(), hash);
     if (number_in(table_[slot]) != NONE) return number_in(table_[slot]);
     const auto number = static_cast<std::uint32_t>(keys_.size());
     Key& added = keys_.emplace_back();
-    added.words[0] = words[0];
-    added.words[1] = words[1];
+    // A key of the file is known by where it stands; any other is kept.
+    const std::string_view bytes = model_.bytes();
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(key.data());
+    std::size_t at = 0;
+    if (key.size() <= bytes.size() && from >= begin && from - begin <= bytes.size() - key.size()) {
+        at = from - begin;
+    } else {
+        at = bytes.size() + outside_.size();
+        if (at + key.size() > UINT32_MAX) throw std::length_error("too many keys asked for");
+        outside_.append(key);
+    }
+    added.at = static_cast<std::uint32_t>(at);
     added.size = static_cast<std::uint8_t>(key.size());
-    place(slot, number);
+    place(slot, number, hash);
     ++pending_;
     if (keys_.size() * 4 > table_.size() * 3) grow();
     return number;
@@ -122,9 +156,7 @@ void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
     for (const Key& key : keys_) {
         if (!key.pending) continue;
         ++missing[key.size];
-        char first = 0;
-        std::memcpy(&first, key.words, 1);
-        first_bytes.set(static_cast<unsigned char>(first));
+        first_bytes.set(static_cast<unsigned char>(key_bytes(key)[0]));
     }
     std::size_t left = pending_;
     auto key_line = key_lines.begin();

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -40,9 +41,9 @@ public:
 
     static constexpr std::uint32_t NONE = UINT32_MAX;
 
-    // Asks for a key of at most MAX_KEY_LENGTH bytes; answers its number,
-    // the same for the same bytes (NONE for the empty key and longer keys,
-    // which are not kept).
+    // Asks for a key of at most MAX_KEY_LENGTH bytes, which must be bytes
+    // of the model's file; answers its number, the same for the same bytes
+    // (NONE for the empty key and longer keys, which are not kept).
     std::uint32_t want(std::string_view key);
     // Room for `count` keys, and a hint that `key` is asked for soon: its
     // place in the table is fetched while others are asked for.
@@ -72,28 +73,40 @@ public:
     LookupAnswer answer_at(Found found) const;
 
 private:
-    // The keys in the order asked for, each in two words (zero after its
-    // bytes), with where it is found; an open-addressed table of their
-    // numbers finds them. A probe reads a word of the table and, mostly,
-    // the key asked for last, so the file's keys met in order stay near.
+    // The keys in the order asked for, each by where its bytes stand in
+    // the file, with where it is found; an open-addressed table of their
+    // numbers finds them. A probe reads a word of the table and, only when
+    // the high halves of the hashes agree, the key's bytes.
     struct Key {
-        std::uint64_t words[2] = {};
+        std::uint32_t at = 0;         // its first byte in the file
         std::uint32_t offset = NONE;  // the first byte of the piece found, NONE for none
         std::uint8_t size = 0;
         bool pending = true;  // asked for, not yet searched for
     };
+    std::string_view key_bytes(const Key& key) const {
+        const std::string_view file = model_.bytes();
+        if (key.at < file.size()) return file.substr(key.at, key.size);
+        return std::string_view(outside_).substr(key.at - file.size(), key.size);
+    }
     static std::uint64_t hash_of(const std::uint64_t (&words)[2], std::size_t size);
-    // The table's slot that holds the key, or the free one where it goes.
+    // The table's slot that holds the key (given as two words, zero after
+    // its bytes), or the free one where it goes.
     std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size) const;
+    std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size,
+                        std::uint64_t hash) const;
+    // The free slot where key `number`, not in the table, goes.
+    std::size_t free_slot_of(std::uint32_t number) const;
     void grow();
 
     const FileModel& model_;
     LargeVector<Key> keys_;
+    std::string outside_;  // the bytes of keys asked for that are not the file's, one after another
     // A slot of the table: the key's number in its low half (NONE for a
     // free slot), the high half of its hash in its high half.
     static constexpr std::uint64_t EMPTY_SLOT = NONE;
     static std::uint32_t number_in(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
     void place(std::size_t slot, std::uint32_t number);
+    void place(std::size_t slot, std::uint32_t number, std::uint64_t hash);
     LargeVector<std::uint64_t> table_ = LargeVector<std::uint64_t>(64, EMPTY_SLOT);
     std::size_t pending_ = 0;
 };
