@@ -52,9 +52,9 @@ void split_entry_line(std::string_view text, Entry& entry) {
 
 int FileModel::line_at(std::size_t offset) const {
     const auto after =
-        std::upper_bound(lines_.begin(), lines_.end(), offset,
-                         [](std::size_t at, const Line& line) { return at < line.offset; });
-    return static_cast<int>(after - lines_.begin());
+        std::upper_bound(starts_.begin(), starts_.end(), offset,
+                         [](std::size_t at, const LineStart& line) { return at < line.offset; });
+    return static_cast<int>(after - starts_.begin());
 }
 
 std::string_view FileModel::title_of(const Entry& entry) const {
@@ -142,7 +142,8 @@ void FileModel::read_lines() {
     // separator line itself, so there are at most half as many entries
     // (and stop lines) as lines, and one more.
     const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n')) + 1;
-    lines_.reserve(count);
+    starts_.reserve(count);
+    stop_bits_.assign(count / 64 + 1, 0);
     body_sum_.reserve(count + 2);
     body_sum_.assign(2, 0);
     entries_.reserve(count / 2 + 2);
@@ -158,10 +159,11 @@ void FileModel::read_lines() {
             lf == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
         std::size_t size = next - at;
         if (lf != nullptr && size > 0 && data[next - 1] == '\r') --size;
-        Line& line = lines_.emplace_back();
+        LineStart& line = starts_.emplace_back();
         line.offset = static_cast<std::uint32_t>(at);
-        line.size = static_cast<std::uint32_t>(size);
-        line.has_end = lf != nullptr;
+        line.cr_lf = lf != nullptr && size < next - at;
+        last_has_end_ = lf != nullptr;
+        lines_end_ = static_cast<std::uint32_t>(lf == nullptr ? end : next + 1);
         if (nul != nullptr && nul < data + next) {
             line.has_nul = 1;
             nul = next + 1 < end
@@ -173,7 +175,7 @@ void FileModel::read_lines() {
         entries.read(line_count(), sum_body(line_count()));
         at = lf == nullptr ? end : next + 1;
     }
-    tool_work().lines += lines_.size();
+    tool_work().lines += starts_.size();
     // The read after the last line meets the file's end.
     stop_lines_.push_back(line_count() + 1);
     separator_lines_.push_back(line_count() + 1);
@@ -221,7 +223,7 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
 }
 
 bool FileModel::sum_body(int number) {
-    Line& l = lines_[static_cast<std::size_t>(number - 1)];
+    const Line l = line(number);
     const std::size_t stored = l.stored();
     std::uint64_t added = 0;
     const bool separator = is_separator_line(text_of(number));
@@ -239,8 +241,10 @@ bool FileModel::sum_body(int number) {
         if (column > 0 && is_separator_line(p.content())) stops = true;
         added += added_by(p);
     }
-    if (stops) stop_lines_.push_back(number);
-    l.stops = stops;
+    if (stops) {
+        stop_lines_.push_back(number);
+        stop_bits_[static_cast<std::size_t>(number) / 64] |= std::uint64_t{1} << (number % 64);
+    }
     body_sum_.push_back(body_sum_.back() + static_cast<std::uint32_t>(added));
     return separator;
 }
@@ -349,7 +353,7 @@ ShownText FileModel::text_from(int number, std::size_t column) const {
         if (length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
             const std::size_t room = static_cast<std::size_t>(TEXT_FILL_LIMIT) - length;
             const std::uint32_t start = body_sum_[static_cast<std::size_t>(next)];
-            while (until <= line_count() && !line(until).stops &&
+            while (until <= line_count() && !stops_at(until) &&
                    body_sum_[static_cast<std::size_t>(until) + 1] - start <= room)
                 ++until;
         }

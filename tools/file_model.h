@@ -42,17 +42,12 @@ bool is_separator_line(std::string_view text);
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 
-// A file holds at most MAX_FILE_SIZE bytes (file_load.h), 2^30, so offsets
-// fit 30 bits and sizes 31: a file of short lines keeps 8 bytes for each.
+// A line of the file.
 struct Line {
-    std::uint32_t offset : 30 = 0;  // its first byte in the file
-    std::uint32_t has_nul : 1 = 0;  // a NUL stands among its bytes
-    // A body read from its start stops on it: a separator line, a line with
-    // a piece that begins with nine hyphens, a last line whose last piece
-    // meets the file's end.
-    std::uint32_t stops : 1 = 0;
-    std::uint32_t size : 31 = 0;    // its bytes, without the line end
-    std::uint32_t has_end : 1 = 0;  // it ends with LF or CR LF (only the last line may not)
+    std::uint32_t offset = 0;  // its first byte in the file
+    std::uint32_t size = 0;    // its bytes, without the line end
+    bool has_nul = false;      // a NUL stands among its bytes
+    bool has_end = false;      // it ends with LF or CR LF (only the last line may not)
     // The bytes a read stores of it: its bytes and the LF for its line end.
     std::size_t stored() const { return size + (has_end ? 1 : 0); }
 };
@@ -133,8 +128,19 @@ public:
     explicit FileModel(std::string_view bytes);
 
     std::string_view bytes() const { return bytes_; }
-    int line_count() const { return static_cast<int>(lines_.size()); }
-    const Line& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+    int line_count() const { return static_cast<int>(starts_.size()); }
+    Line line(int number) const {
+        const LineStart start = starts_[static_cast<std::size_t>(number - 1)];
+        const bool last = number == line_count();
+        const std::uint32_t next =
+            last ? lines_end_ : starts_[static_cast<std::size_t>(number)].offset;
+        Line l;
+        l.offset = start.offset;
+        l.has_nul = start.has_nul;
+        l.has_end = !last || last_has_end_;
+        l.size = next - start.offset - (l.has_end ? 1 + start.cr_lf : 0);
+        return l;
+    }
     // The line that holds the byte at `offset` (of a line).
     int line_at(std::size_t offset) const;
     std::string_view text_of(int number) const {
@@ -142,7 +148,7 @@ public:
         return bytes_.substr(l.offset, l.size);
     }
     bool byte_order_mark() const { return bytes_.substr(0, 3) == UTF8_BYTE_ORDER_MARK; }
-    bool last_line_unended() const { return !lines_.empty() && !lines_.back().has_end; }
+    bool last_line_unended() const { return !starts_.empty() && !last_has_end_; }
 
     // In file order, swallowed ones among them.
     const Entries& entries() const { return entries_; }
@@ -197,7 +203,17 @@ private:
     std::size_t added_from(int line, std::size_t column) const;
 
     std::string_view bytes_;
-    LargeVector<Line> lines_;
+    // A file holds at most MAX_FILE_SIZE bytes (file_load.h), 2^30, so a
+    // line's first byte fits 30 bits; its size follows from where the next
+    // line begins, or for the last line from where the lines end.
+    struct LineStart {
+        std::uint32_t offset : 30 = 0;
+        std::uint32_t has_nul : 1 = 0;
+        std::uint32_t cr_lf : 1 = 0;  // it ends with CR LF
+    };
+    LargeVector<LineStart> starts_;
+    std::uint32_t lines_end_ = 0;  // the byte after the last line and its line end
+    bool last_has_end_ = false;
     Entries entries_;
     // body_sum_[n] is what the body pieces of lines 1 to n - 1, each read
     // from its start, add to a text; stop_lines_ the lines (rising) where a
@@ -206,5 +222,11 @@ private:
     // whose last piece meets the file's end. separator_lines_ the first kind.
     LargeVector<std::uint32_t> body_sum_;
     LargeVector<int> stop_lines_;
+    // The same lines as bits, bit n % 64 of word n / 64 for line n, for the
+    // walk that asks of each line.
+    LargeVector<std::uint64_t> stop_bits_;
+    bool stops_at(int line) const {
+        return (stop_bits_[static_cast<std::size_t>(line) / 64] >> (line % 64) & 1) != 0;
+    }
     LargeVector<int> separator_lines_;
 };
