@@ -148,7 +148,7 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     return number;
 }
 
-void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
+void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     if (pending_ == 0) return;
     // Only the lengths and first bytes of keys still missing are tested.
     std::array<std::size_t, MAX_KEY_LENGTH + 1> missing{};
@@ -159,7 +159,8 @@ void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
         first_bytes.set(static_cast<unsigned char>(key_bytes(key)[0]));
     }
     std::size_t left = pending_;
-    auto key_line = key_lines.begin();
+    const Entries& entries = model_.entries();
+    std::size_t entry = 0;
     const auto take = [&](std::uint32_t number, int line, std::size_t column) {
         Key& key = keys_[number];
         key.pending = false;
@@ -180,10 +181,13 @@ void KeyFinds::resolve(const LargeVector<KeyLine>& key_lines) {
     for (int line = 1; line <= AHEAD; ++line) fetch(line);
     for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
         fetch(line + AHEAD);
-        while (key_line != key_lines.end() && key_line->line < line) ++key_line;
         // The key this line begins with, found without a look-up.
         std::uint32_t own = NONE;
-        if (key_line != key_lines.end() && key_line->line == line) own = key_line->key;
+        if (!entry_keys.empty()) {
+            while (entry < entries.size() && entries[entry].line < line) ++entry;
+            if (entry < entries.size() && entries[entry].line == line && !entries[entry].indented)
+                own = entry_keys[entry];
+        }
         const Line& l = model_.line(line);
         const std::size_t stored = l.stored();
         // Most lines are read in one piece, which takes all the line stores.
@@ -266,9 +270,7 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
 
 void FileLookups::find_keys() {
     const Entries& all = model.entries();
-    LargeVector<KeyFinds::KeyLine> key_lines;
     numbers_.reserve(all.size());
-    key_lines.reserve(all.size());
     keys.reserve(all.size());
     // The table's slots are fetched a few keys ahead of their look-ups.
     constexpr std::size_t AHEAD = 16;
@@ -277,10 +279,8 @@ void FileLookups::find_keys() {
         const Entry& entry = all[e];
         if (e + AHEAD < all.size()) keys.prefetch(all[e + AHEAD].key);
         numbers_.push_back(keys.want(entry.key));
-        if (!entry.indented && numbers_.back() != KeyFinds::NONE)
-            key_lines.push_back({entry.line, numbers_.back()});
     }
-    keys.resolve(key_lines);
+    keys.resolve(numbers_);
 }
 
 std::vector<std::size_t> FileLookups::keep_texts() {

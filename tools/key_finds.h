@@ -13,6 +13,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,17 +50,13 @@ public:
     // place in the table is fetched while others are asked for.
     void reserve(std::size_t count);
     void prefetch(std::string_view key) const;
-    // A line that begins with a key asked for: its first piece needs no
-    // look-up for that key.
-    struct KeyLine {
-        int line = 0;
-        std::uint32_t key = NONE;
-    };
     // Searches the file once from its start for every key asked for since
     // the last call, until each is found: each search piece is tested
-    // against them all at once, a length at a time. `key_lines` (rising
-    // lines) name keys known to begin lines.
-    void resolve(const LargeVector<KeyLine>& key_lines = {});
+    // against them all at once, a length at a time. `entry_keys`, when
+    // given, holds the number of each of the model's entries' keys (NONE
+    // for none), in entry order: an entry line that begins with its key
+    // needs no look-up for it.
+    void resolve(std::span<const std::uint32_t> entry_keys = {});
     // Where the search takes the entry line for a key asked for and
     // resolved, or for the empty key (the file's first piece).
     Found first(std::string_view key) const;
