@@ -144,8 +144,8 @@ void FileModel::read_lines() {
     const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n')) + 1;
     starts_.reserve(count);
     stop_bits_.assign(count / 64 + 1, 0);
-    body_sum_.reserve(count + 2);
-    body_sum_.assign(2, 0);
+    body_sums_.reserve(count / SUM_STEP + 2);
+    body_sums_.assign(1, 0);
     entries_.reserve(count / 2 + 2);
     separator_lines_.reserve(count + 1);
     stop_lines_.reserve(count + 1);
@@ -245,8 +245,35 @@ bool FileModel::sum_body(int number) {
         stop_lines_.push_back(number);
         stop_bits_[static_cast<std::size_t>(number) / 64] |= std::uint64_t{1} << (number % 64);
     }
-    body_sum_.push_back(body_sum_.back() + static_cast<std::uint32_t>(added));
+    if (l.has_nul) nul_line_sums_.push_back({number, static_cast<std::uint32_t>(added)});
+    body_total_ += static_cast<std::uint32_t>(added);
+    if (number % SUM_STEP == 0) body_sums_.push_back(body_total_);
     return separator;
+}
+
+std::size_t FileModel::line_added(int number) const {
+    const Line l = line(number);
+    if (l.has_nul) {
+        const auto at =
+            std::lower_bound(nul_line_sums_.begin(), nul_line_sums_.end(), number,
+                             [](const LineSum& sum, int line) { return sum.line < line; });
+        return at->added;
+    }
+    // Whole pieces add their bytes; the last one, when the line ends, at
+    // least the CR LF of an empty piece. A line without a line end ends
+    // with the read that meets the file's end, which adds nothing.
+    const std::size_t stored = l.stored(), whole = BODY_LIMIT - 1;
+    std::size_t added = stored / whole * whole;
+    if (stored % whole != 0 && l.has_end) added += std::max<std::size_t>(2, stored % whole);
+    return added;
+}
+
+std::uint32_t FileModel::body_sum_before(int number) const {
+    const auto step = static_cast<std::size_t>(number - 1) / SUM_STEP;
+    std::uint32_t sum = body_sums_[step];
+    for (int line = static_cast<int>(step * SUM_STEP) + 1; line < number; ++line)
+        sum += static_cast<std::uint32_t>(line_added(line));
+    return sum;
 }
 
 std::size_t FileModel::added_from(int number, std::size_t column) const {
@@ -257,8 +284,7 @@ std::size_t FileModel::added_from(int number, std::size_t column) const {
         const Line& l = line(number);
         const std::size_t stored = l.stored();
         if (column == 0) {
-            added = body_sum_[static_cast<std::size_t>(number) + 1] -
-                    body_sum_[static_cast<std::size_t>(number)];
+            added = line_added(number);
         } else if (!l.has_nul || std::memchr(bytes_.data() + l.offset + column, '\0',
                                              l.size - column) == nullptr) {
             // Whole pieces add their bytes; the last one, when the line
@@ -276,8 +302,7 @@ std::size_t FileModel::added_from(int number, std::size_t column) const {
     }
     const auto next = std::upper_bound(separator_lines_.begin(), separator_lines_.end(), number);
     if (next != separator_lines_.end() && number <= line_count())
-        added += body_sum_[static_cast<std::size_t>(*next)] -
-                 body_sum_[static_cast<std::size_t>(number) + 1];
+        added += body_sum_before(*next) - body_sum_before(number + 1);
     return added;
 }
 
@@ -349,17 +374,19 @@ ShownText FileModel::text_from(int number, std::size_t column) const {
         // before the one whose pieces take it beyond the limit, add their
         // sums; each adds at least 2 bytes, so there are few.
         int until = next;
+        std::size_t whole = 0;
         const std::size_t length = walk.text.length;
         if (length <= static_cast<std::size_t>(TEXT_FILL_LIMIT)) {
             const std::size_t room = static_cast<std::size_t>(TEXT_FILL_LIMIT) - length;
-            const std::uint32_t start = body_sum_[static_cast<std::size_t>(next)];
-            while (until <= line_count() && !stops_at(until) &&
-                   body_sum_[static_cast<std::size_t>(until) + 1] - start <= room)
+            while (until <= line_count() && !stops_at(until)) {
+                const std::size_t added = line_added(until);
+                if (whole + added > room) break;
+                whole += added;
                 ++until;
+            }
         }
         if (until > next) {
-            walk.text.length += body_sum_[static_cast<std::size_t>(until)] -
-                                body_sum_[static_cast<std::size_t>(next)];
+            walk.text.length += whole;
             const std::size_t stored = line(until - 1).stored();
             const Piece last =
                 piece(until - 1, (stored - 1) / (BODY_LIMIT - 1) * (BODY_LIMIT - 1), BODY_LIMIT);

@@ -215,12 +215,24 @@ private:
     std::uint32_t lines_end_ = 0;  // the byte after the last line and its line end
     bool last_has_end_ = false;
     Entries entries_;
-    // body_sum_[n] is what the body pieces of lines 1 to n - 1, each read
-    // from its start, add to a text; stop_lines_ the lines (rising) where a
-    // body read from a line's start stops: a separator line, a line with a
-    // piece that begins with nine hyphens, a last line without a line end
-    // whose last piece meets the file's end. separator_lines_ the first kind.
-    LargeVector<std::uint32_t> body_sum_;
+    // What the body pieces of a line, read from its start, add to a text:
+    // told by the line's size, but for a line with a NUL, whose sum is kept.
+    std::size_t line_added(int line) const;
+    // What the lines before `line` add, each read from its start: kept for
+    // every SUM_STEP lines, the lines since then added.
+    std::uint32_t body_sum_before(int line) const;
+    static constexpr std::size_t SUM_STEP = 16;
+    LargeVector<std::uint32_t> body_sums_;  // body_sums_[k]: what lines 1 to SUM_STEP * k add
+    std::uint32_t body_total_ = 0;          // what the lines read so far add
+    struct LineSum {
+        int line = 0;
+        std::uint32_t added = 0;
+    };
+    std::vector<LineSum> nul_line_sums_;  // rising lines
+    // stop_lines_ the lines (rising) where a body read from a line's start
+    // stops: a separator line, a line with a piece that begins with nine
+    // hyphens, a last line without a line end whose last piece meets the
+    // file's end. separator_lines_ the first kind.
     LargeVector<int> stop_lines_;
     // The same lines as bits, bit n % 64 of word n / 64 for line n, for the
     // walk that asks of each line.
