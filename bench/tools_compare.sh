@@ -4,7 +4,8 @@
 # error text files (short lines, long lines, dense entries) of 4 MiB and
 # 64 MiB and over hostile shapes (one huge line, lone CRs, every line a key,
 # every line a separator), timed with hyperfine, with the peak memory of each
-# run (/usr/bin/time -v).
+# run (/usr/bin/time -v). On a shared machine the least time of the runs
+# (the Range line's first figure) is the one to compare.
 #
 #   bench/tools_compare.sh [BUILD_DIR]      (default: build)
 #
@@ -86,7 +87,7 @@ for file in "${files[@]}"; do
     --command-name "gawk" "gawk '$awk_pass' '$file'" \
     --command-name "errtxt check" "'$errtxt' check '$file'" \
     --command-name "errtxt list --json" "'$errtxt' list --json '$file'" 2>&1 |
-    grep -E "^(Benchmark|  Time)" || true
+    grep -E "^(Benchmark|  Time|  Range)" || true
   for command in check "list --json"; do
     # shellcheck disable=SC2086
     /usr/bin/time -v -o "$dir/time.out" "$errtxt" $command "$file" >/dev/null 2>&1 || true

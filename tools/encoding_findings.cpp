@@ -227,9 +227,12 @@ struct EncodingChecks {
             auto_lines();
         else
             invalid_lines();
-        // The checks of characters cut apart, each where UTF-8 reads.
-        cut_texts();
-        keys_found_in_characters();
+        // The checks of characters cut apart, each where UTF-8 reads: a file
+        // of ASCII alone has no character of more than a byte.
+        if (encoding.beyond_ascii) {
+            cut_texts();
+            keys_found_in_characters();
+        }
         look_alike_keys();
     }
 };

@@ -112,6 +112,7 @@ FileEncoding encoding_for(const text::TextCodec& codec, const FileModel& model) 
     if (!codec.is_auto()) return encoding_of(codec, FileScan());
     const FileScan scanned = scan(model.bytes());
     FileEncoding encoding = encoding_of(codec, scanned);
+    encoding.beyond_ascii = scanned.census.sequences + scanned.census.ill_formed != 0;
     // Without a byte beyond ASCII or a NUL every text reads as the file does.
     if (scanned.census.sequences == 0 && scanned.faults.empty()) return encoding;
     const Entries& entries = model.entries();

@@ -45,6 +45,9 @@ struct FileEncoding {
     text::TextCodec cp437 = resolved;
     // Under auto, whether all of the file is valid UTF-8.
     bool valid_utf8 = false;
+    // Whether the file holds a byte beyond ASCII; under a named encoding,
+    // which does not look, taken as true.
+    bool beyond_ascii = true;
 };
 
 // `codec` for the model's file, auto chosen on each entry's text.

@@ -158,6 +158,10 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
         ++missing[key.size];
         first_bytes.set(static_cast<unsigned char>(key_bytes(key)[0]));
     }
+    // Bit n set while keys of n bytes are missing.
+    std::uint32_t lengths = 0;
+    for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length)
+        if (missing[length] != 0) lengths |= std::uint32_t{1} << length;
     std::size_t left = pending_;
     const Entries& entries = model_.entries();
     std::size_t entry = 0;
@@ -165,7 +169,7 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
         Key& key = keys_[number];
         key.pending = false;
         key.offset = static_cast<std::uint32_t>(model_.line(line).offset + column);
-        --missing[key.size];
+        if (--missing[key.size] == 0) lengths &= ~(std::uint32_t{1} << key.size);
         --left;
     };
     // The first bytes of each search piece are fetched some lines ahead:
@@ -201,13 +205,17 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
                 text = piece.content().substr(0, piece.length);
             }
             if (text.empty() || !first_bytes.test(static_cast<unsigned char>(text[0]))) continue;
-            std::uint64_t whole[2];
-            load_key(text, whole);
             const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
             if (column == 0 && own != NONE && keys_[own].pending) take(own, line, 0);
             const std::size_t own_size = column == 0 && own != NONE ? keys_[own].size : 0;
-            for (std::size_t length = 1; length <= longest; ++length) {
-                if (missing[length] == 0 || length == own_size) continue;
+            // The lengths of keys missing that the piece holds, but its own key's.
+            std::uint32_t tried =
+                lengths & ((std::uint32_t{2} << longest) - 1) & ~(std::uint32_t{1} << own_size);
+            if (tried == 0) continue;
+            std::uint64_t whole[2];
+            load_key(text, whole);
+            for (; tried != 0; tried &= tried - 1) {
+                const auto length = static_cast<std::size_t>(std::countr_zero(tried));
                 tool_work().keys_probed += 1;
                 // The piece's first `length` bytes, zero after them.
                 std::uint64_t words[2] = {whole[0], whole[1]};

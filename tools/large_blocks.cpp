@@ -22,8 +22,9 @@ void* allocate_large_block(std::size_t size) {
     // the rest stays in small pages, so no more is touched than is used.
     if (size > SIZE_MAX - PAGE) throw std::bad_alloc();
     const std::size_t rounded = (size + PAGE - 1) / PAGE * PAGE;
-    void* const block = std::aligned_alloc(HUGE_PAGE, rounded);
-    if (block == nullptr) throw std::bad_alloc();
+    // posix_memalign, as aligned_alloc asks for a multiple of the alignment.
+    void* block = nullptr;
+    if (::posix_memalign(&block, HUGE_PAGE, rounded) != 0) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     ::madvise(block, size / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
 #endif
