@@ -22,6 +22,18 @@ bool is_separator_line(std::string_view text) {
            std::memcmp(text.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
 }
 
+bool is_plain_line(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE)
+        if (bytes_below(load_byte_word(text.data() + at), 0x20) != 0) return false;
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) < 0x20) return false;
+    if (is_separator_line(text)) return true;
+    at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at == text.size() || text[at] != '-';
+}
+
 bool is_plain_ascii(std::string_view text) {
     std::size_t at = 0;
     for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {
@@ -36,6 +48,20 @@ bool is_plain_ascii(std::string_view text) {
 }
 
 namespace {
+
+// The LFs of `bytes`, counted into a byte for each block of 192, a loop the
+// compiler makes vector code of: several times faster than std::count.
+std::size_t count_line_ends(std::string_view bytes) {
+    constexpr std::size_t BLOCK = 192;  // a byte's count never wraps
+    std::size_t count = 0, at = 0;
+    for (; at + BLOCK <= bytes.size(); at += BLOCK) {
+        unsigned char in_block = 0;
+        for (std::size_t i = 0; i < BLOCK; ++i) in_block += bytes[at + i] == '\n' ? 1 : 0;
+        count += in_block;
+    }
+    for (; at < bytes.size(); ++at) count += bytes[at] == '\n' ? 1 : 0;
+    return count;
+}
 
 // Splits an entry line into key and title (see file_model.h).
 void split_entry_line(std::string_view text, Entry& entry) {
@@ -141,9 +167,10 @@ void FileModel::read_lines() {
     // every entry but the first follows a separator line, and is no
     // separator line itself, so there are at most half as many entries
     // (and stop lines) as lines, and one more.
-    const auto count = static_cast<std::size_t>(std::count(data, data + end, '\n')) + 1;
+    const std::size_t count = count_line_ends(bytes_.substr(0, end)) + 1;
     starts_.reserve(count);
-    stop_bits_.assign(count / 64 + 1, 0);
+    stop_bits_.grow_to(static_cast<int>(count));
+    plain_bits_.grow_to(static_cast<int>(count));
     body_sums_.reserve(count / SUM_STEP + 2);
     body_sums_.assign(1, 0);
     entries_.reserve(count / 2 + 2);
@@ -170,9 +197,11 @@ void FileModel::read_lines() {
                       ? static_cast<const char*>(std::memchr(data + next + 1, '\0', end - next - 1))
                       : nullptr;
         }
-        // The line's bytes are at hand: what its body read adds and where
-        // entries begin are taken now.
-        entries.read(line_count(), sum_body(line_count()));
+        // The line's bytes are at hand: whether it is plain, what its body
+        // read adds and where entries begin are taken now.
+        const int number = line_count();
+        if (is_plain_line(std::string_view(data + at, size))) plain_bits_.set(number);
+        entries.read(number, sum_body(number));
         at = lf == nullptr ? end : next + 1;
     }
     tool_work().lines += starts_.size();
@@ -243,7 +272,7 @@ bool FileModel::sum_body(int number) {
     }
     if (stops) {
         stop_lines_.push_back(number);
-        stop_bits_[static_cast<std::size_t>(number) / 64] |= std::uint64_t{1} << (number % 64);
+        stop_bits_.set(number);
     }
     if (l.has_nul) nul_line_sums_.push_back({number, static_cast<std::uint32_t>(added)});
     body_total_ += static_cast<std::uint32_t>(added);

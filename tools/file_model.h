@@ -39,6 +39,10 @@ inline bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == 
 bool is_blank_line(std::string_view text);
 // A line (or piece) whose first nine bytes are hyphens ends an entry.
 bool is_separator_line(std::string_view text);
+// A plain line holds no byte below 0x20 (no TAB, CR, NUL or 0x1A) and is a
+// separator line or does not begin, after its blanks, with a hyphen: most
+// lines are, and the line checks pass over them.
+bool is_plain_line(std::string_view text);
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 
@@ -119,6 +123,23 @@ struct Entry {
 };
 static_assert(sizeof(Entry) <= 32, "an entry keeps its flags beside its line numbers");
 
+// A bit for each line, bit n % 64 of word n / 64 for line n.
+class LineBits {
+public:
+    void grow_to(int line) {
+        while (words_.size() <= static_cast<std::size_t>(line) / 64) words_.push_back(0);
+    }
+    void set(int line) {
+        words_[static_cast<std::size_t>(line) / 64] |= std::uint64_t{1} << (line % 64);
+    }
+    bool test(int line) const {
+        return (words_[static_cast<std::size_t>(line) / 64] >> (line % 64) & 1) != 0;
+    }
+
+private:
+    LargeVector<std::uint64_t> words_;
+};
+
 // The entries of a file, in file order.
 using Entries = LargeVector<Entry>;
 
@@ -141,6 +162,8 @@ public:
         l.size = next - start.offset - (l.has_end ? 1 + start.cr_lf : 0);
         return l;
     }
+    // Whether line `number` is plain (is_plain_line).
+    bool plain(int number) const { return plain_bits_.test(number); }
     // The line that holds the byte at `offset` (of a line).
     int line_at(std::size_t offset) const;
     std::string_view text_of(int number) const {
@@ -234,11 +257,9 @@ private:
     // hyphens, a last line without a line end whose last piece meets the
     // file's end. separator_lines_ the first kind.
     LargeVector<int> stop_lines_;
-    // The same lines as bits, bit n % 64 of word n / 64 for line n, for the
-    // walk that asks of each line.
-    LargeVector<std::uint64_t> stop_bits_;
-    bool stops_at(int line) const {
-        return (stop_bits_[static_cast<std::size_t>(line) / 64] >> (line % 64) & 1) != 0;
-    }
+    // The same lines as bits, for the walk that asks of each line.
+    LineBits stop_bits_;
+    bool stops_at(int line) const { return stop_bits_.test(line); }
+    LineBits plain_bits_;
     LargeVector<int> separator_lines_;
 };

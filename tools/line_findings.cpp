@@ -104,17 +104,10 @@ struct LineChecks {
         return (size >= BODY && size % BODY == 0) || (size >= FIRST && (size - FIRST) % BODY == 0);
     }
 
-    // Most lines need no check: one that holds no control byte, whose line
-    // end is not read alone, and that is a separator line or does not
-    // begin, after its blanks, with a hyphen.
-    static bool may_pass_over(std::string_view text) {
-        if (line_end_alone(text.size())) return false;
-        if (!is_separator_line(text)) {
-            std::size_t at = 0;
-            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-            if (at < text.size() && text[at] == '-') return false;
-        }
-        return !has_control_byte(text);
+    // Most lines need no check: a plain one (is_plain_line) whose line end
+    // is not read alone.
+    bool may_pass_over(int number) const {
+        return model().plain(number) && !line_end_alone(model().line(number).size);
     }
 
     void look_alike(const LineRead& line, const Entry* meant) {
@@ -276,7 +269,7 @@ struct LineChecks {
         for (int number = 1; number <= last; ++number) {
             const std::string_view text = model().text_of(number);
             const bool unended_last = number == last && model().last_line_unended();
-            if (!unended_last && may_pass_over(text)) continue;
+            if (!unended_last && may_pass_over(number)) continue;
             LineRead line;
             line.number = number;
             line.text = text;
