@@ -112,22 +112,45 @@ void KeyFinds::reserve(std::size_t count) {
     }
 }
 
-void KeyFinds::prefetch(std::string_view key) const {
-    if (key.empty() || key.size() > MAX_KEY_LENGTH) return;
-    std::uint64_t words[2];
-    load_key(key, words);
-    __builtin_prefetch(&table_[hash_of(words, key.size()) & (table_.size() - 1)]);
+void KeyFinds::want_entry_keys(LargeVector<std::uint32_t>& numbers) {
+    const Entries& all = model_.entries();
+    reserve(all.size());
+    numbers.clear();
+    numbers.reserve(all.size());
+    // Each key's slot is fetched a few keys ahead of its look-up, with the
+    // hash kept for it: the slots of many keys lie anywhere in a table
+    // larger than the processor's caches.
+    constexpr std::size_t AHEAD = 16;
+    std::array<std::uint64_t, AHEAD> hashes{};
+    const auto fetch = [&](std::size_t e) {
+        const std::string_view key = all[e].key;
+        if (key.empty() || key.size() > MAX_KEY_LENGTH) return;
+        std::uint64_t words[2];
+        load_key(key, words);
+        hashes[e % AHEAD] = hash_of(words, key.size());
+        __builtin_prefetch(&table_[hashes[e % AHEAD] & (table_.size() - 1)]);
+    };
+    for (std::size_t e = 0; e < std::min(AHEAD, all.size()); ++e) fetch(e);
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        const std::uint64_t hash = hashes[e % AHEAD];
+        numbers.push_back(want(all[e].key, hash));
+        if (e + AHEAD < all.size()) fetch(e + AHEAD);
+    }
 }
 
 std::uint32_t KeyFinds::want(std::string_view key) {
     if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
     std::uint64_t words[2];
     load_key(key, words);
-    const std::uint64_t hash = hash_of(words, key.size());
+    return want(key, hash_of(words, key.size()));
+}
+
+std::uint32_t KeyFinds::want(std::string_view key, std::uint64_t hash) {
+    if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
+    std::uint64_t words[2];
+    load_key(key, words);
     const std::size_t slot = slot_of(words, key.size(), hash);
     if (number_in(table_[slot]) != NONE) return number_in(table_[slot]);
-    const auto number = static_cast<std::uint32_t>(keys_.size());
-    Key& added = keys_.emplace_back();
     // A key of the file is known by where it stands; any other is kept.
     const std::string_view bytes = model_.bytes();
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
@@ -140,6 +163,8 @@ std::uint32_t KeyFinds::want(std::string_view key) {
         if (at + key.size() > UINT32_MAX) throw std::length_error("too many keys asked for");
         outside_.append(key);
     }
+    const auto number = static_cast<std::uint32_t>(keys_.size());
+    Key& added = keys_.emplace_back();
     added.at = static_cast<std::uint32_t>(at);
     added.size = static_cast<std::uint8_t>(key.size());
     place(slot, number, hash);
@@ -277,17 +302,7 @@ FileLookups::FileLookups(const FileModel& file) : model(file), keys(file) {
 }
 
 void FileLookups::find_keys() {
-    const Entries& all = model.entries();
-    numbers_.reserve(all.size());
-    keys.reserve(all.size());
-    // The table's slots are fetched a few keys ahead of their look-ups.
-    constexpr std::size_t AHEAD = 16;
-    for (std::size_t e = 0; e < std::min(AHEAD, all.size()); ++e) keys.prefetch(all[e].key);
-    for (std::size_t e = 0; e < all.size(); ++e) {
-        const Entry& entry = all[e];
-        if (e + AHEAD < all.size()) keys.prefetch(all[e + AHEAD].key);
-        numbers_.push_back(keys.want(entry.key));
-    }
+    keys.want_entry_keys(numbers_);
     keys.resolve(numbers_);
 }
 

@@ -42,14 +42,16 @@ public:
 
     static constexpr std::uint32_t NONE = UINT32_MAX;
 
-    // Asks for a key of at most MAX_KEY_LENGTH bytes, which must be bytes
-    // of the model's file; answers its number, the same for the same bytes
-    // (NONE for the empty key and longer keys, which are not kept).
+    // Asks for a key of at most MAX_KEY_LENGTH bytes; answers its number,
+    // the same for the same bytes (NONE for the empty key and longer keys,
+    // which are not kept). A key that is bytes of the model's file is kept
+    // as where it stands, any other as a copy.
     std::uint32_t want(std::string_view key);
-    // Room for `count` keys, and a hint that `key` is asked for soon: its
-    // place in the table is fetched while others are asked for.
+    // Room for `count` keys.
     void reserve(std::size_t count);
-    void prefetch(std::string_view key) const;
+    // Asks for the key of each of the model's entries, in order, their
+    // numbers into `numbers` (NONE for an entry's key that is not kept).
+    void want_entry_keys(LargeVector<std::uint32_t>& numbers);
     // Searches the file once from its start for every key asked for since
     // the last call, until each is found: each search piece is tested
     // against them all at once, a length at a time. `entry_keys`, when
@@ -86,6 +88,8 @@ private:
         return std::string_view(outside_).substr(key.at - file.size(), key.size);
     }
     static std::uint64_t hash_of(const std::uint64_t (&words)[2], std::size_t size);
+    // want() for a key whose hash is known.
+    std::uint32_t want(std::string_view key, std::uint64_t hash);
     // The table's slot that holds the key (given as two words, zero after
     // its bytes), or the free one where it goes.
     std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size) const;
