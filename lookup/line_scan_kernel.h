@@ -256,37 +256,38 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         fold_stretch<V>(at, feed, key, key_offset, first_feeds, first_candidates);
         fold_stretch<V>(at + STRETCH, feed, key, key_offset, second_feeds, second_candidates);
         const typename V::Vector candidates = V::either(first_candidates, second_candidates);
-        // Three tests and branches, kept apart so that each stays one.
-        if (__builtin_expect(V::none(candidates), 1) &&
-            __builtin_expect(!V::none(first_feeds), 1) &&
-            __builtin_expect(!V::none(second_feeds), 1)) {
-            at += 2 * STRETCH;
-            continue;
-        }
-        // In order: the first stretch's line when it holds no LF (then no
-        // candidate either), the candidates, the second stretch's line.
-        // (Asked again through the marks: reusing the tests above would make
-        // the compiler keep their results in the loop, as flags.)
-        if (V::marks(first_feeds) == 0) {
-            if (pass_line<V, true>(at, request, found, next)) return found;
-            // The line's LF is the first in the second stretch's window,
-            // when that holds one: the stretch's candidates lie behind it.
-            // Else the scan goes on behind the line.
-            if (V::marks(second_feeds) == 0) {
-                at = next;
-                continue;
+        // Three tests and branches, each with a way of its own out of the
+        // loop, so that what the branch found is not asked again.
+        if (__builtin_expect(!V::none(candidates), 0)) {
+            // In order: the first stretch's line when it holds no LF (then
+            // no candidate either), the candidates, the second stretch's line.
+            if (V::marks(first_feeds) == 0) {
+                if (pass_line<V, true>(at, request, found, next)) return found;
+                if (V::marks(second_feeds) == 0) {
+                    at = next;
+                    continue;
+                }
+            } else if (judge_candidates<V>(at, V::marks(first_candidates), request, found)) {
+                return found;
             }
             if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
                 return found;
+            if (V::marks(second_feeds) == 0) {
+                if (pass_line<V, true>(at + STRETCH, request, found, next)) return found;
+                at = next;
+                continue;
+            }
             at += 2 * STRETCH;
             continue;
         }
-        if (V::marks(candidates) != 0) {
-            if (judge_candidates<V>(at, V::marks(first_candidates), request, found)) return found;
-            if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
-                return found;
+        if (__builtin_expect(V::none(first_feeds), 0)) {
+            if (pass_line<V, true>(at, request, found, next)) return found;
+            // The line's LF is the first in the second stretch's window,
+            // when that holds one. Else the scan goes on behind the line.
+            at = V::none(second_feeds) ? next : at + 2 * STRETCH;
+            continue;
         }
-        if (V::marks(second_feeds) == 0) {
+        if (__builtin_expect(V::none(second_feeds), 0)) {
             if (pass_line<V, true>(at + STRETCH, request, found, next)) return found;
             at = next;
             continue;
