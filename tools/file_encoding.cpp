@@ -20,7 +20,7 @@ std::size_t reading_entry(const FileModel& model, std::size_t e) {
 
 // What can make an entry's text other than its lines' bytes in UTF-8:
 // where the file's ill-formed UTF-8 and its NULs are. With the census of
-// all of it, in one pass that passes ASCII a word at a time.
+// all of it, taken from the lines the model marks as holding such bytes.
 struct FileScan {
     text::Utf8Census census;
     // The first bytes (rising) of the runs of bytes beyond ASCII that hold
@@ -34,30 +34,31 @@ struct FileScan {
     }
 };
 
-FileScan scan(std::string_view bytes) {
+FileScan scan(const FileModel& model) {
     FileScan scan;
-    const std::size_t size = bytes.size();
-    for (std::size_t at = 0; at < size;) {
-        for (; at + BYTE_WORD_SIZE <= size; at += BYTE_WORD_SIZE) {
-            const std::uint64_t word = load_byte_word(bytes.data() + at);
-            if ((non_ascii_bytes(word) | bytes_below(word, 1)) != 0) break;
+    const std::string_view bytes = model.bytes();
+    // Bytes beyond ASCII and NULs stand only in lines that the model marks.
+    for (int line = 1; line <= model.line_count(); ++line) {
+        if (!model.beyond_ascii(line)) continue;
+        const Line l = model.line(line);
+        const std::size_t size = l.offset + l.size;
+        for (std::size_t at = l.offset; at < size;) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte < 0x80) {
+                if (byte == 0) scan.faults.push_back(at);
+                ++at;
+                continue;
+            }
+            std::size_t end = at + 1;
+            while (end < size && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
+            // Sequences and ill-formed pieces hold no ASCII byte: the census
+            // of the file is the sum of its runs'.
+            const text::Utf8Census run = text::take_utf8_census(bytes.substr(at, end - at));
+            scan.census.sequences += run.sequences;
+            scan.census.ill_formed += run.ill_formed;
+            if (run.ill_formed != 0) scan.faults.push_back(at);
+            at = end;
         }
-        if (at >= size) break;
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte < 0x80) {
-            if (byte == 0) scan.faults.push_back(at);
-            ++at;
-            continue;
-        }
-        std::size_t end = at + 1;
-        while (end < size && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
-        // Sequences and ill-formed pieces hold no ASCII byte: the census of
-        // the file is the sum of its runs'.
-        const text::Utf8Census run = text::take_utf8_census(bytes.substr(at, end - at));
-        scan.census.sequences += run.sequences;
-        scan.census.ill_formed += run.ill_formed;
-        if (run.ill_formed != 0) scan.faults.push_back(at);
-        at = end;
     }
     return scan;
 }
@@ -110,7 +111,7 @@ FileEncoding encoding_of(const text::TextCodec& codec, const FileScan& scan) {
 
 FileEncoding encoding_for(const text::TextCodec& codec, const FileModel& model) {
     if (!codec.is_auto()) return encoding_of(codec, FileScan());
-    const FileScan scanned = scan(model.bytes());
+    const FileScan scanned = scan(model);
     FileEncoding encoding = encoding_of(codec, scanned);
     encoding.beyond_ascii = scanned.census.sequences + scanned.census.ill_formed != 0;
     // Without a byte beyond ASCII or a NUL every text reads as the file does.

@@ -22,18 +22,6 @@ bool is_separator_line(std::string_view text) {
            std::memcmp(text.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
 }
 
-bool is_plain_line(std::string_view text) {
-    std::size_t at = 0;
-    for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE)
-        if (bytes_below(load_byte_word(text.data() + at), 0x20) != 0) return false;
-    for (; at < text.size(); ++at)
-        if (static_cast<unsigned char>(text[at]) < 0x20) return false;
-    if (is_separator_line(text)) return true;
-    at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    return at == text.size() || text[at] != '-';
-}
-
 bool is_plain_ascii(std::string_view text) {
     std::size_t at = 0;
     for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {
@@ -48,6 +36,14 @@ bool is_plain_ascii(std::string_view text) {
 }
 
 namespace {
+
+// A separator line, or one with no hyphen after its blanks.
+bool begins_as_text(std::string_view text) {
+    if (is_separator_line(text)) return true;
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at == text.size() || text[at] != '-';
+}
 
 // The LFs of `bytes`, counted into a byte for each block of 192, a loop the
 // compiler makes vector code of: several times faster than std::count.
@@ -171,6 +167,7 @@ void FileModel::read_lines() {
     starts_.reserve(count);
     stop_bits_.grow_to(static_cast<int>(count));
     plain_bits_.grow_to(static_cast<int>(count));
+    beyond_ascii_bits_.grow_to(static_cast<int>(count));
     body_sums_.reserve(count / SUM_STEP + 2);
     body_sums_.assign(1, 0);
     entries_.reserve(count / 2 + 2);
@@ -200,7 +197,7 @@ void FileModel::read_lines() {
         // The line's bytes are at hand: whether it is plain, what its body
         // read adds and where entries begin are taken now.
         const int number = line_count();
-        if (is_plain_line(std::string_view(data + at, size))) plain_bits_.set(number);
+        classify(number, std::string_view(data + at, size));
         entries.read(number, sum_body(number));
         at = lf == nullptr ? end : next + 1;
     }
@@ -249,6 +246,25 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
     for (std::size_t column = 0; column < stored; column += SEARCH_LIMIT - 1)
         pieces.push_back(piece(number, column, SEARCH_LIMIT));
     return pieces;
+}
+
+void FileModel::classify(int number, std::string_view text) {
+    // One pass over the line's words for both: most lines hold neither a
+    // control byte nor a byte beyond ASCII.
+    std::uint64_t control = 0, wide = 0;
+    std::size_t at = 0;
+    for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {
+        const std::uint64_t word = load_byte_word(text.data() + at);
+        control |= bytes_below(word, 0x20);
+        wide |= non_ascii_bytes(word) | bytes_below(word, 1);
+    }
+    for (; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        control |= byte < 0x20 ? 1 : 0;
+        wide |= byte >= 0x80 || byte == 0 ? 1 : 0;
+    }
+    if (control == 0 && begins_as_text(text)) plain_bits_.set(number);
+    if (wide != 0) beyond_ascii_bits_.set(number);
 }
 
 bool FileModel::sum_body(int number) {

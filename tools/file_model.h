@@ -39,10 +39,6 @@ inline bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == 
 bool is_blank_line(std::string_view text);
 // A line (or piece) whose first nine bytes are hyphens ends an entry.
 bool is_separator_line(std::string_view text);
-// A plain line holds no byte below 0x20 (no TAB, CR, NUL or 0x1A) and is a
-// separator line or does not begin, after its blanks, with a hyphen: most
-// lines are, and the line checks pass over them.
-bool is_plain_line(std::string_view text);
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 
@@ -162,8 +158,13 @@ public:
         l.size = next - start.offset - (l.has_end ? 1 + start.cr_lf : 0);
         return l;
     }
-    // Whether line `number` is plain (is_plain_line).
+    // Whether line `number` is plain: it holds no byte below 0x20 (no TAB,
+    // CR, NUL or 0x1A) and is a separator line or does not begin, after its
+    // blanks, with a hyphen. Most lines are, and the line checks pass over
+    // them.
     bool plain(int number) const { return plain_bits_.test(number); }
+    // Whether line `number` holds a byte beyond ASCII or a NUL.
+    bool beyond_ascii(int number) const { return beyond_ascii_bits_.test(number); }
     // The line that holds the byte at `offset` (of a line).
     int line_at(std::size_t offset) const;
     std::string_view text_of(int number) const {
@@ -261,5 +262,8 @@ private:
     LineBits stop_bits_;
     bool stops_at(int line) const { return stop_bits_.test(line); }
     LineBits plain_bits_;
+    LineBits beyond_ascii_bits_;
+    // Sets the line's bits of plain_bits_ and beyond_ascii_bits_.
+    void classify(int line, std::string_view text);
     LargeVector<int> separator_lines_;
 };

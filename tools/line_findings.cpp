@@ -104,7 +104,7 @@ struct LineChecks {
         return (size >= BODY && size % BODY == 0) || (size >= FIRST && (size - FIRST) % BODY == 0);
     }
 
-    // Most lines need no check: a plain one (is_plain_line) whose line end
+    // Most lines need no check: a plain one (FileModel::plain) whose line end
     // is not read alone.
     bool may_pass_over(int number) const {
         return model().plain(number) && !line_end_alone(model().line(number).size);
