@@ -4,39 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/help_viewer.h"
-#include "state/module_interface.h"
+#include "state/message_names.h"
 #include "text/escape.h"
 
 namespace {
-
-struct MessageNameEntry {
-    std::uint32_t number;
-    const char* name;
-};
-
-constexpr MessageNameEntry MESSAGE_NAMES[] = {
-    {WN_CREATE, "WN_CREATE"},
-    {WN_DESTROY, "WN_DESTROY"},
-    {WN_SIZE, "WN_SIZE"},
-    {WN_SETFOCUS, "WN_SETFOCUS"},
-    {WN_PAINT, "WN_PAINT"},
-    {WN_CLOSE, "WN_CLOSE"},
-    {WN_KEY, "WN_KEY"},
-    {ED_SET_CHANGED, "ED_SET_CHANGED"},
-    {ED_SET_TRANSFER_BUFFER, "ED_SET_TRANSFER_BUFFER"},
-    {ED_IMPORT, "ED_IMPORT"},
-    {ED_RESET_UNDO, "ED_RESET_UNDO"},
-    {ED_SET_TEXT_COLOR, "ED_SET_TEXT_COLOR"},
-    {ED_SET_BACK_COLOR, "ED_SET_BACK_COLOR"},
-    {ED_FIND, "ED_FIND"},
-    {ED_SET_SELECTION, "ED_SET_SELECTION"},
-    {HV_SET_OBJECT_COMM_WINDOW, "HV_SET_OBJECT_COMM_WINDOW"},
-    {HV_UPDATE_OBJECT_COMM_CHAIN, "HV_UPDATE_OBJECT_COMM_CHAIN"},
-    {HV_QUERY, "HV_QUERY"},
-    {WN_FOCUS_EDITOR, "WN_FOCUS_EDITOR"},
-    {WN_LOAD_ENTRY, "WN_LOAD_ENTRY"},
-};
 
 const char* kind_name(std::uint32_t kind) {
     switch (kind) {
@@ -54,11 +25,9 @@ bool exit_handler_registered = false;
 }  // namespace
 
 std::string message_name(std::uint32_t message) {
-    for (const MessageNameEntry& entry : MESSAGE_NAMES)
-        if (entry.number == message) return entry.name;
-    for (const MessageNameEntry& entry : MESSAGE_NAMES)
-        if (entry.number == (message & 0xFFFFu))
-            return std::string(entry.name) + "(" + text::hex_number(message, 8) + ")";
+    if (const char* name = module_message_name(message)) return name;
+    if (const char* name = module_message_name(message & 0xFFFFu))
+        return std::string(name) + "(" + text::hex_number(message, 8) + ")";
     return text::hex_number(message, 4);
 }
 

@@ -27,10 +27,10 @@
 
 #include "platform/window_host.h"
 
-// The name of a message number: WN_*, HV_*, ED_* and the module's own
-// WN_LOAD_ENTRY and WN_FOCUS_EDITOR; a number whose upper 16 bits are set is
-// named by its low 16 bits with the full number after it; unknown numbers
-// in hex (hex_number).
+// The name of a message number: the platform's and the module's own names
+// (module_message_name, state/message_names.h); a number whose upper 16 bits
+// are set is named by its low 16 bits with the full number after it; unknown
+// numbers in hex (hex_number).
 std::string message_name(std::uint32_t message);
 
 class MessageTrace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/help_viewer.h"
+#include "platform/message_names.h"
 #include "platform/test_controls.h"
 #include "platform/window_class.h"
 #include "platform/window_host.h"
@@ -23,25 +24,18 @@
 
 namespace window_test {
 
+/* A message by its low 16 bits, as the window system reads it: its name,
+ * WN_USER+n for a class's own messages, else the number in hex. */
 inline std::string message_name(uint32_t message) {
-    switch (message & 0xFFFFu) {
-        case WN_CREATE: return "WN_CREATE";
-        case WN_DESTROY: return "WN_DESTROY";
-        case WN_SIZE: return "WN_SIZE";
-        case WN_SETFOCUS: return "WN_SETFOCUS";
-        case WN_PAINT: return "WN_PAINT";
-        case WN_CLOSE: return "WN_CLOSE";
-        case WN_KEY: return "WN_KEY";
-        case HV_SET_OBJECT_COMM_WINDOW: return "HV_SET_OBJECT_COMM_WINDOW";
-        case HV_UPDATE_OBJECT_COMM_CHAIN: return "HV_UPDATE_OBJECT_COMM_CHAIN";
-        case HV_QUERY: return "HV_QUERY";
-        default: break;
+    const uint32_t number = message & 0xFFFFu;
+    if (const char* name = window_message_name(number)) {
+        return name;
     }
-    if ((message & 0xFFFFu) >= WN_USER) {
-        return "WN_USER+" + std::to_string((message & 0xFFFFu) - WN_USER);
+    if (number >= WN_USER) {
+        return "WN_USER+" + std::to_string(number - WN_USER);
     }
     char text[16];
-    std::snprintf(text, sizeof text, "0x%04X", message & 0xFFFFu);
+    std::snprintf(text, sizeof text, "0x%04X", number);
     return text;
 }
 

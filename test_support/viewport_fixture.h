@@ -29,6 +29,7 @@
 #include "platform/module_loader.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
+#include "state/message_names.h"
 #include "state/module_interface.h"
 #include "test_support/child_process.h"
 
@@ -238,32 +239,12 @@ inline const ShownBox expected_box(const char* text) {
 
 // ---- Message sequences ----
 
+// A message's name (module_message_name), else its number in hex.
 inline std::string message_name(std::uint32_t message) {
-    switch (message) {
-        case WN_CREATE: return "WN_CREATE";
-        case WN_DESTROY: return "WN_DESTROY";
-        case WN_SIZE: return "WN_SIZE";
-        case WN_SETFOCUS: return "WN_SETFOCUS";
-        case WN_PAINT: return "WN_PAINT";
-        case WN_CLOSE: return "WN_CLOSE";
-        case WN_KEY: return "WN_KEY";
-        case WN_FOCUS_EDITOR: return "WN_FOCUS_EDITOR";
-        case WN_LOAD_ENTRY: return "WN_LOAD_ENTRY";
-        case HV_SET_OBJECT_COMM_WINDOW: return "HV_SET_OBJECT_COMM_WINDOW";
-        case HV_UPDATE_OBJECT_COMM_CHAIN: return "HV_UPDATE_OBJECT_COMM_CHAIN";
-        case HV_QUERY: return "HV_QUERY";
-        case ED_SET_CHANGED: return "ED_SET_CHANGED";
-        case ED_SET_TRANSFER_BUFFER: return "ED_SET_TRANSFER_BUFFER";
-        case ED_IMPORT: return "ED_IMPORT";
-        case ED_RESET_UNDO: return "ED_RESET_UNDO";
-        case ED_SET_TEXT_COLOR: return "ED_SET_TEXT_COLOR";
-        case ED_SET_BACK_COLOR: return "ED_SET_BACK_COLOR";
-        default: {
-            char number[16];
-            std::snprintf(number, sizeof number, "0x%04X", message);
-            return number;
-        }
-    }
+    if (const char* name = module_message_name(message)) return name;
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%04X", message);
+    return number;
 }
 
 // One message as a test expects it: how it went, to which window, which
