@@ -274,10 +274,18 @@ bool FileModel::sum_body(int number) {
     const bool separator = is_separator_line(text_of(number));
     bool stops = separator;
     if (stops) separator_lines_.push_back(number);
-    // Most lines are read in one piece, which takes all the line stores.
-    const bool one_piece = l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1;
-    if (one_piece) added = std::max<std::size_t>(2, stored);
-    for (std::size_t column = 0; !one_piece && column < stored; column += BODY_LIMIT - 1) {
+    if (!l.has_nul) {
+        // Without a NUL the pieces take all the line stores: their sum is
+        // told by its size, and a read stops on a later piece that begins
+        // with nine hyphens, or on a last read that meets the file's end.
+        added = line_added(number);
+        const std::string_view text = text_of(number);
+        for (std::size_t column = BODY_LIMIT - 1; column < stored && !stops;
+             column += BODY_LIMIT - 1)
+            stops = is_separator_line(text.substr(std::min(column, text.size())));
+        if (!l.has_end && stored % (BODY_LIMIT - 1) != 0) stops = true;
+    }
+    for (std::size_t column = 0; l.has_nul && column < stored; column += BODY_LIMIT - 1) {
         const Piece p = piece(number, column, BODY_LIMIT);
         if (p.at_end) {
             stops = true;
