@@ -256,13 +256,15 @@ void FileModel::classify(int number, std::string_view text) {
     for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {
         const std::uint64_t word = load_byte_word(text.data() + at);
         control |= bytes_below(word, 0x20);
-        wide |= non_ascii_bytes(word) | bytes_below(word, 1);
+        wide |= non_ascii_bytes(word);
     }
     for (; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
         control |= byte < 0x20 ? 1 : 0;
-        wide |= byte >= 0x80 || byte == 0 ? 1 : 0;
+        wide |= byte >= 0x80 ? 1 : 0;
     }
+    // A NUL the model has found already.
+    if (starts_[static_cast<std::size_t>(number - 1)].has_nul) wide = 1;
     if (control == 0 && begins_as_text(text)) plain_bits_.set(number);
     if (wide != 0) beyond_ascii_bits_.set(number);
 }
@@ -274,7 +276,10 @@ bool FileModel::sum_body(int number) {
     const bool separator = is_separator_line(text_of(number));
     bool stops = separator;
     if (stops) separator_lines_.push_back(number);
-    if (!l.has_nul) {
+    if (l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1) {
+        // Most lines are read in one piece, which takes all the line stores.
+        added = std::max<std::size_t>(2, stored);
+    } else if (!l.has_nul) {
         // Without a NUL the pieces take all the line stores: their sum is
         // told by its size, and a read stops on a later piece that begins
         // with nine hyphens, or on a last read that meets the file's end.
