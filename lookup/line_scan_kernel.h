@@ -132,21 +132,33 @@ template <class V, bool ROOM>
 [[gnu::always_inline]] inline bool is_short_line(const char* at, const LineScanRequest& request,
                                                  const char*& line, const char*& feed) {
     const char* const end = request.end;
+    const std::size_t capacity = request.capacity;
     const char* ahead = at + STRETCH - 1;
-    std::uint64_t bits = 0;
     const bool room = ROOM || end - ahead >= 64;
+    std::uint64_t bits = 0;
     if (room) {
+        // Most lines: the LF within the first step ahead, and either soon
+        // enough for any start or the start within 64 bytes back. Counted
+        // as distances, a count of bits each.
         bits = feed_bits<V>(ahead);
-        feed = ahead + std::countr_zero(bits);
-        // An LF this soon ends a short line, wherever it starts.
-        if (bits != 0 && feed < at - STRETCH + request.capacity) return true;
+        if (__builtin_expect(bits != 0, 1)) {
+            const auto to_feed = static_cast<unsigned>(std::countr_zero(bits));
+            feed = ahead + to_feed;
+            if (to_feed < capacity - (2 * LINE_SCAN_STRETCH - 1)) return true;
+            const std::uint64_t near = feed_bits<V>(at - 64);
+            if (__builtin_expect(near != 0, 1)) {
+                const auto back = static_cast<unsigned>(std::countl_zero(near));
+                line = at - back;
+                return to_feed + back < capacity - (LINE_SCAN_STRETCH - 1);
+            }
+        }
     }
     // The LF before the line lies in [at - STRETCH - 1, at - 1), which the
     // scan has read already (`at` lies at least STRETCH past `from`).
     const std::uint64_t near = feed_bits<V>(at - 64);
     line = near != 0 ? at - std::countl_zero(near)
                      : at - 64 - std::countl_zero(feed_bits<V>(at - 128));
-    const char* const reach = line + request.capacity;
+    const char* const reach = line + capacity;
     if (bits != 0) return feed < reach;
     if (room) {
         // `reach` lies beyond the first step: it is at least
@@ -284,7 +296,9 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             if (pass_line<V, true>(at, request, found, next)) return found;
             // The line's LF is the first in the second stretch's window,
             // when that holds one. Else the scan goes on behind the line.
-            at = V::none(second_feeds) ? next : at + 2 * STRETCH;
+            // (F + 1 lies before the turn's end just when F lies in the second
+            // stretch's window.)
+            at = next > at + 2 * STRETCH ? next : at + 2 * STRETCH;
             continue;
         }
         if (__builtin_expect(V::none(second_feeds), 0)) {

@@ -112,6 +112,7 @@ const Shape SHAPES[] = {
     {"short lines", 1, 20, 5, false},
     {"around the stretch", 90, 200, 5, false},
     {"around the capacity", 190, 450, 5, false},
+    {"just past the capacity", 212, 226, 5, false},
     {"mixed", 1, 3000, 3, false},
     {"very long lines", 20000, 100000, 20, false},
     {"dense keys", 8, 60, 40, false},
@@ -147,8 +148,11 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
                     line = std::string(key_offset, ' ') + key[key_offset];
                 while (line.size() < length) line += below(9) == 0 ? key[below(key.size())] : 'y';
                 line.resize(length);
-                // Now and then a long line carries the key at a piece start.
-                if (length > 230 && below(3) == 0) line.replace(218, key.size(), key);
+                // Now and then a long line carries the key at a piece start
+                // (218 bytes in, or 216), its second piece the key alone when
+                // the line is just long enough.
+                if (length >= 218 + key.size() && below(3) == 0)
+                    line.replace(below(2) == 0 ? 218 : 216, key.size(), key);
                 bytes += line + (below(2) == 0 ? "\r\n" : "\n");
             }
             const char* data = bytes.data();
@@ -183,6 +187,45 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
     // Each kind of finding came up often enough to prove something.
     EXPECT_GT(findings[static_cast<int>(LineScanEvent::KEY_LINE)], 1000);
     EXPECT_GT(findings[static_cast<int>(LineScanEvent::LIMIT)], 300);
+}
+
+// A line just shorter or longer than a piece, its second piece (when it
+// has one) beginning with the key, at every place against the scan's
+// stretches and with either line end: every path stops at that piece, and
+// only there.
+TEST(LineScanTest, EveryPathFindsTheSecondPieceOfALineJustPastTheCapacity) {
+    const std::string key = "x";
+    for (std::size_t capacity : {std::size_t{216}, std::size_t{218}}) {
+        for (std::size_t shift = 0; shift < 2 * LINE_SCAN_STRETCH; ++shift) {
+            for (std::size_t length = capacity - 2; length <= capacity + 3; ++length) {
+                for (const char* line_end : {"\n", "\r\n"}) {
+                    std::string bytes(LINE_SCAN_LEAD - 1, '-');
+                    bytes += '\n' + std::string(shift, 'y') + '\n';
+                    std::string line(length, 'y');
+                    if (length > capacity) line[capacity] = 'x';
+                    bytes += line + line_end;
+                    while (bytes.size() < 2000) bytes += "yy\n";
+                    const char* data = bytes.data();
+                    const char* end = data + bytes.size();
+                    const LineScanRequest request{end, end, key.data(), key.size(), 0, capacity};
+                    const std::string where = "capacity " + std::to_string(capacity) + " shift " +
+                                              std::to_string(shift) + " length " +
+                                              std::to_string(length) + " " +
+                                              (line_end[0] == '\r' ? "CR LF" : "LF");
+                    for (LineScanPath path : LINE_SCAN_PATHS) {
+                        if (!line_scan_path_available(path)) continue;
+                        const LineScanResult found =
+                            line_scan_kernel_of(path)(data + LINE_SCAN_LEAD, request);
+                        expect_allowed(bytes, LINE_SCAN_LEAD, request, key, found, data,
+                                       std::string(line_scan_path_name(path)) + " " + where);
+                        const bool stops = length > capacity;
+                        EXPECT_EQ(found.event == LineScanEvent::KEY_LINE, stops)
+                            << line_scan_path_name(path) << " " << where;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // The findings of the old test's bytes: LFs, CR LFs and key bytes mixed at
