@@ -198,6 +198,15 @@ void FileModel::read_lines() {
         // read adds and where entries begin are taken now.
         const int number = line_count();
         classify(number, std::string_view(data + at, size));
+        const std::size_t stored = size + (lf != nullptr ? 1 : 0);
+        if (stored > SEARCH_LIMIT - 1) {
+            // The first byte of each search piece (an LF for one that holds
+            // the line end alone), so that the key search need not fetch
+            // them from a long line's far-apart pieces.
+            long_lines_.push_back({number, static_cast<std::uint32_t>(piece_starts_.size())});
+            for (std::size_t column = 0; column < stored; column += SEARCH_LIMIT - 1)
+                piece_starts_.push_back(column < size ? data[at + column] : '\n');
+        }
         entries.read(number, sum_body(number));
         at = lf == nullptr ? end : next + 1;
     }
@@ -212,6 +221,13 @@ const Entry* FileModel::entry_at(int line) const {
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), line,
                                      [](const Entry& entry, int l) { return entry.line < l; });
     return at != entries_.end() && at->line == line && at->swallowed_by == 0 ? &*at : nullptr;
+}
+
+std::string_view FileModel::search_piece_starts(std::size_t long_line) const {
+    const std::size_t begin = long_lines_[long_line].first;
+    const std::size_t end = long_line + 1 < long_lines_.size() ? long_lines_[long_line + 1].first
+                                                               : piece_starts_.size();
+    return {piece_starts_.data() + begin, end - begin};
 }
 
 Piece FileModel::piece(int number, std::size_t column, std::size_t limit) const {

@@ -189,6 +189,14 @@ public:
     Piece piece(int line, std::size_t column, std::size_t limit) const;
     // The pieces the search reads a line in.
     std::vector<Piece> search_pieces(int line) const;
+    // The lines read in more than one search piece (rising), and of
+    // long_lines()[n] the first byte of each of its search pieces.
+    struct LongLine {
+        int line = 0;
+        std::uint32_t first = 0;  // its first piece's in piece_starts_
+    };
+    const LargeVector<LongLine>& long_lines() const { return long_lines_; }
+    std::string_view search_piece_starts(std::size_t long_line) const;
     // The search's first piece of the file; at_end when the file is empty.
     Piece first_piece() const { return piece(1, 0, SEARCH_LIMIT); }
 
@@ -261,6 +269,8 @@ private:
     // The same lines as bits, for the walk that asks of each line.
     LineBits stop_bits_;
     bool stops_at(int line) const { return stop_bits_.test(line); }
+    LargeVector<LongLine> long_lines_;
+    LargeVector<char> piece_starts_;
     LineBits plain_bits_;
     LineBits beyond_ascii_bits_;
     // Sets the line's bits of plain_bits_ and beyond_ascii_bits_.

@@ -201,12 +201,13 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     // pieces of long lines lie too far apart for the processor to guess.
     constexpr int AHEAD = 8;
     const auto fetch = [this](int line) {
-        if (line > model_.line_count()) return;
-        const Line& l = model_.line(line);
-        const char* const begin = model_.bytes().data() + l.offset;
-        for (std::size_t column = 0; column < l.stored(); column += SEARCH_READ_LIMIT - 1)
-            __builtin_prefetch(begin + column);
+        if (line <= model_.line_count())
+            __builtin_prefetch(model_.bytes().data() + model_.line(line).offset);
     };
+    // Of a long line the model keeps each search piece's first byte: its
+    // pieces are read only when that byte may begin a key.
+    const auto& long_lines = model_.long_lines();
+    std::size_t long_line = 0;
     for (int line = 1; line <= AHEAD; ++line) fetch(line);
     for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
         fetch(line + AHEAD);
@@ -221,7 +222,16 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
         const std::size_t stored = l.stored();
         // Most lines are read in one piece, which takes all the line stores.
         const bool one_piece = l.has_end && !l.has_nul && stored <= SEARCH_READ_LIMIT - 1;
-        for (std::size_t column = 0; column < stored && left > 0; column += SEARCH_READ_LIMIT - 1) {
+        while (long_line < long_lines.size() && long_lines[long_line].line < line) ++long_line;
+        const std::string_view starts =
+            long_line < long_lines.size() && long_lines[long_line].line == line
+                ? model_.search_piece_starts(long_line)
+                : std::string_view();
+        for (std::size_t column = 0, piece = 0; column < stored && left > 0;
+             column += SEARCH_READ_LIMIT - 1, ++piece) {
+            if (piece < starts.size() &&
+                !first_bytes.test(static_cast<unsigned char>(starts[piece])))
+                continue;
             std::string_view text = model_.text_of(line);
             if (!one_piece) {
                 const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
