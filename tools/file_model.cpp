@@ -197,7 +197,7 @@ void FileModel::read_lines() {
         // The line's bytes are at hand: whether it is plain, what its body
         // read adds and where entries begin are taken now.
         const int number = line_count();
-        classify(number, std::string_view(data + at, size));
+        classify(number, std::string_view(data + at, size), lf != nullptr);
         const std::size_t stored = size + (lf != nullptr ? 1 : 0);
         if (stored > SEARCH_LIMIT - 1) {
             // The first byte of each search piece (an LF for one that holds
@@ -264,7 +264,7 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
     return pieces;
 }
 
-void FileModel::classify(int number, std::string_view text) {
+void FileModel::classify(int number, std::string_view text, bool ended) {
     // One pass over the line's words for both: most lines hold neither a
     // control byte nor a byte beyond ASCII.
     std::uint64_t control = 0, wide = 0;
@@ -281,7 +281,13 @@ void FileModel::classify(int number, std::string_view text) {
     }
     // A NUL the model has found already.
     if (starts_[static_cast<std::size_t>(number - 1)].has_nul) wide = 1;
-    if (control == 0 && begins_as_text(text)) plain_bits_.set(number);
+    // Whole pieces that fill the line before its line end, read from its
+    // start as a body line or after an entry line's first search piece,
+    // leave the line end to be read as a piece of its own.
+    const std::size_t body = BODY_LIMIT - 1, first = SEARCH_LIMIT - 1, size = text.size();
+    const bool end_alone =
+        (size >= body && size % body == 0) || (size >= first && (size - first) % body == 0);
+    if (control == 0 && ended && !end_alone && begins_as_text(text)) plain_bits_.set(number);
     if (wide != 0) beyond_ascii_bits_.set(number);
 }
 

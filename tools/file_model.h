@@ -22,6 +22,8 @@
 // key, without the blanks at its end. Blanks are space, TAB and CR.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -131,6 +133,18 @@ public:
     bool test(int line) const {
         return (words_[static_cast<std::size_t>(line) / 64] >> (line % 64) & 1) != 0;
     }
+    // The first line from `line` on whose bit is clear (past the words: the
+    // line after them).
+    int next_clear(int line) const {
+        std::size_t word = static_cast<std::size_t>(line) / 64;
+        if (word >= words_.size()) return line;
+        std::uint64_t clear = ~words_[word] & (~std::uint64_t{0} << (line % 64));
+        while (clear == 0) {
+            if (++word == words_.size()) return static_cast<int>(word * 64);
+            clear = ~words_[word];
+        }
+        return static_cast<int>(word * 64) + std::countr_zero(clear);
+    }
 
 private:
     LargeVector<std::uint64_t> words_;
@@ -159,10 +173,15 @@ public:
         return l;
     }
     // Whether line `number` is plain: it holds no byte below 0x20 (no TAB,
-    // CR, NUL or 0x1A) and is a separator line or does not begin, after its
-    // blanks, with a hyphen. Most lines are, and the line checks pass over
-    // them.
+    // CR, NUL or 0x1A), is a separator line or does not begin, after its
+    // blanks, with a hyphen, ends with a line end, and its line end is not
+    // read as a piece of its own. Most lines are, and the line checks pass
+    // over them.
     bool plain(int number) const { return plain_bits_.test(number); }
+    // The first line from `number` on that is not plain, or line_count() + 1.
+    int next_not_plain(int number) const {
+        return std::min(plain_bits_.next_clear(number), line_count() + 1);
+    }
     // Whether line `number` holds a byte beyond ASCII or a NUL.
     bool beyond_ascii(int number) const { return beyond_ascii_bits_.test(number); }
     // The line that holds the byte at `offset` (of a line).
@@ -273,7 +292,8 @@ private:
     LargeVector<char> piece_starts_;
     LineBits plain_bits_;
     LineBits beyond_ascii_bits_;
-    // Sets the line's bits of plain_bits_ and beyond_ascii_bits_.
-    void classify(int line, std::string_view text);
+    // Sets the line's bits of plain_bits_ and beyond_ascii_bits_; `ended`:
+    // the line ends with a line end.
+    void classify(int line, std::string_view text, bool ended);
     LargeVector<int> separator_lines_;
 };

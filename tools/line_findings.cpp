@@ -96,20 +96,6 @@ struct LineChecks {
         return out.back();
     }
 
-    // Whether whole pieces fill a line of `size` bytes before its line end,
-    // read from its start as a body line, or as an entry line after the
-    // search's first piece: then its line end is read as a piece of its own.
-    static bool line_end_alone(std::size_t size) {
-        constexpr std::size_t BODY = BODY_READ_LIMIT - 1, FIRST = SEARCH_READ_LIMIT - 1;
-        return (size >= BODY && size % BODY == 0) || (size >= FIRST && (size - FIRST) % BODY == 0);
-    }
-
-    // Most lines need no check: a plain one (FileModel::plain) whose line end
-    // is not read alone.
-    bool may_pass_over(int number) const {
-        return model().plain(number) && !line_end_alone(model().line(number).size);
-    }
-
     void look_alike(const LineRead& line, const Entry* meant) {
         const std::string_view text = line.text;
         if (is_separator_line(text)) return;
@@ -266,10 +252,11 @@ struct LineChecks {
         };
         next_span();
         const int last = model().line_count();
-        for (int number = 1; number <= last; ++number) {
+        // Most lines need no check: the plain ones (FileModel::plain).
+        for (int number = model().next_not_plain(1); number <= last;
+             number = model().next_not_plain(number + 1)) {
             const std::string_view text = model().text_of(number);
             const bool unended_last = number == last && model().last_line_unended();
-            if (!unended_last && may_pass_over(number)) continue;
             LineRead line;
             line.number = number;
             line.text = text;
