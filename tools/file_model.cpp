@@ -17,11 +17,6 @@ bool is_blank_line(std::string_view text) {
     return true;
 }
 
-bool is_separator_line(std::string_view text) {
-    return text.size() >= ENTRY_SEPARATOR_LENGTH && text[0] == '-' &&
-           std::memcmp(text.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
-}
-
 bool is_plain_ascii(std::string_view text) {
     std::size_t at = 0;
     for (; at + BYTE_WORD_SIZE <= text.size(); at += BYTE_WORD_SIZE) {

@@ -26,10 +26,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lookup/entry_lookup.h"
 #include "tools/large_blocks.h"
 
 // The three bytes by which a UTF-8 byte order mark begins a file.
@@ -40,7 +42,10 @@ inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 inline bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
 bool is_blank_line(std::string_view text);
 // A line (or piece) whose first nine bytes are hyphens ends an entry.
-bool is_separator_line(std::string_view text);
+inline bool is_separator_line(std::string_view text) {
+    return text.size() >= ENTRY_SEPARATOR_LENGTH && text[0] == '-' &&
+           std::memcmp(text.data(), ENTRY_SEPARATOR, ENTRY_SEPARATOR_LENGTH) == 0;
+}
 // Whether every byte is printable ASCII (0x20 to 0x7E).
 bool is_plain_ascii(std::string_view text);
 

@@ -211,6 +211,14 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     for (int line = 1; line <= AHEAD; ++line) fetch(line);
     for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
         fetch(line + AHEAD);
+        const Line& l = model_.line(line);
+        const std::size_t stored = l.stored();
+        // Most lines are read in one piece, which takes all the line stores;
+        // most of those begin with no byte that a key missing begins with.
+        const bool one_piece = l.has_end && !l.has_nul && stored <= SEARCH_READ_LIMIT - 1;
+        if (one_piece && (l.size == 0 ||
+                          !first_bytes.test(static_cast<unsigned char>(model_.bytes()[l.offset]))))
+            continue;
         // The key this line begins with, found without a look-up.
         std::uint32_t own = NONE;
         if (!entry_keys.empty()) {
@@ -218,10 +226,6 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
             if (entry < entries.size() && entries[entry].line == line && !entries[entry].indented)
                 own = entry_keys[entry];
         }
-        const Line& l = model_.line(line);
-        const std::size_t stored = l.stored();
-        // Most lines are read in one piece, which takes all the line stores.
-        const bool one_piece = l.has_end && !l.has_nul && stored <= SEARCH_READ_LIMIT - 1;
         while (long_line < long_lines.size() && long_lines[long_line].line < line) ++long_line;
         const std::string_view starts =
             long_line < long_lines.size() && long_lines[long_line].line == line
