@@ -80,13 +80,12 @@ inline const char* first_feed(const char* at, const char* end) {
 }
 
 // The pieces after the first of the line that starts at `line`, whose LF
-// lies at or after `search`: compared with the key. Answers true with
-// `found` set where the scan stops, else false with `next` the line start
-// behind the line's LF.
+// lies at or after `search`: compared with the key. Answers the line start
+// behind the line's LF, or nullptr with `found` set where the scan stops.
 template <class V>
-[[gnu::noinline]] bool pass_long_line(const char* line, const char* search,
-                                      const LineScanRequest& request, LineScanResult& found,
-                                      const char*& next) {
+[[gnu::noinline]] const char* pass_long_line(const char* line, const char* search,
+                                             const LineScanRequest& request,
+                                             LineScanResult& found) {
     const char* feed = first_feed<V>(search, request.end);
     const std::size_t capacity = request.capacity;
     if (feed == nullptr) {
@@ -101,7 +100,7 @@ template <class V>
         }
         found.event = LineScanEvent::KEY_LINE;
         found.at = piece;
-        return true;
+        return nullptr;
     }
     // Delivered bytes before the LF: a CR LF delivers the LF alone.
     const char* text_end = feed[-1] == '\r' ? feed - 1 : feed;
@@ -109,11 +108,10 @@ template <class V>
         if (stops_at_piece<V>(piece, request)) {
             found.event = LineScanEvent::KEY_LINE;
             found.at = piece;
-            return true;
+            return nullptr;
         }
     }
-    next = feed + 1;
-    return false;
+    return feed + 1;
 }
 
 // The window [at - 1, at + STRETCH - 1) holds no LF, the window before it
@@ -129,10 +127,9 @@ template <class V>
 // pass_long_line then finds no piece inside it. Every path decides alike:
 // the bytes decide.)
 template <class V, bool ROOM>
-[[gnu::always_inline]] inline bool is_short_line(const char* at, const LineScanRequest& request,
-                                                 const char*& line, const char*& feed) {
-    const char* const end = request.end;
-    const std::size_t capacity = request.capacity;
+[[gnu::always_inline]] inline bool is_short_line(const char* at, const char* end,
+                                                 std::size_t capacity, const char*& line,
+                                                 const char*& feed) {
     const char* ahead = at + STRETCH - 1;
     const bool room = ROOM || end - ahead >= 64;
     std::uint64_t bits = 0;
@@ -233,20 +230,17 @@ inline void fold_stretch(const char* at, typename V::Vector feed, typename V::Ve
     }
 }
 
-// The window at `at` holds no LF: its line, measured once. Answers true
-// with `found` set where the scan stops; else false with `next` the line
-// start behind the line's LF, where the scan goes on: no line starts
-// between `at` and it.
+// The window at `at` holds no LF: its line, measured once. Answers the
+// line start behind the line's LF, where the scan goes on (no line starts
+// between `at` and it), or nullptr with `found` set where the scan stops.
 template <class V, bool ROOM>
-[[gnu::always_inline]] inline bool pass_line(const char* at, const LineScanRequest& request,
-                                             LineScanResult& found, const char*& next) {
+[[gnu::always_inline]] inline const char* pass_line(const char* at, const LineScanRequest& request,
+                                                    const char* end, std::size_t capacity,
+                                                    LineScanResult& found) {
     const char* line = nullptr;
     const char* feed = nullptr;
-    if (is_short_line<V, ROOM>(at, request, line, feed)) {
-        next = feed + 1;
-        return false;
-    }
-    return pass_long_line<V>(line, feed, request, found, next);
+    if (is_short_line<V, ROOM>(at, end, capacity, line, feed)) return feed + 1;
+    return pass_long_line<V>(line, feed, request, found);
 }
 
 template <class V>
@@ -255,6 +249,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     const typename V::Vector feed = V::splat('\n');
     const typename V::Vector key = V::splat(request.key[request.key_offset]);
     const std::size_t key_offset = request.key_offset;
+    const char* const end = request.end;
+    const std::size_t capacity = request.capacity;
     LineScanResult found{LineScanEvent::LIMIT, from};
     const char* at = from;
     const char* next = nullptr;
@@ -274,7 +270,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             // In order: the first stretch's line when it holds no LF (then
             // no candidate either), the candidates, the second stretch's line.
             if (V::marks(first_feeds) == 0) {
-                if (pass_line<V, true>(at, request, found, next)) return found;
+                next = pass_line<V, true>(at, request, end, capacity, found);
+                if (next == nullptr) return found;
                 if (V::marks(second_feeds) == 0) {
                     at = next;
                     continue;
@@ -285,7 +282,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
                 return found;
             if (V::marks(second_feeds) == 0) {
-                if (pass_line<V, true>(at + STRETCH, request, found, next)) return found;
+                next = pass_line<V, true>(at + STRETCH, request, end, capacity, found);
+                if (next == nullptr) return found;
                 at = next;
                 continue;
             }
@@ -293,7 +291,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             continue;
         }
         if (__builtin_expect(V::none(first_feeds), 0)) {
-            if (pass_line<V, true>(at, request, found, next)) return found;
+            next = pass_line<V, true>(at, request, end, capacity, found);
+            if (next == nullptr) return found;
             // The line's LF is the first in the second stretch's window,
             // when that holds one. Else the scan goes on behind the line.
             // (F + 1 lies before the turn's end just when F lies in the second
@@ -302,7 +301,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             continue;
         }
         if (__builtin_expect(V::none(second_feeds), 0)) {
-            if (pass_line<V, true>(at + STRETCH, request, found, next)) return found;
+            next = pass_line<V, true>(at + STRETCH, request, end, capacity, found);
+            if (next == nullptr) return found;
             at = next;
             continue;
         }
@@ -313,7 +313,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         fold_stretch<V>(at, feed, key, key_offset, feeds, candidates);
         if (judge_candidates<V>(at, V::marks(candidates), request, found)) return found;
         if (V::marks(feeds) == 0) {
-            if (pass_line<V, false>(at, request, found, next)) return found;
+            next = pass_line<V, false>(at, request, end, capacity, found);
+            if (next == nullptr) return found;
             at = next;
             continue;
         }
