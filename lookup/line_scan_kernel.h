@@ -37,6 +37,13 @@ namespace line_scan_generic {
 
 inline constexpr std::ptrdiff_t STRETCH = static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH);
 
+// `at`, unknown to the compiler: a position that the loop's rare ways out
+// compute from it is then computed there, not in every turn of the loop.
+inline const char* opaque(const char* at) {
+    asm("" : "+r"(at));
+    return at;
+}
+
 // Whether the scan stops at the piece start `at`: its raw bytes begin with
 // the key, or the block ends before they can tell.
 template <class V>
@@ -127,9 +134,9 @@ template <class V>
 // pass_long_line then finds no piece inside it. Every path decides alike:
 // the bytes decide.)
 template <class V, bool ROOM>
-[[gnu::always_inline]] inline bool is_short_line(const char* at, const char* end,
-                                                 std::size_t capacity, const char*& line,
-                                                 const char*& feed) {
+[[gnu::always_inline]] inline const char* short_line_feed(const char* at, const char* end,
+                                                          std::size_t capacity, const char*& line,
+                                                          const char*& feed) {
     const char* ahead = at + STRETCH - 1;
     const bool room = ROOM || end - ahead >= 64;
     std::uint64_t bits = 0;
@@ -141,12 +148,13 @@ template <class V, bool ROOM>
         if (__builtin_expect(bits != 0, 1)) {
             const auto to_feed = static_cast<unsigned>(std::countr_zero(bits));
             feed = ahead + to_feed;
-            if (to_feed < capacity - (2 * LINE_SCAN_STRETCH - 1)) return true;
+            if (to_feed < capacity - (2 * LINE_SCAN_STRETCH - 1)) return feed;
             const std::uint64_t near = feed_bits<V>(at - 64);
             if (__builtin_expect(near != 0, 1)) {
                 const auto back = static_cast<unsigned>(std::countl_zero(near));
                 line = at - back;
-                return to_feed + back < capacity - (LINE_SCAN_STRETCH - 1);
+                if (to_feed + back < capacity - (LINE_SCAN_STRETCH - 1)) return feed;
+                return nullptr;
             }
         }
     }
@@ -156,7 +164,7 @@ template <class V, bool ROOM>
     line = near != 0 ? at - std::countl_zero(near)
                      : at - 64 - std::countl_zero(feed_bits<V>(at - 128));
     const char* const reach = line + capacity;
-    if (bits != 0) return feed < reach;
+    if (bits != 0) return feed < reach ? feed : nullptr;
     if (room) {
         // `reach` lies beyond the first step: it is at least
         // at - STRETCH + LINE_SCAN_MIN_CAPACITY.
@@ -164,21 +172,20 @@ template <class V, bool ROOM>
             bits = feed_bits<V>(ahead);
             if (bits != 0) {
                 feed = ahead + std::countr_zero(bits);
-                return feed < reach;
+                return feed < reach ? feed : nullptr;
             }
         }
     }
     feed = ahead;
-    if (ahead >= reach) return false;
+    if (ahead >= reach) return nullptr;
     // Fewer than 64 bytes before the block's end: looked at one by one.
     const char* const last = reach < end ? reach : end;
     const void* found = std::memchr(ahead, '\n', static_cast<std::size_t>(last - ahead));
     if (found == nullptr) {
         feed = last;
-        return false;
+        return nullptr;
     }
-    feed = static_cast<const char*>(found);
-    return true;
+    return static_cast<const char*>(found);
 }
 
 // The candidates of the stretch at `at`, from `folded`: the marks of its
@@ -239,7 +246,8 @@ template <class V, bool ROOM>
                                                     LineScanResult& found) {
     const char* line = nullptr;
     const char* feed = nullptr;
-    if (is_short_line<V, ROOM>(at, end, capacity, line, feed)) return feed + 1;
+    const char* const short_feed = short_line_feed<V, ROOM>(at, end, capacity, line, feed);
+    if (short_feed != nullptr) return short_feed + 1;
     return pass_long_line<V>(line, feed, request, found);
 }
 
@@ -279,10 +287,10 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             } else if (judge_candidates<V>(at, V::marks(first_candidates), request, found)) {
                 return found;
             }
-            if (judge_candidates<V>(at + STRETCH, V::marks(second_candidates), request, found))
+            if (judge_candidates<V>(opaque(at) + STRETCH, V::marks(second_candidates), request, found))
                 return found;
             if (V::marks(second_feeds) == 0) {
-                next = pass_line<V, true>(at + STRETCH, request, end, capacity, found);
+                next = pass_line<V, true>(opaque(at) + STRETCH, request, end, capacity, found);
                 if (next == nullptr) return found;
                 at = next;
                 continue;
@@ -301,7 +309,7 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             continue;
         }
         if (__builtin_expect(V::none(second_feeds), 0)) {
-            next = pass_line<V, true>(at + STRETCH, request, end, capacity, found);
+            next = pass_line<V, true>(opaque(at) + STRETCH, request, end, capacity, found);
             if (next == nullptr) return found;
             at = next;
             continue;
