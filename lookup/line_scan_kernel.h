@@ -287,7 +287,8 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             } else if (judge_candidates<V>(at, V::marks(first_candidates), request, found)) {
                 return found;
             }
-            if (judge_candidates<V>(opaque(at) + STRETCH, V::marks(second_candidates), request, found))
+            if (judge_candidates<V>(opaque(at) + STRETCH, V::marks(second_candidates), request,
+                                    found))
                 return found;
             if (V::marks(second_feeds) == 0) {
                 next = pass_line<V, true>(opaque(at) + STRETCH, request, end, capacity, found);
