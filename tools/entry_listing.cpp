@@ -23,7 +23,10 @@ constexpr std::size_t OUTPUT_BLOCK = 64 * 1024;
 // themselves, and that take one cell each. Most keys and titles are such,
 // and skip the decoding.
 bool plain_ascii(std::string_view bytes) {
-    return is_plain_ascii(bytes) && bytes.find_first_of("\\\"") == std::string_view::npos;
+    if (!is_plain_ascii(bytes)) return false;
+    for (const char byte : bytes)
+        if (byte == '\\' || byte == '"') return false;
+    return true;
 }
 
 // Calls mark(name) for each mark of the entry, in order.
@@ -137,18 +140,31 @@ void append_json_string(std::string& out, const std::string& text) {
 
 // A key's or title's member: the text its bytes decode to, and beside it
 // the bytes, unless they are that text's UTF-8.
+// Whether the codec reads plain ASCII (plain_ascii) as itself.
+bool reads_ascii_as_is(const text::TextCodec& codec) {
+    return codec.name() == "UTF-8" || codec.name() == "CP437";
+}
+
+// ,"NAME":"BYTES" for bytes that no escape or decoding changes, else the
+// text decoded, with NAME_bytes beside it when that differs from the bytes.
+// `ascii_as_is` is reads_ascii_as_is(codec).
 void append_decoded(std::string& out, std::string_view name, std::string_view bytes,
-                    const text::TextCodec& codec) {
+                    const text::TextCodec& codec, bool ascii_as_is) {
+    if (ascii_as_is && plain_ascii(bytes)) {
+        // In one piece: most keys and titles are such, and short.
+        const std::size_t at = out.size();
+        out.resize(at + name.size() + bytes.size() + 6);
+        char* to = out.data() + at;
+        to = std::copy_n(",\"", 2, to);
+        to = std::copy(name.begin(), name.end(), to);
+        to = std::copy_n("\":\"", 3, to);
+        to = std::copy(bytes.begin(), bytes.end(), to);
+        *to = '"';
+        return;
+    }
     out += ",\"";
     out += name;
     out += "\":";
-    const bool ascii_as_is = codec.name() == "UTF-8" || codec.name() == "CP437";
-    if (ascii_as_is && plain_ascii(bytes)) {
-        out += '"';
-        out += bytes;
-        out += '"';
-        return;
-    }
     const std::string text = decoded_text(codec, bytes);
     append_json_string(out, text);
     if (text == bytes) return;
@@ -246,6 +262,8 @@ void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output)
     block += "{\"encoding\":";
     append_json_string(block, encoding.resolved.name());
     block += ",\"entries\":[";
+    const text::TextCodec* last_codec = nullptr;
+    bool ascii_as_is = false, other_encoding = false;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
         const EntryLookup lookup = analysis.lookups().of(e);
@@ -253,9 +271,15 @@ void write_entry_json(const FileAnalysis& analysis, const ListingOutput& output)
         append_number(block, static_cast<std::size_t>(entry.line));
         block += ",\"column\":1";
         const text::TextCodec& codec = encoding.of_entry(e);
-        append_decoded(block, "key", entry.key, codec);
-        append_decoded(block, "title", analysis.model().title_of(entry), codec);
-        if (codec.name() != encoding.resolved.name()) {
+        // The codec is mostly the same one from entry to entry.
+        if (&codec != last_codec) {
+            last_codec = &codec;
+            ascii_as_is = reads_ascii_as_is(codec);
+            other_encoding = codec.name() != encoding.resolved.name();
+        }
+        append_decoded(block, "key", entry.key, codec, ascii_as_is);
+        append_decoded(block, "title", analysis.model().title_of(entry), codec, ascii_as_is);
+        if (other_encoding) {
             block += ",\"encoding\":";
             append_json_string(block, codec.name());
         }
