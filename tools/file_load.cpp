@@ -25,7 +25,7 @@ ReadResult read_in_order(int fd, unsigned long long limit, FileBytes& bytes) {
         if (count > 0) {
             if (bytes.size() + static_cast<unsigned long long>(count) > limit)
                 return ReadResult::system_error(EFBIG);
-            bytes.append(block, static_cast<std::size_t>(count));
+            bytes.append(std::string_view(block, static_cast<std::size_t>(count)));
         } else if (count == 0) {
             return ReadResult::read();
         } else if (errno != EINTR) {
@@ -37,19 +37,20 @@ ReadResult read_in_order(int fd, unsigned long long limit, FileBytes& bytes) {
 // Reads a regular file of `size` bytes straight into `bytes`, then on to
 // its end, in case it has grown since, at most `limit` bytes in all.
 ReadResult read_whole(int fd, std::size_t size, unsigned long long limit, FileBytes& bytes) {
-    bytes.resize(size);
+    bytes.clear();
+    char* const into = bytes.extend(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t count = ::read(fd, bytes.data() + done, size - done);
+        const ssize_t count = ::read(fd, into + done, size - done);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return ReadResult::system_error(errno);
         if (count == 0) break;
         done += static_cast<std::size_t>(count);
     }
-    bytes.resize(done);
+    bytes.keep(done);
     FileBytes rest;
     const ReadResult result = read_in_order(fd, limit - done, rest);
-    if (result.ok()) bytes += rest;
+    if (result.ok()) bytes.append(rest);
     return result;
 }
 

@@ -8,9 +8,13 @@
 // pages, everything works the same.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // At least `size` bytes (throws std::bad_alloc when there is no memory),
@@ -38,5 +42,42 @@ struct LargeBlockAllocator {
 template <class T>
 using LargeVector = std::vector<T, LargeBlockAllocator<T>>;
 
-// A file's bytes, as load_file reads them.
-using FileBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+// A file's bytes, as load_file reads them: a large block that the reads
+// fill directly, without zeros written into it first.
+class FileBytes {
+public:
+    const char* data() const { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+    operator std::string_view() const { return {bytes_.data(), bytes_.size()}; }
+
+    // Room for `count` more bytes at the end, not yet set: where they begin.
+    char* extend(std::size_t count) {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + count);
+        return bytes_.data() + at;
+    }
+    // Keeps the first `count` bytes (at most size()).
+    void keep(std::size_t count) { bytes_.resize(count); }
+    void append(std::string_view more) { std::copy(more.begin(), more.end(), extend(more.size())); }
+    void clear() { bytes_.clear(); }
+
+private:
+    // Makes a byte without setting it.
+    struct UnsetBytes : LargeBlockAllocator<char> {
+        using value_type = char;
+        template <class U>
+        struct rebind {
+            using other =
+                std::conditional_t<std::is_same_v<U, char>, UnsetBytes, LargeBlockAllocator<U>>;
+        };
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Arguments>
+        void construct(U* at, Arguments&&... arguments) {
+            ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+        }
+    };
+    std::vector<char, UnsetBytes> bytes_;
+};
