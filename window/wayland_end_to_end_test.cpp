@@ -58,13 +58,6 @@ protected:
     std::string file_;
 };
 
-auto differs_from(const WindowPixels& than) {
-    return [than](const WindowPixels& now) { return !(now == than); };
-}
-auto equals(const WindowPixels& picture) {
-    return [picture](const WindowPixels& now) { return now == picture; };
-}
-
 TEST_P(WaylandEndToEnd, KeysScrollResizeLaysOutEscCloses) {
     const auto window = open("500");
     const WindowPixels top =

@@ -59,14 +59,6 @@ protected:
 
 std::unique_ptr<XvfbServer> WindowEndToEnd::server_;
 
-// Pixels that differ from `than`: the picture has changed.
-auto differs_from(const WindowPixels& than) {
-    return [than](const WindowPixels& now) { return !(now == than); };
-}
-auto equals(const WindowPixels& picture) {
-    return [picture](const WindowPixels& now) { return now == picture; };
-}
-
 TEST_P(WindowEndToEnd, KeysAndWheelScrollResizeLaysOutEscCloses) {
     const auto window = open("500");
     const WindowPixels top =

@@ -40,3 +40,12 @@ void PrintTo(const WindowPixels& pixels, std::ostream* out);
 WindowPixels settled_pixels_when(const std::function<std::optional<WindowPixels>()>& read,
                                  const std::function<bool(const WindowPixels&)>& done,
                                  std::chrono::milliseconds patience);
+
+// Conditions for settled_pixels_when: the picture has changed from `than`,
+// or shows `picture` again.
+inline std::function<bool(const WindowPixels&)> differs_from(const WindowPixels& than) {
+    return [than](const WindowPixels& now) { return !(now == than); };
+}
+inline std::function<bool(const WindowPixels&)> equals(const WindowPixels& picture) {
+    return [picture](const WindowPixels& now) { return now == picture; };
+}
