@@ -32,6 +32,18 @@ bool is_plain_ascii(std::string_view text) {
 
 namespace {
 
+// What the body pieces of `stored` bytes of a line without a NUL add to a
+// text: whole pieces their bytes; the last one, when the line ends, at
+// least the CR LF of an empty piece. Without a line end the last read
+// meets the file's end and adds nothing.
+std::size_t added_by_pieces(std::size_t stored, bool line_end) {
+    constexpr std::size_t WHOLE = BODY_READ_LIMIT - 1;
+    if (line_end && stored <= WHOLE) return std::max<std::size_t>(2, stored);  // most lines
+    std::size_t added = stored / WHOLE * WHOLE;
+    if (stored % WHOLE != 0 && line_end) added += std::max<std::size_t>(2, stored % WHOLE);
+    return added;
+}
+
 // A separator line, or one with no hyphen after its blanks.
 bool begins_as_text(std::string_view text) {
     if (is_separator_line(text)) return true;
@@ -293,15 +305,12 @@ bool FileModel::sum_body(int number) {
     const bool separator = is_separator_line(text_of(number));
     bool stops = separator;
     if (stops) separator_lines_.push_back(number);
-    if (l.has_end && !l.has_nul && stored <= BODY_LIMIT - 1) {
-        // Most lines are read in one piece, which takes all the line stores.
-        added = std::max<std::size_t>(2, stored);
-    } else if (!l.has_nul) {
+    if (!l.has_nul) {
         // Without a NUL the pieces take all the line stores: their sum is
         // told by its size, and a read stops on a later piece that begins
         // with nine hyphens, or on a last read that meets the file's end.
-        added = line_added(number);
-        const std::string_view text = text_of(number);
+        added = added_by_pieces(stored, l.has_end);
+        const std::string_view text = bytes_.substr(l.offset, l.size);
         for (std::size_t column = BODY_LIMIT - 1; column < stored && !stops;
              column += BODY_LIMIT - 1)
             stops = is_separator_line(text.substr(std::min(column, text.size())));
@@ -334,13 +343,7 @@ std::size_t FileModel::line_added(int number) const {
                              [](const LineSum& sum, int line) { return sum.line < line; });
         return at->added;
     }
-    // Whole pieces add their bytes; the last one, when the line ends, at
-    // least the CR LF of an empty piece. A line without a line end ends
-    // with the read that meets the file's end, which adds nothing.
-    const std::size_t stored = l.stored(), whole = BODY_LIMIT - 1;
-    std::size_t added = stored / whole * whole;
-    if (stored % whole != 0 && l.has_end) added += std::max<std::size_t>(2, stored % whole);
-    return added;
+    return added_by_pieces(l.stored(), l.has_end);
 }
 
 std::uint32_t FileModel::body_sum_before(int number) const {
@@ -362,11 +365,7 @@ std::size_t FileModel::added_from(int number, std::size_t column) const {
             added = line_added(number);
         } else if (!l.has_nul || std::memchr(bytes_.data() + l.offset + column, '\0',
                                              l.size - column) == nullptr) {
-            // Whole pieces add their bytes; the last one, when the line
-            // ends, at least the CR LF of an empty piece.
-            const std::size_t rest = stored - column, whole = BODY_LIMIT - 1;
-            added = rest / whole * whole;
-            if (rest % whole != 0 && l.has_end) added += std::max<std::size_t>(2, rest % whole);
+            added = added_by_pieces(stored - column, l.has_end);
         } else {
             for (std::size_t at = column; at < stored; at += BODY_LIMIT - 1) {
                 const Piece p = piece(number, at, BODY_LIMIT);

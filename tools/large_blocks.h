@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
