@@ -107,16 +107,34 @@ struct FileModel::EntryReader {
     FileModel& model;
     bool expect_entry = true;
     bool may_swallow = false;
+    // Of the entry being read: whether its text may end at its separator
+    // line, and what its pieces added up to its entry line's end, with what
+    // the body sums of the lines read so far were then.
+    bool to_separator = false;
+    std::uint32_t first_length = 0;
+    std::uint32_t body_base = 0;
 
-    void read(int number, bool separator) {
-        const std::string_view text = model.text_of(number);
+    // Line `number`, whose bytes are `text`, as the body sums of the lines
+    // before it stood at `body_before` and `read` tells.
+    void read(int number, const Line& line, std::string_view text, BodyRead read,
+              std::uint32_t body_before) {
         Entries& entries = model.entries_;
-        if (separator) {
-            if (!expect_entry) entries.back().last_line = number - 1;
+        if (read.separator) {
+            if (!expect_entry) {
+                entries.back().last_line = number - 1;
+                // The search's first piece, then every body piece of the
+                // lines after it; the separator line's piece ends the text,
+                // unless its read meets the file's end.
+                const std::uint32_t length = first_length + (body_before - body_base);
+                if (to_separator && line.has_end &&
+                    length <= static_cast<std::uint32_t>(TEXT_FILL_LIMIT))
+                    model.texts_to_separator_.back() = length;
+            }
             expect_entry = true;
             return;
         }
         if (!expect_entry) {
+            if (read.stops) to_separator = false;
             // A body line that does not begin with a blank may be meant as
             // an entry line, and so may one after a look-alike separator.
             if (!text.empty() && !is_blank(text[0])) may_swallow = true;
@@ -126,7 +144,12 @@ struct FileModel::EntryReader {
         Entry& entry = entries.emplace_back();
         entry.line = number;
         split_entry_line(text, entry);
+        model.texts_to_separator_.push_back(NONE);
         expect_entry = false;
+        // An entry line the search reads in one piece, which takes it whole.
+        to_separator = line.has_end && !line.has_nul && line.stored() <= SEARCH_LIMIT - 1;
+        first_length = static_cast<std::uint32_t>(line.stored());
+        body_base = model.body_total_;
     }
 
     void finish() {
@@ -140,9 +163,12 @@ struct FileModel::EntryReader {
         if (swallowed.empty()) return;
         Entries all;
         all.reserve(entries.size() + swallowed.size());
+        LargeVector<std::uint32_t> lengths;
+        lengths.reserve(entries.size() + swallowed.size());
         std::size_t meant = 0;
         const auto add_meant = [&] {
             const SwallowedLine& line = swallowed[meant++];
+            lengths.push_back(NONE);
             Entry& added = all.emplace_back();
             added.line = line.line;
             split_entry_line(model.text_of(line.line), added);
@@ -150,15 +176,17 @@ struct FileModel::EntryReader {
             added.look_alike_line = line.look_alike_line;
             added.last_line = line.last_line;
         };
-        for (const Entry& entry : entries) {
-            while (meant < swallowed.size() && swallowed[meant].line < entry.line) add_meant();
-            all.push_back(entry);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            while (meant < swallowed.size() && swallowed[meant].line < entries[e].line) add_meant();
+            all.push_back(entries[e]);
+            lengths.push_back(model.texts_to_separator_[e]);
         }
         while (meant < swallowed.size()) add_meant();
         for (std::size_t e = 1; e < all.size(); ++e)
             if (all[e].swallowed_by != 0 && all[e - 1].swallowed_by != 0)
                 all[e - 1].last_line = all[e].line - 1;
         entries = std::move(all);
+        model.texts_to_separator_ = std::move(lengths);
     }
 };
 
@@ -178,6 +206,7 @@ void FileModel::read_lines() {
     body_sums_.reserve(count / SUM_STEP + 2);
     body_sums_.assign(1, 0);
     entries_.reserve(count / 2 + 2);
+    texts_to_separator_.reserve(count / 2 + 2);
     separator_lines_.reserve(count + 1);
     stop_lines_.reserve(count + 1);
     // Most files hold no NUL: the next one is looked for only past it.
@@ -190,22 +219,28 @@ void FileModel::read_lines() {
             lf == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
         std::size_t size = next - at;
         if (lf != nullptr && size > 0 && data[next - 1] == '\r') --size;
-        LineStart& line = starts_.emplace_back();
-        line.offset = static_cast<std::uint32_t>(at);
-        line.cr_lf = lf != nullptr && size < next - at;
+        LineStart& start = starts_.emplace_back();
+        start.offset = static_cast<std::uint32_t>(at);
+        start.cr_lf = lf != nullptr && size < next - at;
         last_has_end_ = lf != nullptr;
         lines_end_ = static_cast<std::uint32_t>(lf == nullptr ? end : next + 1);
         if (nul != nullptr && nul < data + next) {
-            line.has_nul = 1;
+            start.has_nul = 1;
             nul = next + 1 < end
                       ? static_cast<const char*>(std::memchr(data + next + 1, '\0', end - next - 1))
                       : nullptr;
         }
+        Line line;
+        line.offset = start.offset;
+        line.size = static_cast<std::uint32_t>(size);
+        line.has_nul = start.has_nul;
+        line.has_end = lf != nullptr;
+        const std::string_view text(data + at, size);
         // The line's bytes are at hand: whether it is plain, what its body
         // read adds and where entries begin are taken now.
         const int number = line_count();
-        classify(number, std::string_view(data + at, size), lf != nullptr);
-        const std::size_t stored = size + (lf != nullptr ? 1 : 0);
+        classify(number, text, line.has_end);
+        const std::size_t stored = line.stored();
         if (stored > SEARCH_LIMIT - 1) {
             // The first byte of each search piece (an LF for one that holds
             // the line end alone), so that the key search need not fetch
@@ -214,7 +249,9 @@ void FileModel::read_lines() {
             for (std::size_t column = 0; column < stored; column += SEARCH_LIMIT - 1)
                 piece_starts_.push_back(column < size ? data[at + column] : '\n');
         }
-        entries.read(number, sum_body(number));
+        const std::uint32_t body_before = body_total_;
+        const BodyRead read = sum_body(number, line);
+        entries.read(number, line, text, read, body_before);
         at = lf == nullptr ? end : next + 1;
     }
     tool_work().lines += starts_.size();
@@ -298,11 +335,10 @@ void FileModel::classify(int number, std::string_view text, bool ended) {
     if (wide != 0) beyond_ascii_bits_.set(number);
 }
 
-bool FileModel::sum_body(int number) {
-    const Line l = line(number);
+FileModel::BodyRead FileModel::sum_body(int number, const Line& l) {
     const std::size_t stored = l.stored();
     std::uint64_t added = 0;
-    const bool separator = is_separator_line(text_of(number));
+    const bool separator = is_separator_line(bytes_.substr(l.offset, l.size));
     bool stops = separator;
     if (stops) separator_lines_.push_back(number);
     if (!l.has_nul) {
@@ -332,7 +368,7 @@ bool FileModel::sum_body(int number) {
     if (l.has_nul) nul_line_sums_.push_back({number, static_cast<std::uint32_t>(added)});
     body_total_ += static_cast<std::uint32_t>(added);
     if (number % SUM_STEP == 0) body_sums_.push_back(body_total_);
-    return separator;
+    return {separator, stops};
 }
 
 std::size_t FileModel::line_added(int number) const {

@@ -200,6 +200,13 @@ public:
 
     // In file order, swallowed ones among them.
     const Entries& entries() const { return entries_; }
+    // The length of the text that entries()[e] shows when the search takes
+    // its entry line, told by the pass: for a text that ends at the entry's
+    // separator line within the fill limit, from an entry line read in one
+    // search piece, whose body no piece or end of file stops before. NONE
+    // for any other text (and a swallowed entry's), which text_from walks.
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+    std::uint32_t text_to_separator(std::size_t e) const { return texts_to_separator_[e]; }
     // The rest of an entry's line after the blanks that follow its key,
     // without the blanks at its end.
     std::string_view title_of(const Entry& entry) const;
@@ -252,8 +259,12 @@ private:
     // The one pass over the bytes: the lines, each line's body sum and
     // whether it stops a body read, and the entries.
     void read_lines();
-    // Returns whether the line is a separator line.
-    bool sum_body(int line);
+    // Adds the line's body sum, and marks it when it stops a body read.
+    struct BodyRead {
+        bool separator = false;  // a separator line
+        bool stops = false;      // it stops a body read from its start
+    };
+    BodyRead sum_body(int number, const Line& line);
     // What a body piece adds to the text: CR LF for one shorter than two bytes.
     static std::size_t added_by(const Piece& piece) { return piece.length < 2 ? 2 : piece.length; }
     std::size_t added_from(int line, std::size_t column) const;
@@ -271,6 +282,7 @@ private:
     std::uint32_t lines_end_ = 0;  // the byte after the last line and its line end
     bool last_has_end_ = false;
     Entries entries_;
+    LargeVector<std::uint32_t> texts_to_separator_;  // for each entry
     // What the body pieces of a line, read from its start, add to a text:
     // told by the line's size, but for a line with a NUL, whose sum is kept.
     std::size_t line_added(int line) const;

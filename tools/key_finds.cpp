@@ -97,8 +97,8 @@ void KeyFinds::place(std::size_t slot, std::uint32_t number, std::uint64_t hash)
     table_[slot] = (hash & ~std::uint64_t{0xFFFFFFFF}) | number;
 }
 
-void KeyFinds::grow() {
-    table_.assign(table_.size() * 2, EMPTY_SLOT);
+void KeyFinds::rebuild(std::size_t slots) {
+    table_.assign(slots, EMPTY_SLOT);
     for (std::uint32_t k = 0; k < keys_.size(); ++k) place(free_slot_of(k), k);
 }
 
@@ -106,10 +106,7 @@ void KeyFinds::reserve(std::size_t count) {
     keys_.reserve(count);
     std::size_t size = table_.size();
     while (size * 3 < count * 4) size *= 2;
-    if (size > table_.size()) {
-        table_.assign(size / 2, EMPTY_SLOT);
-        grow();
-    }
+    if (size > table_.size()) rebuild(size);
 }
 
 void KeyFinds::want_entry_keys(LargeVector<std::uint32_t>& numbers) {
@@ -117,23 +114,45 @@ void KeyFinds::want_entry_keys(LargeVector<std::uint32_t>& numbers) {
     reserve(all.size());
     numbers.clear();
     numbers.reserve(all.size());
-    // Each key's slot is fetched a few keys ahead of its look-up, with the
-    // hash kept for it: the slots of many keys lie anywhere in a table
-    // larger than the processor's caches.
+    // Each key's slot is fetched a few keys ahead of its look-up, and its
+    // bytes twice as far ahead: the slots of many keys lie anywhere in a
+    // table larger than the processor's caches, and the keys of entries of
+    // long lines far apart in the file.
     constexpr std::size_t AHEAD = 16;
-    std::array<std::uint64_t, AHEAD> hashes{};
-    const auto fetch = [&](std::size_t e) {
-        const std::string_view key = all[e].key;
-        if (key.empty() || key.size() > MAX_KEY_LENGTH) return;
+    struct Fetched {
         std::uint64_t words[2];
-        load_key(key, words);
-        hashes[e % AHEAD] = hash_of(words, key.size());
-        __builtin_prefetch(&table_[hashes[e % AHEAD] & (table_.size() - 1)]);
+        std::uint64_t hash;
     };
-    for (std::size_t e = 0; e < std::min(AHEAD, all.size()); ++e) fetch(e);
+    std::array<Fetched, AHEAD> fetched{};
+    const auto kept = [](std::string_view key) {
+        return !key.empty() && key.size() <= MAX_KEY_LENGTH;
+    };
+    const auto fetch = [&](std::size_t e) {
+        if (e + AHEAD < all.size()) __builtin_prefetch(all[e + AHEAD].key.data());
+        const std::string_view key = all[e].key;
+        if (!kept(key)) return;
+        Fetched& ahead = fetched[e % AHEAD];
+        load_key(key, ahead.words);
+        ahead.hash = hash_of(ahead.words, key.size());
+        __builtin_prefetch(&table_[ahead.hash & (table_.size() - 1)]);
+    };
+    for (std::size_t e = 0; e < std::min(AHEAD, all.size()); ++e) {
+        __builtin_prefetch(all[e].key.data());
+        fetch(e);
+    }
+    const char* const file = model_.bytes().data();
     for (std::size_t e = 0; e < all.size(); ++e) {
-        const std::uint64_t hash = hashes[e % AHEAD];
-        numbers.push_back(want(all[e].key, hash));
+        const std::string_view key = all[e].key;
+        std::uint32_t number = NONE;
+        if (kept(key)) {
+            const Fetched& ahead = fetched[e % AHEAD];
+            const std::size_t slot = slot_of(ahead.words, key.size(), ahead.hash);
+            number = number_in(table_[slot]);
+            if (number == NONE)
+                number = add(static_cast<std::uint32_t>(key.data() - file), key.size(), slot,
+                             ahead.hash);
+        }
+        numbers.push_back(number);
         if (e + AHEAD < all.size()) fetch(e + AHEAD);
     }
 }
@@ -142,13 +161,7 @@ std::uint32_t KeyFinds::want(std::string_view key) {
     if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
     std::uint64_t words[2];
     load_key(key, words);
-    return want(key, hash_of(words, key.size()));
-}
-
-std::uint32_t KeyFinds::want(std::string_view key, std::uint64_t hash) {
-    if (key.empty() || key.size() > MAX_KEY_LENGTH) return NONE;
-    std::uint64_t words[2];
-    load_key(key, words);
+    const std::uint64_t hash = hash_of(words, key.size());
     const std::size_t slot = slot_of(words, key.size(), hash);
     if (number_in(table_[slot]) != NONE) return number_in(table_[slot]);
     // A key of the file is known by where it stands; any other is kept.
@@ -163,13 +176,18 @@ std::uint32_t KeyFinds::want(std::string_view key, std::uint64_t hash) {
         if (at + key.size() > UINT32_MAX) throw std::length_error("too many keys asked for");
         outside_.append(key);
     }
+    return add(static_cast<std::uint32_t>(at), key.size(), slot, hash);
+}
+
+std::uint32_t KeyFinds::add(std::uint32_t at, std::size_t size, std::size_t slot,
+                            std::uint64_t hash) {
     const auto number = static_cast<std::uint32_t>(keys_.size());
     Key& added = keys_.emplace_back();
-    added.at = static_cast<std::uint32_t>(at);
-    added.size = static_cast<std::uint8_t>(key.size());
+    added.at = at;
+    added.size = static_cast<std::uint8_t>(size);
     place(slot, number, hash);
     ++pending_;
-    if (keys_.size() * 4 > table_.size() * 3) grow();
+    if (keys_.size() * 4 > table_.size() * 3) rebuild(table_.size() * 2);
     return number;
 }
 
@@ -327,6 +345,13 @@ std::vector<std::size_t> FileLookups::keep_texts() {
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Found found = found_of(e);
         if (!all[e].key_too_long && found.line == all[e].line && found.column == 0) {
+            // Most texts end at their entry's separator line, as the
+            // model's pass told; the others are walked.
+            if (const std::uint32_t length = model.text_to_separator(e);
+                length != FileModel::NONE) {
+                text_lengths_[e] = length;
+                continue;
+            }
             const ShownText text = model.text_from(found.line, found.column);
             if (text == ended_at_separator(all[e], text.length))
                 text_lengths_[e] = text.length;

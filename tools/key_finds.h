@@ -88,8 +88,9 @@ private:
         return std::string_view(outside_).substr(key.at - file.size(), key.size);
     }
     static std::uint64_t hash_of(const std::uint64_t (&words)[2], std::size_t size);
-    // want() for a key whose hash is known.
-    std::uint32_t want(std::string_view key, std::uint64_t hash);
+    // Adds the key whose `size` bytes stand at `at` (of the file, or past
+    // its end in outside_), which goes to the free `slot`: its number.
+    std::uint32_t add(std::uint32_t at, std::size_t size, std::size_t slot, std::uint64_t hash);
     // The table's slot that holds the key (given as two words, zero after
     // its bytes), or the free one where it goes.
     std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size) const;
@@ -97,7 +98,8 @@ private:
                         std::uint64_t hash) const;
     // The free slot where key `number`, not in the table, goes.
     std::size_t free_slot_of(std::uint32_t number) const;
-    void grow();
+    // The table made anew with `slots` slots (a power of two), the keys in it.
+    void rebuild(std::size_t slots);
 
     const FileModel& model_;
     LargeVector<Key> keys_;

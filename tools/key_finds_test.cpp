@@ -102,6 +102,69 @@ TEST(KeyFinds, AgreeWithTheLookupOnRandomFiles) {
     EXPECT_GT(compared, 4000u);
 }
 
+// What the checks read of each entry's lookup, which the model's pass tells
+// for most texts, held against what lookup_entry answers for its key and
+// what the search and the walk answer: empty when all agree. Counts the
+// entries compared into `compared`.
+std::string entry_disagreement(const std::string& file, std::size_t& compared) {
+    const FileModel model(file);
+    const FileLookups lookups(model);
+    for (const Entry& entry : model.entries()) {
+        if (entry.key_too_long) continue;
+        const LookupAnswer by_key = lookups.of(entry).by_key;
+        const OracleAnswer oracle = lookup_on(file, entry.key);
+        const std::string key(entry.key);
+        if (by_key.found != oracle.found) return "found differs for " + key;
+        if (!by_key.found) continue;
+        if (by_key.text.length != oracle.text.size()) return "length differs for " + key;
+        const LookupAnswer searched = lookups.keys.answer(entry.key);
+        if (by_key.line != searched.line || by_key.column != searched.column)
+            return "where differs for " + key;
+        if (!(by_key.text == searched.text)) return "the text's end differs for " + key;
+        ++compared;
+    }
+    return "";
+}
+
+TEST(FileLookups, EntriesAnswerWhatTheLookupAnswers) {
+    std::mt19937 random(11);
+    std::size_t compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string file = random_file(random);
+        ASSERT_EQ(entry_disagreement(file, compared), "") << text::printable_text(file);
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
+// Body lines of 100 bytes and one shorter, adding `added` bytes to a text.
+std::string body_adding(std::size_t added) {
+    std::string body;
+    for (; added > 101; added -= 101) body += std::string(100, 'b') + "\n";
+    return body + std::string(added - 1, 'c') + "\n";
+}
+
+// Texts on both sides of what the model's pass tells without a walk.
+TEST(FileLookups, TextsAtTheEdgesOfTheirSeparator) {
+    const std::size_t limit = TEXT_FILL_LIMIT;
+    const std::string entry = "K t\n";  // the search's piece adds 4
+    const std::string files[] = {
+        entry + body_adding(limit - 4) + "---------\n",        // at the fill limit
+        entry + body_adding(limit - 3) + "---------\n",        // one past, the last piece still in
+        entry + body_adding(limit - 3 + 101) + "---------\n",  // cut before its last piece
+        entry + "b\n" + std::string(216, 'x') + "---------\n---------\n",  // a piece taken as one
+        entry + "b\n---------",  // a separator read to the file's end
+        entry + "b\n" + std::string(300, 'x') + "\n---------",
+        std::string(217, 'K') + "\nb\n---------\n",  // entry lines around one piece
+        std::string(218, 'K') + "\nb\n---------\n",
+        "K\0t\nb\n---------\n"s,       // a NUL in the entry line
+        entry + "b\0b\n---------\n"s,  // and in the body
+    };
+    for (const std::string& file : files) {
+        std::size_t compared = 0;
+        EXPECT_EQ(entry_disagreement(file, compared), "") << text::printable_text(file);
+    }
+}
+
 // Each entry the analysis calls reachable is shown from its own line by the
 // key it names; one it calls shown, by its own key.
 TEST(FileLookups, ReachingKeysShowTheirEntries) {
