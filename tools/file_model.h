@@ -177,6 +177,9 @@ public:
         l.size = next - start.offset - (l.has_end ? 1 + start.cr_lf : 0);
         return l;
     }
+    std::uint32_t line_offset(int number) const {
+        return starts_[static_cast<std::size_t>(number - 1)].offset;
+    }
     // Whether line `number` is plain: it holds no byte below 0x20 (no TAB,
     // CR, NUL or 0x1A), is a separator line or does not begin, after its
     // blanks, with a hyphen, ends with a line end, and its line end is not

@@ -208,10 +208,11 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     std::size_t left = pending_;
     const Entries& entries = model_.entries();
     std::size_t entry = 0;
-    const auto take = [&](std::uint32_t number, int line, std::size_t column) {
+    // Key `number` is found at the piece that begins at `offset`.
+    const auto take = [&](std::uint32_t number, std::size_t offset) {
         Key& key = keys_[number];
         key.pending = false;
-        key.offset = static_cast<std::uint32_t>(model_.line(line).offset + column);
+        key.offset = static_cast<std::uint32_t>(offset);
         if (--missing[key.size] == 0) lengths &= ~(std::uint32_t{1} << key.size);
         --left;
     };
@@ -220,7 +221,7 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     constexpr int AHEAD = 8;
     const auto fetch = [this](int line) {
         if (line <= model_.line_count())
-            __builtin_prefetch(model_.bytes().data() + model_.line(line).offset);
+            __builtin_prefetch(model_.bytes().data() + model_.line_offset(line));
     };
     // Of a long line the model keeps each search piece's first byte: its
     // pieces are read only when that byte may begin a key.
@@ -254,7 +255,7 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
             if (piece < starts.size() &&
                 !first_bytes.test(static_cast<unsigned char>(starts[piece])))
                 continue;
-            std::string_view text = model_.text_of(line);
+            std::string_view text = model_.bytes().substr(l.offset, l.size);
             if (!one_piece) {
                 const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
                 if (piece.at_end) break;  // the search looks at nothing this read stored
@@ -263,7 +264,7 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
             }
             if (text.empty() || !first_bytes.test(static_cast<unsigned char>(text[0]))) continue;
             const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
-            if (column == 0 && own != NONE && keys_[own].pending) take(own, line, 0);
+            if (column == 0 && own != NONE && keys_[own].pending) take(own, l.offset);
             const std::size_t own_size = column == 0 && own != NONE ? keys_[own].size : 0;
             // The lengths of keys missing that the piece holds, but its own key's.
             std::uint32_t tried =
@@ -283,7 +284,7 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
                     words[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
                 }
                 const std::uint32_t number = number_in(table_[slot_of(words, length)]);
-                if (number != NONE && keys_[number].pending) take(number, line, column);
+                if (number != NONE && keys_[number].pending) take(number, l.offset + column);
             }
         }
     }
