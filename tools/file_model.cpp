@@ -308,7 +308,7 @@ std::vector<Piece> FileModel::search_pieces(int number) const {
     return pieces;
 }
 
-void FileModel::classify(int number, std::string_view text, bool ended) {
+inline void FileModel::classify(int number, std::string_view text, bool ended) {
     // One pass over the line's words for both: most lines hold neither a
     // control byte nor a byte beyond ASCII.
     std::uint64_t control = 0, wide = 0;
@@ -335,7 +335,7 @@ void FileModel::classify(int number, std::string_view text, bool ended) {
     if (wide != 0) beyond_ascii_bits_.set(number);
 }
 
-FileModel::BodyRead FileModel::sum_body(int number, const Line& l) {
+inline FileModel::BodyRead FileModel::sum_body(int number, const Line& l) {
     const std::size_t stored = l.stored();
     std::uint64_t added = 0;
     const bool separator = is_separator_line(bytes_.substr(l.offset, l.size));
