@@ -64,8 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "an entry line is a line of the file");
         if (!entry.key_too_long) {
             fuzz_check(entry.key.find('\0') == std::string_view::npos, "a key ends at a NUL");
-            fuzz_check(lookup.by_key.found == keys.answer(entry.key).found,
-                       "the entry's answer is its key's");
+            const LookupAnswer searched = keys.answer(entry.key);
+            fuzz_check(lookup.by_key.found == searched.found, "the entry's answer is its key's");
+            fuzz_check(
+                !searched.found || (lookup.by_key.line == searched.line &&
+                                    lookup.by_key.column == searched.column &&
+                                    lookup.by_key.text == searched.text),
+                "the entry's text, as the checks read it, is what its key's search collects");
         }
         if (lookup.reachable) {
             const OracleAnswer reached = lookup_on(file, lookup.reaching_key);
