@@ -35,8 +35,11 @@ bool line_scan_path_available(LineScanPath path) {
         case LineScanPath::SSE2: __builtin_cpu_init(); return __builtin_cpu_supports("sse2");
         case LineScanPath::AVX2:
             // Also false where the system does not save the wide registers.
+            // The path counts bits with the BMI and LZCNT instructions too,
+            // which processors with AVX2 have beside it.
             __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("lzcnt");
 #else
         case LineScanPath::SSE2:
         case LineScanPath::AVX2: return false;

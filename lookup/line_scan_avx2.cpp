@@ -1,4 +1,5 @@
-// The AVX2 scan: 32 bytes at a time. Built with -mavx2 (lookup/CMakeLists.txt),
+// The AVX2 scan: 32 bytes at a time. Built with -mavx2, and -mbmi -mlzcnt for
+// the counts of bits (lookup/CMakeLists.txt),
 // for x86 only; chosen at run time where the processor has it.
 #include <immintrin.h>
 

@@ -26,6 +26,7 @@
 // no window of the same line is measured again.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -54,13 +55,14 @@ inline bool stops_at_piece(const char* at, const LineScanRequest& request) {
     return true;
 }
 
-// The LFs of the 64 bytes at `at`: bit i set for an LF at at + i.
-template <class V>
+// The LFs of the BYTES bytes at `at` (64 at most): bit i set for an LF at
+// at + i.
+template <class V, std::size_t BYTES = 64>
 inline std::uint64_t feed_bits(const char* at) {
     const typename V::Vector feed = V::splat('\n');
     std::uint64_t bits = 0;
 #pragma GCC unroll 8
-    for (std::size_t k = 0; k < 64 / V::WIDTH; ++k)
+    for (std::size_t k = 0; k < BYTES / V::WIDTH; ++k)
         bits |= std::uint64_t{V::marks(V::equal(V::load(at + k * V::WIDTH), feed))}
                 << (k * V::WIDTH);
     return bits;
@@ -78,6 +80,12 @@ inline const char* first_feed(const char* at, const char* end) {
         for (std::ptrdiff_t k = 1; k < 8; ++k)
             any = V::either(any, V::equal(V::load(at + k * W), feed));
         if (!V::none(any)) break;
+    }
+    // Then 64 bytes a step: at most four after the turns above stopped at
+    // an LF.
+    for (; end - at >= 64; at += 64) {
+        const std::uint64_t bits = feed_bits<V>(at);
+        if (bits != 0) return at + std::countr_zero(bits);
     }
     for (; end - at >= W; at += W) {
         const std::uint32_t marks = V::marks(V::equal(V::load(at), feed));
@@ -111,7 +119,25 @@ template <class V>
     }
     // Delivered bytes before the LF: a CR LF delivers the LF alone.
     const char* text_end = feed[-1] == '\r' ? feed - 1 : feed;
-    for (const char* piece = line + capacity; piece <= text_end; piece += capacity) {
+    // A piece that holds all of the key's bytes is passed over at the byte
+    // the vectors compare, which tells it from the key most often; only a
+    // match there is compared in full. The pieces behind, which the block's
+    // end cuts the key off in, stop the scan.
+    const auto key_length = static_cast<std::ptrdiff_t>(request.key_length);
+    const std::size_t offset = request.key_offset;
+    const char key_byte = request.key[offset];
+    const char* const whole_keys =
+        request.end - text_end >= key_length ? text_end : request.end - key_length;
+    const char* piece = line + capacity;
+    for (; piece <= whole_keys; piece += capacity) {
+        if (piece[offset] != key_byte) continue;
+        if (stops_at_piece<V>(piece, request)) {
+            found.event = LineScanEvent::KEY_LINE;
+            found.at = piece;
+            return nullptr;
+        }
+    }
+    for (; piece <= text_end; piece += capacity) {
         if (stops_at_piece<V>(piece, request)) {
             found.event = LineScanEvent::KEY_LINE;
             found.at = piece;
@@ -218,35 +244,76 @@ inline bool judge_candidates(const char* at, std::uint32_t folded, const LineSca
 
 // The feeds and the candidates of the stretch at `at`, folded: `feeds`
 // marks the lanes of any vector that hold an LF, `candidates` those that
-// hold a candidate.
+// hold a candidate; `lfs` keeps each vector's LFs, for the measure of a
+// line that a window of this turn lies in.
 template <class V>
 inline void fold_stretch(const char* at, typename V::Vector feed, typename V::Vector key,
-                         std::size_t key_offset, typename V::Vector& feeds,
-                         typename V::Vector& candidates) {
+                         std::size_t key_offset,
+                         typename V::Vector (&lfs)[LINE_SCAN_STRETCH / V::WIDTH],
+                         typename V::Vector& feeds, typename V::Vector& candidates) {
     constexpr std::size_t N = LINE_SCAN_STRETCH / V::WIDTH;
     typename V::Vector f = V::equal(V::load(at - 1), feed);
+    lfs[0] = f;
     feeds = f;
     candidates = V::both(f, V::equal(V::load(at + key_offset), key));
     // Written out: a loop here would cost a compare and a branch a vector.
 #pragma GCC unroll 16
     for (std::size_t k = 1; k < N; ++k) {
         f = V::equal(V::load(at - 1 + k * V::WIDTH), feed);
+        lfs[k] = f;
         feeds = V::either(feeds, f);
         candidates = V::either(candidates,
                                V::both(f, V::equal(V::load(at + key_offset + k * V::WIDTH), key)));
     }
 }
 
+// The same out of the LFs that vectors compared already: lfs[0] for the
+// first bytes.
+template <class V, std::size_t BYTES = 64>
+inline std::uint64_t feed_bits_of(const typename V::Vector* lfs) {
+    std::uint64_t bits = 0;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < BYTES / V::WIDTH; ++k)
+        bits |= std::uint64_t{V::marks(lfs[k])} << (k * V::WIDTH);
+    return bits;
+}
+
+// The first LF of the 96 bytes whose LFs are `low` (the first 64) and
+// `high` (the rest): its distance from their first byte, 128 for none.
+inline unsigned to_first_feed(std::uint64_t low, std::uint64_t high) {
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(std::countr_zero(high));  // 64 for none
+}
+
+// What one_piece compares with: the raw bytes a line may hold beside a
+// window and be one piece, but no more than 128, so that a look that found
+// no LF never counts as short.
+inline unsigned one_piece_reach(std::size_t capacity) {
+    return static_cast<unsigned>(std::min<std::size_t>(capacity - (LINE_SCAN_STRETCH - 1), 128));
+}
+
+// A window without an LF lies in the line that starts `back` bytes before
+// the window's second byte (at most 97) and whose LF comes `to_feed` bytes
+// after its last byte (128: none among the 96 bytes looked at): whether
+// that line is certainly shorter than a piece. No branch: the one test of
+// the answer comes out the same way line after line while no line is as
+// long as a piece. A line not known to be short is measured in full.
+inline bool one_piece(unsigned back, unsigned to_feed, unsigned reach) {
+    return back + to_feed < reach;
+}
+
 // The window at `at` holds no LF: its line, measured once. Answers the
 // line start behind the line's LF, where the scan goes on (no line starts
 // between `at` and it), or nullptr with `found` set where the scan stops.
+// Out of line: the loop comes here only for lines that may be long, or
+// that the candidates' way has to measure.
 template <class V, bool ROOM>
-[[gnu::always_inline]] inline const char* pass_line(const char* at, const LineScanRequest& request,
-                                                    const char* end, std::size_t capacity,
-                                                    LineScanResult& found) {
+[[gnu::noinline]] const char* pass_line(const char* at, const LineScanRequest& request,
+                                        LineScanResult& found) {
     const char* line = nullptr;
     const char* feed = nullptr;
-    const char* const short_feed = short_line_feed<V, ROOM>(at, end, capacity, line, feed);
+    const char* const short_feed =
+        short_line_feed<V, ROOM>(at, request.end, request.capacity, line, feed);
     if (short_feed != nullptr) return short_feed + 1;
     return pass_long_line<V>(line, feed, request, found);
 }
@@ -257,20 +324,22 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     const typename V::Vector feed = V::splat('\n');
     const typename V::Vector key = V::splat(request.key[request.key_offset]);
     const std::size_t key_offset = request.key_offset;
-    const char* const end = request.end;
-    const std::size_t capacity = request.capacity;
+    const unsigned reach = one_piece_reach(request.capacity);
     LineScanResult found{LineScanEvent::LIMIT, from};
     const char* at = from;
     const char* next = nullptr;
     // Two stretches a turn, so that one test of the candidates covers both,
     // while a turn and the measure of a line in it fit before the stop.
     // (A block that short has no last turn to start at.)
-    constexpr std::ptrdiff_t TURN = 2 * STRETCH + 64;
+    constexpr std::ptrdiff_t TURN = 3 * STRETCH;
     const char* const last_turn = request.stop - from >= TURN ? request.stop - TURN : nullptr;
+    constexpr std::size_t N = LINE_SCAN_STRETCH / V::WIDTH;
     while (last_turn != nullptr && at <= last_turn) {
+        typename V::Vector first_lfs[N], second_lfs[N];
         typename V::Vector first_feeds, first_candidates, second_feeds, second_candidates;
-        fold_stretch<V>(at, feed, key, key_offset, first_feeds, first_candidates);
-        fold_stretch<V>(at + STRETCH, feed, key, key_offset, second_feeds, second_candidates);
+        fold_stretch<V>(at, feed, key, key_offset, first_lfs, first_feeds, first_candidates);
+        fold_stretch<V>(at + STRETCH, feed, key, key_offset, second_lfs, second_feeds,
+                        second_candidates);
         const typename V::Vector candidates = V::either(first_candidates, second_candidates);
         // Three tests and branches, each with a way of its own out of the
         // loop, so that what the branch found is not asked again.
@@ -278,7 +347,7 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             // In order: the first stretch's line when it holds no LF (then
             // no candidate either), the candidates, the second stretch's line.
             if (V::marks(first_feeds) == 0) {
-                next = pass_line<V, true>(at, request, end, capacity, found);
+                next = pass_line<V, true>(at, request, found);
                 if (next == nullptr) return found;
                 if (V::marks(second_feeds) == 0) {
                     at = next;
@@ -291,7 +360,7 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
                                     found))
                 return found;
             if (V::marks(second_feeds) == 0) {
-                next = pass_line<V, true>(opaque(at) + STRETCH, request, end, capacity, found);
+                next = pass_line<V, true>(opaque(at) + STRETCH, request, found);
                 if (next == nullptr) return found;
                 at = next;
                 continue;
@@ -300,7 +369,26 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             continue;
         }
         if (__builtin_expect(V::none(first_feeds), 0)) {
-            next = pass_line<V, true>(at, request, end, capacity, found);
+            // The line's start lies in the 96 bytes before `at` (the window
+            // before held an LF); its LF, when the line is short, in the
+            // second stretch's window, whose first 64 bytes this turn has
+            // compared already. Then the scan goes on behind the turn.
+            // (A start more than 64 bytes back counts as 96.)
+            const std::uint64_t near = feed_bits<V>(at - 64);
+            const unsigned back =
+                near != 0 ? static_cast<unsigned>(std::countl_zero(near)) : STRETCH;
+            const unsigned to_feed = to_first_feed(feed_bits_of<V>(second_lfs),
+                                                   feed_bits_of<V, 32>(second_lfs + 64 / V::WIDTH));
+            if (__builtin_expect(one_piece(back, to_feed, reach), 1)) {
+                at += 2 * STRETCH;
+                continue;
+            }
+            // Measured in full from the line's start, found exactly, and its
+            // LF when this turn holds it.
+            const char* const line =
+                back < 64 ? at - back : at - 64 - std::countl_zero(feed_bits<V>(at - 128));
+            next =
+                pass_long_line<V>(line, at + STRETCH - 1 + std::min(to_feed, 96u), request, found);
             if (next == nullptr) return found;
             // The line's LF is the first in the second stretch's window,
             // when that holds one. Else the scan goes on behind the line.
@@ -310,7 +398,24 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
             continue;
         }
         if (__builtin_expect(V::none(second_feeds), 0)) {
-            next = pass_line<V, true>(opaque(at) + STRETCH, request, end, capacity, found);
+            // The line's start lies in the first stretch's window, whose
+            // last 64 bytes this turn has compared already (the LF the
+            // start lies behind, an LF in the window after which counts one
+            // byte further back).
+            const std::uint64_t near = feed_bits_of<V>(first_lfs + 32 / V::WIDTH);
+            const unsigned back =
+                near != 0 ? static_cast<unsigned>(std::countl_zero(near)) + 1
+                          : 65 + static_cast<unsigned>(std::countl_zero(
+                                     static_cast<std::uint32_t>(feed_bits_of<V, 32>(first_lfs))));
+            const char* const ahead = at + 2 * STRETCH - 1;
+            const unsigned to_feed =
+                to_first_feed(feed_bits<V>(ahead), feed_bits<V, 32>(ahead + 64));
+            if (__builtin_expect(one_piece(back, to_feed, reach), 1)) {
+                at = ahead + to_feed + 1;
+                continue;
+            }
+            next = pass_long_line<V>(opaque(at) + STRETCH - back, ahead + std::min(to_feed, 96u),
+                                     request, found);
             if (next == nullptr) return found;
             at = next;
             continue;
@@ -318,11 +423,11 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
         at += 2 * STRETCH;
     }
     while (request.stop - at >= STRETCH) {
-        typename V::Vector feeds, candidates;
-        fold_stretch<V>(at, feed, key, key_offset, feeds, candidates);
+        typename V::Vector lfs[N], feeds, candidates;
+        fold_stretch<V>(at, feed, key, key_offset, lfs, feeds, candidates);
         if (judge_candidates<V>(at, V::marks(candidates), request, found)) return found;
         if (V::marks(feeds) == 0) {
-            next = pass_line<V, false>(at, request, end, capacity, found);
+            next = pass_line<V, false>(at, request, found);
             if (next == nullptr) return found;
             at = next;
             continue;

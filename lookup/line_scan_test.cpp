@@ -284,6 +284,74 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFindsInNoisyBytes) {
     }
 }
 
+// A line of two or three pieces whose LF (or CR LF) lies a few bytes before
+// the block's end, so that its last piece may be too short for the key, or
+// the block may end before the key could: a last piece that holds the key,
+// or what of it the block holds, stops every path there, whichever byte the
+// vectors compare, and every path finds what the portable one finds.
+TEST(LineScanTest, EveryPathStopsAtAPieceTooNearTheEndToJudge) {
+    const std::string key = "E0000417";
+    const std::size_t capacity = 218;
+    for (std::size_t pieces = 2; pieces <= 3; ++pieces) {
+        for (std::size_t into = 1; into < key.size() + 2; ++into) {  // last piece's bytes
+            for (std::size_t after = 1; after < key.size() + 2;
+                 ++after) {  // block's bytes from the LF on
+                for (const std::string line_end : {"\n", "\r\n"}) {
+                    for (std::size_t key_offset : {0, 3, 7}) {
+                        for (bool keyed : {false, true}) {
+                            std::string bytes(LINE_SCAN_LEAD - 1, '-');
+                            bytes += "\nyy\n";
+                            const std::size_t last_piece = bytes.size() + (pieces - 1) * capacity;
+                            bytes += std::string((pieces - 1) * capacity + into, 'y');
+                            if (keyed)
+                                bytes.replace(last_piece, std::min(into, key.size()), key, 0,
+                                              std::min(into, key.size()));
+                            bytes += line_end;
+                            const std::size_t feed = bytes.size() - 1;
+                            bytes += std::string(32, 'z');
+                            const char* data = bytes.data();
+                            const char* end = data + feed + after;
+                            const LineScanRequest request{end - key_offset, end,        key.data(),
+                                                          key.size(),       key_offset, capacity};
+                            const std::string where =
+                                "pieces " + std::to_string(pieces) + " into " +
+                                std::to_string(into) + " after " + std::to_string(after) +
+                                (line_end.size() == 2 ? " CR LF" : " LF") + " offset " +
+                                std::to_string(key_offset) + (keyed ? " keyed" : "");
+                            const LineScanResult expected =
+                                scan_lines_portable(data + LINE_SCAN_LEAD, request);
+                            expect_allowed(bytes, LINE_SCAN_LEAD, request, key, expected, data,
+                                           "portable " + where);
+                            // A last piece cut short by its line end begins with
+                            // the key only while the block ends too soon to tell.
+                            const bool unjudged =
+                                end - (data + last_piece) < static_cast<std::ptrdiff_t>(key.size());
+                            if (keyed && (into >= key.size() || unjudged)) {
+                                EXPECT_EQ(static_cast<int>(expected.event),
+                                          static_cast<int>(LineScanEvent::KEY_LINE))
+                                    << where;
+                                EXPECT_EQ(expected.at - data,
+                                          static_cast<std::ptrdiff_t>(last_piece))
+                                    << where;
+                            }
+                            for (LineScanPath path : LINE_SCAN_PATHS) {
+                                if (!line_scan_path_available(path)) continue;
+                                const LineScanResult actual =
+                                    line_scan_kernel_of(path)(data + LINE_SCAN_LEAD, request);
+                                ASSERT_EQ(static_cast<int>(actual.event),
+                                          static_cast<int>(expected.event))
+                                    << line_scan_path_name(path) << " " << where;
+                                ASSERT_EQ(actual.at - data, expected.at - data)
+                                    << line_scan_path_name(path) << " " << where;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Forcing a path that the processor lacks changes nothing.
 TEST(LineScanTest, UnavailablePathIsRefused) {
     const LineScanPath before = line_scan_path();
