@@ -119,6 +119,11 @@ const Shape SHAPES[] = {
     {"frequent filter byte", 10, 120, 2, true},
 };
 
+// Piece capacities: the lookup's (218), one near it, the least the scan
+// allows, and larger ones, which a line of a few hundred bytes fits in.
+const std::size_t CAPACITIES[] = {218, 216, LINE_SCAN_MIN_CAPACITY, 300, 1000};
+constexpr std::size_t CAPACITY_COUNT = sizeof CAPACITIES / sizeof CAPACITIES[0];
+
 TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
     std::mt19937 random(4242);
     auto below = [&random](std::size_t bound) {
@@ -156,7 +161,7 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
                 bytes += line + (below(2) == 0 ? "\r\n" : "\n");
             }
             const char* data = bytes.data();
-            const std::size_t capacity = below(2) == 0 ? 218 : 216;
+            const std::size_t capacity = CAPACITIES[below(CAPACITY_COUNT)];
             const char* end = data + bytes.size() - below(4);
             const LineScanRequest request{end - key_offset, end,        key.data(),
                                           key.size(),       key_offset, capacity};
@@ -195,7 +200,7 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
 // only there.
 TEST(LineScanTest, EveryPathFindsTheSecondPieceOfALineJustPastTheCapacity) {
     const std::string key = "x";
-    for (std::size_t capacity : {std::size_t{216}, std::size_t{218}}) {
+    for (std::size_t capacity : CAPACITIES) {
         for (std::size_t shift = 0; shift < 2 * LINE_SCAN_STRETCH; ++shift) {
             for (std::size_t length = capacity - 2; length <= capacity + 3; ++length) {
                 for (const char* line_end : {"\n", "\r\n"}) {
@@ -259,7 +264,7 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFindsInNoisyBytes) {
         }
         const char* data = bytes.data();
         const std::size_t key_offset = below(std::min(key.size(), LINE_SCAN_MAX_KEY_OFFSET + 1));
-        const std::size_t capacity = below(2) == 0 ? 218 : 216;
+        const std::size_t capacity = CAPACITIES[below(CAPACITY_COUNT)];
         const char* end = data + bytes.size() - below(4);
         const LineScanRequest request{end - key_offset, end,        key.data(),
                                       key.size(),       key_offset, capacity};
