@@ -97,10 +97,12 @@ inline const char* first_feed(const char* at, const char* end) {
 // The pieces after the first of the line that starts at `line`, whose LF
 // lies at or after `search`: compared with the key. Answers the line start
 // behind the line's LF, or nullptr with `found` set where the scan stops.
+// Written into each place that measures a line: on lines of a few hundred
+// bytes a call cost as much as comparing their pieces.
 template <class V>
-[[gnu::noinline]] const char* pass_long_line(const char* line, const char* search,
-                                             const LineScanRequest& request,
-                                             LineScanResult& found) {
+[[gnu::always_inline]] inline const char* pass_long_line(const char* line, const char* search,
+                                                         const LineScanRequest& request,
+                                                         LineScanResult& found) {
     const char* feed = first_feed<V>(search, request.end);
     const std::size_t capacity = request.capacity;
     if (feed == nullptr) {
