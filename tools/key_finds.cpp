@@ -191,83 +191,53 @@ std::uint32_t KeyFinds::add(std::uint32_t at, std::size_t size, std::size_t slot
     return number;
 }
 
-// The keys still missing in a search: how many of each length, and the
-// bytes they begin with, so that a piece is tested only for what it may
-// begin with.
-struct KeyFinds::Missing {
-    std::array<std::size_t, MAX_KEY_LENGTH + 1> of_length{};
-    std::uint32_t lengths = 0;  // bit n set while keys of n bytes are missing
-    std::bitset<256> first_bytes;
-    std::size_t left = 0;
-
-    bool may_begin(char byte) const { return first_bytes.test(static_cast<unsigned char>(byte)); }
-    // The lengths missing of at most `longest` bytes, but `except`.
-    std::uint32_t lengths_within(std::size_t longest, std::size_t except) const {
-        return lengths & ((std::uint32_t{2} << longest) - 1) & ~(std::uint32_t{1} << except);
-    }
-};
-
-void KeyFinds::take(Missing& missing, std::uint32_t number, std::size_t offset) {
-    Key& key = keys_[number];
-    key.pending = false;
-    key.offset = static_cast<std::uint32_t>(offset);
-    if (--missing.of_length[key.size] == 0) missing.lengths &= ~(std::uint32_t{1} << key.size);
-    --missing.left;
-}
-
-void KeyFinds::probe(Missing& missing, std::string_view text, std::size_t offset,
-                     std::uint32_t tried) {
-    std::uint64_t whole[2];
-    load_key(text, whole);
-    for (; tried != 0; tried &= tried - 1) {
-        const auto length = static_cast<std::size_t>(std::countr_zero(tried));
-        tool_work().keys_probed += 1;
-        // The piece's first `length` bytes, zero after them.
-        std::uint64_t words[2] = {whole[0], whole[1]};
-        if (length < 8) {
-            words[0] &= (std::uint64_t{1} << (8 * length)) - 1;
-            words[1] = 0;
-        } else if (length < 16) {
-            words[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
-        }
-        const std::uint32_t number = number_in(table_[slot_of(words, length)]);
-        if (number != NONE && keys_[number].pending) take(missing, number, offset);
-    }
-}
-
 void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
     if (pending_ == 0) return;
-    Missing missing;
+    // Only the lengths and first bytes of keys still missing are tested.
+    std::array<std::size_t, MAX_KEY_LENGTH + 1> missing{};
+    std::bitset<256> first_bytes;
     for (const Key& key : keys_) {
         if (!key.pending) continue;
-        ++missing.of_length[key.size];
-        missing.first_bytes.set(static_cast<unsigned char>(key_bytes(key)[0]));
+        ++missing[key.size];
+        first_bytes.set(static_cast<unsigned char>(key_bytes(key)[0]));
     }
+    // Bit n set while keys of n bytes are missing.
+    std::uint32_t lengths = 0;
     for (std::size_t length = 1; length <= MAX_KEY_LENGTH; ++length)
-        if (missing.of_length[length] != 0) missing.lengths |= std::uint32_t{1} << length;
-    missing.left = pending_;
-    const std::string_view file = model_.bytes();
+        if (missing[length] != 0) lengths |= std::uint32_t{1} << length;
+    std::size_t left = pending_;
     const Entries& entries = model_.entries();
     std::size_t entry = 0;
+    // Key `number` is found at the piece that begins at `offset`.
+    const auto take = [&](std::uint32_t number, std::size_t offset) {
+        Key& key = keys_[number];
+        key.pending = false;
+        key.offset = static_cast<std::uint32_t>(offset);
+        if (--missing[key.size] == 0) lengths &= ~(std::uint32_t{1} << key.size);
+        --left;
+    };
     // The first bytes of each search piece are fetched some lines ahead:
     // pieces of long lines lie too far apart for the processor to guess.
     constexpr int AHEAD = 8;
-    const auto fetch = [this, file](int line) {
-        if (line <= model_.line_count()) __builtin_prefetch(file.data() + model_.line_offset(line));
+    const auto fetch = [this](int line) {
+        if (line <= model_.line_count())
+            __builtin_prefetch(model_.bytes().data() + model_.line_offset(line));
     };
     // Of a long line the model keeps each search piece's first byte: its
     // pieces are read only when that byte may begin a key.
     const auto& long_lines = model_.long_lines();
     std::size_t long_line = 0;
     for (int line = 1; line <= AHEAD; ++line) fetch(line);
-    for (int line = 1; line <= model_.line_count() && missing.left > 0; ++line) {
+    for (int line = 1; line <= model_.line_count() && left > 0; ++line) {
         fetch(line + AHEAD);
         const Line& l = model_.line(line);
         const std::size_t stored = l.stored();
         // Most lines are read in one piece, which takes all the line stores;
         // most of those begin with no byte that a key missing begins with.
         const bool one_piece = l.has_end && !l.has_nul && stored <= SEARCH_READ_LIMIT - 1;
-        if (one_piece && (l.size == 0 || !missing.may_begin(file[l.offset]))) continue;
+        if (one_piece && (l.size == 0 ||
+                          !first_bytes.test(static_cast<unsigned char>(model_.bytes()[l.offset]))))
+            continue;
         // The key this line begins with, found without a look-up.
         std::uint32_t own = NONE;
         if (!entry_keys.empty()) {
@@ -280,27 +250,42 @@ void KeyFinds::resolve(std::span<const std::uint32_t> entry_keys) {
             long_line < long_lines.size() && long_lines[long_line].line == line
                 ? model_.search_piece_starts(long_line)
                 : std::string_view();
-        for (std::size_t column = 0, piece = 0; column < stored && missing.left > 0;
+        for (std::size_t column = 0, piece = 0; column < stored && left > 0;
              column += SEARCH_READ_LIMIT - 1, ++piece) {
-            if (piece < starts.size() && !missing.may_begin(starts[piece])) continue;
-            std::string_view text = file.substr(l.offset, l.size);
+            if (piece < starts.size() &&
+                !first_bytes.test(static_cast<unsigned char>(starts[piece])))
+                continue;
+            std::string_view text = model_.bytes().substr(l.offset, l.size);
             if (!one_piece) {
                 const Piece piece = model_.piece(line, column, SEARCH_READ_LIMIT);
                 if (piece.at_end) break;  // the search looks at nothing this read stored
                 // A key holds no NUL and no LF: it begins the bytes before them.
                 text = piece.content().substr(0, piece.length);
             }
-            if (text.empty() || !missing.may_begin(text[0])) continue;
-            // The line's own key needs no look-up, and no other key of its
-            // length can begin the line.
-            std::size_t own_size = 0;
-            if (column == 0 && own != NONE) {
-                if (keys_[own].pending) take(missing, own, l.offset);
-                own_size = keys_[own].size;
+            if (text.empty() || !first_bytes.test(static_cast<unsigned char>(text[0]))) continue;
+            const std::size_t longest = std::min(text.size(), MAX_KEY_LENGTH);
+            if (column == 0 && own != NONE && keys_[own].pending) take(own, l.offset);
+            const std::size_t own_size = column == 0 && own != NONE ? keys_[own].size : 0;
+            // The lengths of keys missing that the piece holds, but its own key's.
+            std::uint32_t tried =
+                lengths & ((std::uint32_t{2} << longest) - 1) & ~(std::uint32_t{1} << own_size);
+            if (tried == 0) continue;
+            std::uint64_t whole[2];
+            load_key(text, whole);
+            for (; tried != 0; tried &= tried - 1) {
+                const auto length = static_cast<std::size_t>(std::countr_zero(tried));
+                tool_work().keys_probed += 1;
+                // The piece's first `length` bytes, zero after them.
+                std::uint64_t words[2] = {whole[0], whole[1]};
+                if (length < 8) {
+                    words[0] &= (std::uint64_t{1} << (8 * length)) - 1;
+                    words[1] = 0;
+                } else if (length < 16) {
+                    words[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
+                }
+                const std::uint32_t number = number_in(table_[slot_of(words, length)]);
+                if (number != NONE && keys_[number].pending) take(number, l.offset + column);
             }
-            const std::uint32_t tried =
-                missing.lengths_within(std::min(text.size(), MAX_KEY_LENGTH), own_size);
-            if (tried != 0) probe(missing, text, l.offset + column, tried);
         }
     }
     for (Key& key : keys_) key.pending = false;  // found nowhere

@@ -96,12 +96,6 @@ private:
     std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size) const;
     std::size_t slot_of(const std::uint64_t (&words)[2], std::size_t size,
                         std::uint64_t hash) const;
-    // A search's keys still missing; key `number` found at the piece that
-    // begins at `offset`; the beginnings of `text` (a search piece at
-    // `offset`) of the lengths in `tried` (bit n: n bytes) looked up.
-    struct Missing;
-    void take(Missing& missing, std::uint32_t number, std::size_t offset);
-    void probe(Missing& missing, std::string_view text, std::size_t offset, std::uint32_t tried);
     // The free slot where key `number`, not in the table, goes.
     std::size_t free_slot_of(std::uint32_t number) const;
     // The table made anew with `slots` slots (a power of two), the keys in it.
