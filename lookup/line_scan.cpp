@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(ERRTXT_LINE_SCAN_X86)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 LineScanResult resolve_and_scan(const char* from, const LineScanRequest& request);
@@ -26,6 +30,14 @@ LineScanResult resolve_and_scan(const char* from, const LineScanRequest& request
     return resolve()(from, request);
 }
 
+#if defined(ERRTXT_LINE_SCAN_X86)
+// Whether the processor has LZCNT (CPUID leaf 0x80000001, ECX bit 5).
+bool has_lzcnt() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
+}
+#endif
+
 }  // namespace
 
 bool line_scan_path_available(LineScanPath path) {
@@ -36,10 +48,10 @@ bool line_scan_path_available(LineScanPath path) {
         case LineScanPath::AVX2:
             // Also false where the system does not save the wide registers.
             // The path counts bits with the BMI and LZCNT instructions too,
-            // which processors with AVX2 have beside it.
+            // which processors with AVX2 have beside it; not every compiler
+            // names LZCNT to __builtin_cpu_supports, so its bit is read.
             __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                   __builtin_cpu_supports("lzcnt");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && has_lzcnt();
 #else
         case LineScanPath::SSE2:
         case LineScanPath::AVX2: return false;
