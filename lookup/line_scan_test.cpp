@@ -100,6 +100,20 @@ void expect_allowed(const std::string& bytes, std::size_t from, const LineScanRe
     }
 }
 
+// Every path the processor has reports what the portable one reported,
+// `expected`, for the scan from `from` (in the bytes at `data`).
+void expect_paths_agree(const char* data, const char* from, const LineScanRequest& request,
+                        const LineScanResult& expected, const std::string& where) {
+    for (LineScanPath path : LINE_SCAN_PATHS) {
+        if (!line_scan_path_available(path)) continue;
+        const LineScanResult actual = line_scan_kernel_of(path)(from, request);
+        ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
+            << line_scan_path_name(path) << " " << where;
+        ASSERT_EQ(actual.at - data, expected.at - data)
+            << line_scan_path_name(path) << " " << where;
+    }
+}
+
 struct Shape {
     const char* name;
     std::size_t shortest, longest;  // line lengths, line end not counted
@@ -178,14 +192,8 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
                 const LineScanResult expected = scan_lines_portable(data + from, request);
                 expect_allowed(bytes, from, request, key, expected, data, "portable " + where);
                 ++findings[static_cast<int>(expected.event)];
-                for (LineScanPath path : LINE_SCAN_PATHS) {
-                    if (!line_scan_path_available(path)) continue;
-                    const LineScanResult actual = line_scan_kernel_of(path)(data + from, request);
-                    ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
-                        << line_scan_path_name(path) << " " << where;
-                    ASSERT_EQ(actual.at - data, expected.at - data)
-                        << line_scan_path_name(path) << " " << where;
-                }
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_paths_agree(data, data + from, request, expected, where));
             }
         }
     }
@@ -277,14 +285,8 @@ TEST(LineScanTest, EveryPathFindsWhatThePortableOneFindsInNoisyBytes) {
                                       " bytes " + quoted_bytes(bytes);
             const LineScanResult expected = scan_lines_portable(data + from, request);
             expect_allowed(bytes, from, request, key, expected, data, "portable " + where);
-            for (LineScanPath path : LINE_SCAN_PATHS) {
-                if (!line_scan_path_available(path)) continue;
-                const LineScanResult actual = line_scan_kernel_of(path)(data + from, request);
-                ASSERT_EQ(static_cast<int>(actual.event), static_cast<int>(expected.event))
-                    << line_scan_path_name(path) << " " << where;
-                ASSERT_EQ(actual.at - data, expected.at - data)
-                    << line_scan_path_name(path) << " " << where;
-            }
+            ASSERT_NO_FATAL_FAILURE(
+                expect_paths_agree(data, data + from, request, expected, where));
         }
     }
 }
@@ -339,16 +341,8 @@ TEST(LineScanTest, EveryPathStopsAtAPieceTooNearTheEndToJudge) {
                                           static_cast<std::ptrdiff_t>(last_piece))
                                     << where;
                             }
-                            for (LineScanPath path : LINE_SCAN_PATHS) {
-                                if (!line_scan_path_available(path)) continue;
-                                const LineScanResult actual =
-                                    line_scan_kernel_of(path)(data + LINE_SCAN_LEAD, request);
-                                ASSERT_EQ(static_cast<int>(actual.event),
-                                          static_cast<int>(expected.event))
-                                    << line_scan_path_name(path) << " " << where;
-                                ASSERT_EQ(actual.at - data, expected.at - data)
-                                    << line_scan_path_name(path) << " " << where;
-                            }
+                            ASSERT_NO_FATAL_FAILURE(expect_paths_agree(data, data + LINE_SCAN_LEAD,
+                                                                       request, expected, where));
                         }
                     }
                 }
