@@ -42,6 +42,15 @@ public:
             if (slave < 0 || dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 ||
                 chdir(directory.c_str()) != 0)
                 _exit(127);
+            // A signal key (Ctrl-Z) flushes the terminal's queues unless
+            // NOFLSH is set, and the kernel sends the signal before it
+            // flushes: what the program's handler writes at once (the
+            // screen given back) could be thrown away unread.
+            termios modes{};
+            if (tcgetattr(slave, &modes) == 0) {
+                modes.c_lflag |= NOFLSH;
+                tcsetattr(slave, TCSANOW, &modes);
+            }
             unsetenv("DPATH");
             unsetenv("ERRTXT_MODULE_PATH");
             unsetenv("ERRTXT_FRONT_END");
