@@ -1,8 +1,11 @@
 // The block-wide scan behind the search: finds, a stretch of bytes at a
-// time, the piece starts that may begin with a key. The vectors compare an
-// LF and one byte of the key behind it; what they find is compared with the
-// whole key, and a line that holds a window without an LF is measured once,
-// to its LF, with its piece starts compared on the way (line_scan_kernel.h).
+// time, the piece starts that may begin with a key. First the vectors
+// compare two neighbouring bytes of the key at every position, and only
+// where both stand is the position asked whether it starts a piece; where
+// the pair stands in too many places, the vectors compare an LF and one
+// byte of the key behind it instead, and a line that holds a window without
+// an LF is measured once, to its LF, with its piece starts compared on the
+// way (line_scan_kernel.h). What they find is compared with the whole key.
 // The text stream takes over at what the scan reports.
 //
 // One algorithm, instantiated once per instruction set: plain 64-bit words
@@ -54,8 +57,9 @@ enum class LineScanEvent {
 struct LineScanResult {
     LineScanEvent event;
     const char* at;
-    // Candidates passed over: line starts whose compared byte matched and
-    // whose other bytes did not. The stream picks the byte by it.
+    // Candidates passed over: positions where the compared bytes stood and
+    // that start no piece or whose other bytes did not match. The stream
+    // picks the byte by it.
     std::size_t misses = 0;
 };
 

@@ -15,6 +15,11 @@
 //   V::none(v)                 no lane marked
 //   V::marks(v)                bit i set for lane i marked (lane 0 at the lowest address)
 //
+// The search by the key first (search_key_first) runs while the pair of
+// key bytes it compares stands in few places outside the key's own lines;
+// the rest of the block, and a block where the pair stands in many, goes to
+// the scan by line starts (scan_line_starts):
+//
 // Per stretch of LINE_SCAN_STRETCH bytes the hot loop makes two comparisons
 // per vector (for LFs, loaded a byte early so that they mark the positions
 // that start a line, and for the key byte at its offset) and an AND, and
@@ -320,21 +325,23 @@ template <class V, bool ROOM>
     return pass_long_line<V>(line, feed, request, found);
 }
 
+// The scan by line starts, from the line start `at` on: the LF before each
+// line start and the compared key byte, and every window without an LF
+// measured. `found` holds what the scan has counted so far.
 template <class V>
-LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
+LineScanResult scan_line_starts(const char* at, const LineScanRequest& request,
+                                LineScanResult found) {
     static_assert(LINE_SCAN_STRETCH % V::WIDTH == 0 && V::WIDTH <= 32);
     const typename V::Vector feed = V::splat('\n');
     const typename V::Vector key = V::splat(request.key[request.key_offset]);
     const std::size_t key_offset = request.key_offset;
     const unsigned reach = one_piece_reach(request.capacity);
-    LineScanResult found{LineScanEvent::LIMIT, from};
-    const char* at = from;
     const char* next = nullptr;
     // Two stretches a turn, so that one test of the candidates covers both,
     // while a turn and the measure of a line in it fit before the stop.
     // (A block that short has no last turn to start at.)
     constexpr std::ptrdiff_t TURN = 3 * STRETCH;
-    const char* const last_turn = request.stop - from >= TURN ? request.stop - TURN : nullptr;
+    const char* const last_turn = request.stop - at >= TURN ? request.stop - TURN : nullptr;
     constexpr std::size_t N = LINE_SCAN_STRETCH / V::WIDTH;
     while (last_turn != nullptr && at <= last_turn) {
         typename V::Vector first_lfs[N], second_lfs[N];
@@ -438,6 +445,126 @@ LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
     }
     found.at = at;
     return found;
+}
+
+// The position after the last LF in [floor, at), or nullptr when there is
+// none: 64 bytes a step back, for the line a candidate lies in.
+template <class V>
+inline const char* after_last_feed(const char* at, const char* floor) {
+    for (; at - floor >= 64; at -= 64) {
+        const std::uint64_t bits = feed_bits<V>(at - 64);
+        if (bits != 0) return at - std::countl_zero(bits);
+    }
+    for (; at > floor; --at)
+        if (at[-1] == '\n') return at;
+    return nullptr;
+}
+
+// The two key bytes that the key's search compares at every position: the
+// byte the stream chose (key_offset) and its neighbour in the key.
+struct KeyPair {
+    std::size_t first, second;
+};
+
+inline bool key_pair_of(const LineScanRequest& request, KeyPair& pair) {
+    const std::size_t length = std::min(request.key_length, LINE_SCAN_MAX_KEY_OFFSET + 1);
+    if (length < 2) return false;
+    const std::size_t offset = request.key_offset;
+    pair = {offset, offset + 1 < length ? offset + 1 : offset - 1};
+    return true;
+}
+
+// The search by the key first: at every position, whether two of the key's
+// bytes stand there (two compares and an AND a vector, one test a turn of
+// two stretches), and only where they do, whether the position starts a
+// piece: a line start, or a multiple of the capacity into a line that long.
+// It keeps no count of LFs, so lines of any length cost it the same. Most
+// text holds the pair nowhere but in its key lines; a file that holds it in
+// many places is left, from the line the search has reached, to the scan by
+// line starts. Answers where that scan goes on (the rest of the block, too
+// near its end for a turn and a piece, is always its), or nullptr with
+// `found` set where the search stops.
+template <class V>
+const char* search_key_first(const char* from, const LineScanRequest& request, const KeyPair& pair,
+                             LineScanResult& found) {
+    constexpr std::size_t W = V::WIDTH;
+    constexpr std::size_t N = 2 * LINE_SCAN_STRETCH / W;
+    constexpr std::ptrdiff_t TURN = 2 * STRETCH;
+    const typename V::Vector first = V::splat(request.key[pair.first]);
+    const typename V::Vector second = V::splat(request.key[pair.second]);
+    const std::size_t capacity = request.capacity;
+    // Every position of a turn has a full piece and the compared bytes in
+    // the block: what the scan by line starts would judge there, this
+    // search judges alike. (The widest vector's room, so that every path
+    // hands over at the same place.)
+    const std::ptrdiff_t room =
+        TURN + static_cast<std::ptrdiff_t>(capacity + LINE_SCAN_MAX_KEY_OFFSET + 32 + 1);
+    // Positions where the pair stood that start no piece: beyond this many
+    // (16, and one a KiB), the scan by line starts costs less.
+    std::size_t strays = 0;
+    const char* line = from;   // the start of the line that `known` lies in
+    const char* known = from;  // no LF in [line, known)
+    const char* at = from;
+    while (request.end - at >= room) {
+        typename V::Vector any = V::both(V::equal(V::load(at + pair.first), first),
+                                         V::equal(V::load(at + pair.second), second));
+#pragma GCC unroll 16
+        for (std::size_t k = 1; k < N; ++k)
+            any = V::either(any, V::both(V::equal(V::load(at + pair.first + k * W), first),
+                                         V::equal(V::load(at + pair.second + k * W), second)));
+        if (__builtin_expect(V::none(any), 1)) {
+            at += TURN;
+            continue;
+        }
+        // Each position in order, vector by vector.
+        for (std::size_t k = 0; k < N; ++k) {
+            const char* const base = at + k * W;
+            std::uint32_t marks = V::marks(V::both(V::equal(V::load(base + pair.first), first),
+                                                   V::equal(V::load(base + pair.second), second)));
+            for (; marks != 0; marks &= marks - 1) {
+                const char* const q = base + std::countr_zero(marks);
+                if (q[-1] == '\n') {
+                    line = q;
+                } else {
+                    if (const char* start = after_last_feed<V>(q, known)) line = start;
+                    const auto into = static_cast<std::size_t>(q - line);
+                    if (into < capacity || into % capacity != 0) {
+                        ++strays;
+                        ++found.misses;
+                        known = q;
+                        continue;
+                    }
+                }
+                known = q;
+                if (stops_at_piece<V>(q, request)) {
+                    found.event = LineScanEvent::KEY_LINE;
+                    found.at = q;
+                    return nullptr;
+                }
+                ++found.misses;
+            }
+        }
+        at += TURN;
+        if (strays > 16 + static_cast<std::size_t>(at - from) / 1024) break;
+    }
+    // The line that `at` lies in, when it began before `at`, is followed to
+    // its LF, its pieces compared on the way; the scan by line starts goes
+    // on behind it.
+    if (const char* start = after_last_feed<V>(at, known)) line = start;
+    if (line == at) return at;
+    return pass_long_line<V>(line, at, request, found);
+}
+
+template <class V>
+LineScanResult scan_lines(const char* from, const LineScanRequest& request) {
+    LineScanResult found{LineScanEvent::LIMIT, from};
+    KeyPair pair{};
+    const char* at = from;
+    if (key_pair_of(request, pair)) {
+        at = search_key_first<V>(from, request, pair, found);
+        if (at == nullptr) return found;
+    }
+    return scan_line_starts<V>(at, request, found);
 }
 
 }  // namespace line_scan_generic

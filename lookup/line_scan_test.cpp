@@ -202,6 +202,61 @@ TEST(LineScanTest, EveryPathReportsWhatTheModelAllows) {
     EXPECT_GT(findings[static_cast<int>(LineScanEvent::LIMIT)], 300);
 }
 
+// Every line holds most of the key inside it (all but its last byte), so
+// that any two of its bytes stand together far more often than in text:
+// the search that compares two key bytes everywhere hands the block over to
+// the scan by line starts somewhere in it. The key itself, at a line start
+// or at a piece start of a long line before or after that place, is found
+// there by every path, and nothing before it.
+TEST(LineScanTest, EveryPathFindsTheKeyPastPairsThatStandInEveryLine) {
+    std::mt19937 random(4244);
+    auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    const std::string key = "E0000417";
+    const std::string almost = key.substr(0, key.size() - 1) + "#";
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t capacity = below(2) == 0 ? 218 : 300;
+        std::string bytes(LINE_SCAN_LEAD - 1, '-');
+        bytes += '\n';
+        const std::size_t size = 2000 + below(30000);
+        const std::size_t plant_after = below(size);
+        std::optional<std::size_t> planted;
+        while (bytes.size() < size) {
+            std::string line(20 + below(below(4) == 0 ? 1200 : 200), 'y');
+            for (std::size_t n = below(3); n-- > 0;)
+                line.replace(1 + below(line.size() - almost.size()), almost.size(), almost);
+            if (!planted && bytes.size() >= plant_after) {
+                const bool at_piece = line.size() >= capacity + key.size() && below(2) == 0;
+                line.replace(at_piece ? capacity : 0, key.size(), key);
+                planted = bytes.size() + (at_piece ? capacity : 0);
+            }
+            bytes += line + (below(2) == 0 ? "\r\n" : "\n");
+        }
+        if (!planted) continue;
+        const char* data = bytes.data();
+        const std::size_t key_offset = below(key.size());
+        const char* end = data + bytes.size();
+        const LineScanRequest request{end - key_offset, end,        key.data(),
+                                      key.size(),       key_offset, capacity};
+        const std::string where = "round " + std::to_string(round) + " offset " +
+                                  std::to_string(key_offset) + " capacity " +
+                                  std::to_string(capacity) + " planted " + std::to_string(*planted);
+        const LineScanResult expected = scan_lines_portable(data + LINE_SCAN_LEAD, request);
+        ASSERT_NO_FATAL_FAILURE(expect_allowed(bytes, LINE_SCAN_LEAD, request, key, expected, data,
+                                               "portable " + where));
+        // Unless the planted key lies in the block's short rest, which the
+        // stream judges: then the scan stops before the stop, at a limit.
+        if (expected.event == LineScanEvent::KEY_LINE) {
+            EXPECT_EQ(static_cast<std::size_t>(expected.at - data), *planted) << where;
+        } else {
+            EXPECT_GT(*planted, static_cast<std::size_t>(expected.at - data)) << where;
+        }
+        ASSERT_NO_FATAL_FAILURE(
+            expect_paths_agree(data, data + LINE_SCAN_LEAD, request, expected, where));
+    }
+}
+
 // A line just shorter or longer than a piece, its second piece (when it
 // has one) beginning with the key, at every place against the scan's
 // stretches and with either line end: every path stops at that piece, and

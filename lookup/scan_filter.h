@@ -1,11 +1,12 @@
-// Which byte of the prefix the block-wide scan compares at line starts
-// (lookup/line_scan.h), chosen by what the file shows. Each line start whose
-// compared byte matches is compared with the whole prefix; when too many of
-// them turn out not to begin with it (keys numbered in order share their
-// first digits, an indented body shares its blanks and often the first
-// letter behind them), another of the prefix's bytes is tried, and the one
-// that lets the fewest through is used, judged again every 64 KiB. Every
-// choice finds the same pieces; only the cost differs.
+// Which byte of the prefix the block-wide scan compares (lookup/line_scan.h;
+// with its neighbour, everywhere, or alone at line starts), chosen by what
+// the file shows. Each place where the compared bytes stand is asked again;
+// when too many of them turn out to start no piece or not to begin with the
+// prefix (keys numbered in order share their first digits, an indented body
+// shares its blanks and often the first letter behind them), another of the
+// prefix's bytes is tried, and the one that lets the fewest through is
+// used, judged again every 64 KiB. Every choice finds the same pieces; only
+// the cost differs.
 #pragma once
 
 #include <cstddef>
