@@ -139,7 +139,7 @@ private:
     struct ScanStop {
         std::size_t at;
         bool done;  // true: stop at `at`; false: `at` is the end of the block, go on with the next
-        std::size_t misses = 0;  // line starts that matched the scan's byte only
+        std::size_t misses = 0;  // places that matched the scan's bytes only
     };
     ScanStop scan_block(const char* prefix, std::size_t prefix_length, std::size_t capacity,
                         std::size_t key_offset);
