@@ -1,7 +1,9 @@
 #!/bin/sh
 # Compares the lookup with the floor of reading the file and with other
 # tools, on generated error text files of several shapes in the page cache,
-# each command pinned to one core, in one hyperfine run per shape.
+# each command pinned to one core, the commands of a shape taken in turn
+# round after round (bench/take_turns), so that a ratio compares two runs
+# that saw the same host.
 #
 #   bench/compare.sh BUILD_DIR
 #
@@ -17,18 +19,20 @@
 # alike).
 #
 # Prints, per shape, the medians, each command's ratio to `errtxt lookup`
-# for the last entry and its peak memory; then the ratios the lookup is
+# for the last entry (the median of the rounds' ratios) and its peak memory; then the ratios the lookup is
 # held to, per shape and as medians over the shapes; then `show` against
 # `lookup` for the first entry; then the marginal instructions per byte of
 # the lookup for every shape and key (callgrind; the difference between two
 # sizes over their byte difference, so that start-up cancels out).
 #
 # Environment: COMPARE_SHAPES (default "short lf long mixed dense alike"),
-# COMPARE_SIZE (default 1G), COMPARE_QUICK=1 (size 64M, fewer runs),
+# COMPARE_SIZE (default 1G), COMPARE_QUICK=1 (size 64M, fewer rounds),
+# COMPARE_ROUNDS (default 15, quick 7),
 # COMPARE_CORE (default 1), COMPARE_DIR (where the files go; default a
 # directory under TMPDIR or /tmp, removed at the end),
 # COMPARE_CALLGRIND_SIZES (two sizes; default "16M 64M"), COMPARE_STATISTIC
-# (median, the default, or min: the least disturbed run, on a busy machine).
+# (median, the default, or min: the least disturbed run, on a busy machine;
+# for the times only, the ratios are always the rounds' median).
 set -eu
 
 # What the benchmarks use, installed when missing.
@@ -42,13 +46,14 @@ build=$(cd "$1" && pwd)
 errtxt=$build/bin/errtxt
 read_floor=$build/bin/read_floor
 generate=$build/bin/generate_error_file
-for program in "$errtxt" "$read_floor" "$generate"; do
+take_turns=$build/bin/take_turns
+for program in "$errtxt" "$read_floor" "$generate" "$take_turns"; do
     if [ ! -x "$program" ]; then
         echo "$0: $program not found; build the tree (with ERRTXT_BENCHMARKS=ON) first" >&2
         exit 2
     fi
 done
-for tool in hyperfine rg valgrind taskset; do
+for tool in rg valgrind taskset; do
     command -v $tool >/dev/null 2>&1 || { echo "$0: $tool not found" >&2; exit 2; }
 done
 [ -x /usr/bin/time ] || { echo "$0: /usr/bin/time not found" >&2; exit 2; }
@@ -56,10 +61,12 @@ done
 shapes=${COMPARE_SHAPES:-"short lf long mixed dense alike"}
 if [ "${COMPARE_QUICK:-0}" = 1 ]; then
     size=${COMPARE_SIZE:-64M}
-    runs="--warmup 2 --min-runs 5"
+    rounds=${COMPARE_ROUNDS:-7}
+    warmup=1
 else
     size=${COMPARE_SIZE:-1G}
-    runs="--warmup 3 --min-runs 10"
+    rounds=${COMPARE_ROUNDS:-15}
+    warmup=2
 fi
 core=${COMPARE_CORE:-1}
 pin="taskset -c $core"
@@ -91,9 +98,19 @@ generated() {
     echo "$folder"
 }
 
+# take_turns prints a line per command: name, median and least seconds, and
+# the median of the rounds' ratios to the first command.
 statistic=${COMPARE_STATISTIC:-median}
-median_of() {   # the N-th median (or minimum) in seconds in a hyperfine JSON export
-    sed -n "s/.*\"$statistic\": *\([0-9.e+-]*\).*/\1/p" "$1" | sed -n "$2p"
+case $statistic in
+    median) time_field=2 ;;
+    min) time_field=3 ;;
+    *) echo "$0: COMPARE_STATISTIC: median or min, not $statistic" >&2; exit 2 ;;
+esac
+time_of() {   # the seconds of the N-th command in a take_turns listing
+    awk -F'\t' -v n="$2" -v f="$time_field" 'NR == n { print $f }' "$1"
+}
+ratio_of() {  # the N-th command's ratio to the first in a take_turns listing
+    awk -F'\t' -v n="$2" 'NR == n { print $4 }' "$1"
 }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores; every command on core $core"
@@ -129,43 +146,42 @@ for shape in $shapes; do
     key=$(cat "$here/key")
     cat "$here/ERROR.TXT" > /dev/null   # into the page cache
     bytes=$(bytes_of "$here/ERROR.TXT")
-    json=$here/hyperfine.json
+    turns=$here/turns
     set_commands "$key"
 
     set --
     i=1
     while [ $i -le $count ]; do
-        eval "set -- \"\$@\" -n \"\$name_$i\" \"env DPATH= $pin \$command_$i\""
+        eval "set -- \"\$@\" \"\$name_$i\" \"env DPATH= $pin \$command_$i\""
         i=$((i + 1))
     done
-    # Not -N: the frequent key's blank needs the shell's quoting. -i: a key
-    # in no entry ends with status 1.
-    (cd "$here" && hyperfine -i $runs --style none --output null --export-json "$json" "$@" > /dev/null 2>&1) || {
-        echo "$0: hyperfine failed for $shape" >&2
+    # Through the shell: the frequent key's blank needs its quoting.
+    (cd "$here" && "$take_turns" "$rounds" "$warmup" "$@" > "$turns") || {
+        echo "$0: take_turns failed for $shape" >&2
         exit 1
     }
 
     echo "## $shape, $size: $bytes bytes, the last entry's key $key"
     printf '%-18s %10s %8s %9s %10s\n' "command" "$statistic ms" "GB/s" "x lookup" "peak KiB"
-    lookup=$(median_of "$json" 1)
     i=1
     while [ $i -le $count ]; do
         eval "name=\$name_$i; command=\$command_$i"
-        median=$(median_of "$json" $i)
+        seconds=$(time_of "$turns" $i)
         peak=$(cd "$here" && DPATH= /usr/bin/time -v sh -c "exec $command" 2>&1 >/dev/null |
             sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p')
-        awk -v n="$name" -v m="$median" -v l="$lookup" -v b="$bytes" -v p="$peak" \
-            'BEGIN { printf "%-18s %10.2f %8.2f %9.2f %10s\n", n, m * 1000, b / m / 1e9, m / l, p }'
+        awk -v n="$name" -v t="$seconds" -v r="$(ratio_of "$turns" $i)" -v b="$bytes" -v p="$peak" \
+            'BEGIN { printf "%-18s %10.2f %8.2f %9.2f %10s\n", n, t * 1000, b / t / 1e9, r, p }'
         i=$((i + 1))
     done
     echo
     # shape, lookup / best read_floor, grep / lookup, rg --no-mmap / lookup,
-    # rg / lookup, show / lookup (all for the last entry)
-    awk -v s="$shape" -v l="$lookup" -v sh="$(median_of "$json" 5)" \
-        -v f1="$(median_of "$json" 6)" -v f2="$(median_of "$json" 7)" -v f3="$(median_of "$json" 8)" \
-        -v g="$(median_of "$json" 9)" -v r1="$(median_of "$json" 10)" -v r2="$(median_of "$json" 11)" \
+    # rg / lookup, show / lookup (all for the last entry, each the median of
+    # the rounds' ratios; the best floor the one with the least)
+    awk -v s="$shape" -v sh="$(ratio_of "$turns" 5)" \
+        -v f1="$(ratio_of "$turns" 6)" -v f2="$(ratio_of "$turns" 7)" -v f3="$(ratio_of "$turns" 8)" \
+        -v g="$(ratio_of "$turns" 9)" -v r1="$(ratio_of "$turns" 10)" -v r2="$(ratio_of "$turns" 11)" \
         'BEGIN { f = f1; if (f2 < f) f = f2; if (f3 < f) f = f3;
-                 printf "%s %.3f %.3f %.3f %.3f %.3f\n", s, l / f, g / l, r1 / l, r2 / l, sh / l }' >> "$summary"
+                 printf "%s %.3f %.3f %.3f %.3f %.3f\n", s, 1 / f, g, r1, r2, sh }' >> "$summary"
 done
 
 echo "## Ratios, $size, last entry (best read_floor: the fastest of its three block sizes)"
@@ -181,12 +197,12 @@ echo
 # The first entry: start-up is most of the time.
 first_shape=$(echo "$shapes" | cut -d' ' -f1)
 here=$(generated "$first_shape" "$size")
-json=$here/first.json
-(cd "$here" && hyperfine -N $runs --style none --output null --export-json "$json" \
-    -n lookup "env DPATH= $pin $errtxt lookup --raw ERROR.TXT E0000001" \
-    -n show "env DPATH= $pin $errtxt show --raw E0000001" > /dev/null 2>&1)
-awk -v l="$(median_of "$json" 1)" -v s="$(median_of "$json" 2)" -v sh="$first_shape" \
-    'BEGIN { printf "## The first entry (%s): lookup %.2f ms, show %.2f ms, show/lookup %.2f\n\n", sh, l * 1000, s * 1000, s / l }'
+turns=$here/first
+(cd "$here" && "$take_turns" "$rounds" "$warmup" \
+    lookup "env DPATH= $pin $errtxt lookup --raw ERROR.TXT E0000001" \
+    show "env DPATH= $pin $errtxt show --raw E0000001" > "$turns")
+awk -v l="$(time_of "$turns" 1)" -v s="$(time_of "$turns" 2)" -v r="$(ratio_of "$turns" 2)" -v sh="$first_shape" \
+    'BEGIN { printf "## The first entry (%s): lookup %.2f ms, show %.2f ms, show/lookup %.2f\n\n", sh, l * 1000, s * 1000, r }'
 
 # Instructions per byte of the lookup, at the margin: callgrind counts the
 # instructions of a run (start-up included), and the difference between two
