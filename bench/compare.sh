@@ -86,6 +86,9 @@ cleanup() { [ -z "$made_dir" ] || rm -rf "$made_dir"; }
 trap cleanup EXIT INT TERM
 
 bytes_of() { wc -c < "$1" | tr -d ' '; }
+# The bytes of a file that the page cache holds (util-linux's fincore), or
+# nothing where it cannot tell.
+resident_of() { fincore --bytes --noheadings --output RES "$1" 2>/dev/null | tr -d ' '; }
 
 # generated SHAPE SIZE: the folder that holds the file (ERROR.TXT) and its
 # last key (key), made when missing.
@@ -162,6 +165,12 @@ for shape in $shapes; do
     }
 
     echo "## $shape, $size: $bytes bytes, the last entry's key $key"
+    # A machine short of memory (a virtual one that gives it back) drops the
+    # file while the rounds read it: the times then include the disk's.
+    held=$(resident_of "$here/ERROR.TXT")
+    if [ -n "$held" ] && [ "$held" -lt "$bytes" ]; then
+        echo "(the page cache held $held of its bytes after the rounds: times with reads from the disk)"
+    fi
     printf '%-18s %10s %8s %9s %10s\n' "command" "$statistic ms" "GB/s" "x lookup" "peak KiB"
     i=1
     while [ $i -le $count ]; do
