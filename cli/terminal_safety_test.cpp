@@ -1,9 +1,5 @@
 // No byte of a key, a path or an argument reaches the reader's terminal as a
 // control: every command's messages and reports show such bytes escaped.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +11,7 @@
 
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
+#include "test_support/terminal_runner.h"
 #include "test_support/terminal_safety.h"
 #include "text/escape.h"
 
@@ -95,15 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // view in a pseudo-terminal (standard input and output), its standard error
-// captured; what it draws is read from the terminal and dropped.
-ChildRun run_view_in_terminal(const std::string& directory, const std::string& key,
-                              const std::string& term) {
-    ChildRun run;
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
-    const std::string terminal = ptsname(master);
-    int err_pipe[2];
-    if (pipe2(err_pipe, O_CLOEXEC) != 0) return run;
+// captured.
+ProgramRun run_view_in_terminal(const std::string& directory, const std::string& key,
+                                const std::string& term) {
     // The terminal library keeps what it allocated for a terminal it could
     // not set up; under the leak checker of sanitized builds that is its
     // own leak, not the program's.
@@ -112,41 +103,12 @@ ChildRun run_view_in_terminal(const std::string& directory, const std::string& k
         std::fputs("leak:libtinfo.so\n", file);
         std::fclose(file);
     }
-    const std::string leak_options = "suppressions=" + suppressions;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int slave = setsid() < 0 ? -1 : open(terminal.c_str(), O_RDWR | O_NOCTTY);
-        if (slave < 0 || dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(err_pipe[1], 2) < 0 ||
-            chdir(directory.c_str()) != 0)
-            _exit(127);
-        unsetenv("DPATH");
-        unsetenv("ERRTXT_MODULE_PATH");
-        setenv("TERM", term.c_str(), 1);
-        setenv("LSAN_OPTIONS", leak_options.c_str(), 1);
-        alarm(20);  // a view that waits for keys fails the test instead of hanging it
-        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "--", key.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    pollfd fds[2] = {{err_pipe[0], POLLIN, 0}, {master, POLLIN, 0}};
-    char buffer[4096];
-    while (fds[0].fd >= 0) {
-        if (poll(fds, 2, 30000) <= 0) break;
-        for (pollfd& fd : fds) {
-            if (fd.fd < 0 || fd.revents == 0) continue;
-            const ssize_t n = read(fd.fd, buffer, sizeof buffer);
-            if (n > 0 && fd.fd == err_pipe[0]) run.err.append(buffer, static_cast<std::size_t>(n));
-            if (n <= 0) fd.fd = -1;
-        }
-    }
-    close(err_pipe[0]);
-    int wstatus = 0;
-    waitpid(child, &wstatus, 0);
-    close(master);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    return run;
+    ProgramOptions options;
+    options.directory = directory;
+    options.unset_env = {"DPATH", "ERRTXT_MODULE_PATH"};
+    options.set_env = {{"TERM", term}, {"LSAN_OPTIONS", "suppressions=" + suppressions}};
+    return run_program_in_terminal(ERRTXT_PROGRAM, {"view", "--", key}, options,
+                                   TerminalKeys::FROM_TERMINAL);
 }
 
 // view's messages after the terminal is given back, and before it is taken.
@@ -162,7 +124,7 @@ TEST(TerminalSafety, ViewMessagesReachTheTerminalEscaped) {
     for (const Case& c : {Case{"a refused key", LONG_HOSTILE_KEY, "screen", SHOWN_KEY},
                           Case{"a terminal type", "101", HOSTILE_KEY.substr(0, 12),
                                text::printable_text(HOSTILE_KEY.substr(0, 12))}}) {
-        const ChildRun run = run_view_in_terminal(dir.str(), c.key, c.term);
+        const ProgramRun run = run_view_in_terminal(dir.str(), c.key, c.term);
         EXPECT_EQ(run.status, 2) << c.what << ": " << text::printable_text(run.err);
         EXPECT_EQ(first_control(run.err), "") << c.what;
         EXPECT_NE(run.err.find(c.shows), std::string::npos)

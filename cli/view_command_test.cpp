@@ -5,9 +5,7 @@
 // ^ v < > : #) and compared exactly with golden pictures, the first one the
 // same picture errtxt show --screen prints for that viewport size.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +24,7 @@
 #include "test_support/golden.h"
 #include "test_support/program_runner.h"
 #include "test_support/temp_directory.h"
+#include "test_support/terminal_runner.h"
 
 namespace {
 
@@ -613,50 +612,13 @@ TEST(ViewCommand, NeedsATerminal) {
 TEST(ViewCommand, NeedsATerminalToReadKeysFrom) {
     TempDirectory directory;
     directory.write("ERROR.TXT", read_file_bytes(golden_path("ERROR.TXT")));
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string terminal = ptsname(master);
-    int err_pipe[2];
-    ASSERT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
-
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int output = setsid() < 0 ? -1 : open(terminal.c_str(), O_RDWR | O_NOCTTY);
-        const int input = open("/dev/null", O_RDONLY);
-        if (output < 0 || input < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
-            dup2(err_pipe[1], 2) < 0 || chdir(directory.str().c_str()) != 0)
-            _exit(127);
-        unsetenv("DPATH");
-        setenv("TERM", "screen", 1);
-        execl(ERRTXT_PROGRAM, ERRTXT_PROGRAM, "view", "101", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    // Whatever the program draws is taken from the terminal, so that it
-    // never waits for room there.
-    std::string err;
-    pollfd fds[2] = {{err_pipe[0], POLLIN, 0}, {master, POLLIN, 0}};
-    char buffer[4096];
-    while (fds[0].fd >= 0) {
-        if (poll(fds, 2, 10000) <= 0) break;
-        for (pollfd& fd : fds) {
-            if (fd.fd < 0 || fd.revents == 0) continue;
-            const ssize_t n = read(fd.fd, buffer, sizeof buffer);
-            if (n > 0 && fd.fd == err_pipe[0]) err.append(buffer, static_cast<std::size_t>(n));
-            if (n <= 0) fd.fd = -1;
-        }
-    }
-    close(err_pipe[0]);
-    int wstatus = 0;
-    ASSERT_EQ(waitpid(child, &wstatus, 0), child);
-    close(master);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 2);
-    EXPECT_EQ(err,
+    ProgramOptions options;
+    options.directory = directory.str();
+    options.unset_env = {"DPATH"};
+    options.set_env = {{"TERM", "screen"}};
+    const ProgramRun run = run_program_in_terminal(ERRTXT_PROGRAM, {"view", "101"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
               "errtxt: view needs a terminal to read keys from: /dev/tty: No such device or "
               "address\n");
 }

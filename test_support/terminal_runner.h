@@ -1,7 +1,10 @@
 // Runs the built errtxt program with a pseudo-terminal as its standard
 // output, as a reader at a terminal would, and captures the bytes the
 // terminal was given (in raw mode, so nothing is translated on the way),
-// its standard error and its exit status.
+// its standard error and its exit status. The terminal is no controlling
+// terminal of the program's session (it has no /dev/tty); its standard
+// input is /dev/null, or the terminal too (TerminalKeys::FROM_TERMINAL),
+// where nobody types.
 #pragma once
 
 #include <fcntl.h>
@@ -18,9 +21,12 @@
 
 #include "test_support/program_runner.h"
 
+enum class TerminalKeys { NONE, FROM_TERMINAL };
+
 inline ProgramRun run_program_in_terminal(const std::string& program,
                                           const std::vector<std::string>& args,
-                                          const ProgramOptions& options = {}) {
+                                          const ProgramOptions& options = {},
+                                          TerminalKeys keys = TerminalKeys::NONE) {
     ProgramRun run;
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
@@ -36,8 +42,8 @@ inline ProgramRun run_program_in_terminal(const std::string& program,
         cfmakeraw(&mode);
         if (tcsetattr(slave, TCSANOW, &mode) != 0 || dup2(slave, 1) < 0 || dup2(err_pipe[1], 2) < 0)
             _exit(127);
-        const int null_input = open("/dev/null", O_RDONLY);
-        if (null_input < 0 || dup2(null_input, 0) < 0) _exit(127);
+        const int input = keys == TerminalKeys::FROM_TERMINAL ? slave : open("/dev/null", O_RDONLY);
+        if (input < 0 || dup2(input, 0) < 0) _exit(127);
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
         for (const auto& name : options.unset_env) unsetenv(name.c_str());
         for (const auto& [name, value] : options.set_env) setenv(name.c_str(), value.c_str(), 1);
