@@ -19,8 +19,9 @@
 # alike).
 #
 # Prints, per shape, the medians, each command's ratio to `errtxt lookup`
-# for the last entry (the median of the rounds' ratios) and its peak memory; then the ratios the lookup is
-# held to, per shape and as medians over the shapes; then `show` against
+# for the last entry (the median of the rounds' ratios) and its peak
+# memory; then the ratios the lookup is held to, per shape and as medians
+# over the shapes; then `show` against
 # `lookup` for the first entry; then the marginal instructions per byte of
 # the lookup for every shape and key (callgrind; the difference between two
 # sizes over their byte difference, so that start-up cancels out).
