@@ -50,21 +50,13 @@ std::string nfc_of(std::string_view key) {
     return normal ? std::string(reinterpret_cast<const char*>(normal.get())) : std::string();
 }
 
-struct EncodingChecks {
-    const FileLookups& lookups;
+struct EncodingChecks : FindingChecks {
     const FileEncoding& encoding;
-    std::vector<Finding>& out;
 
-    const FileModel& model() const { return lookups.model; }
     static bool is_utf8(const text::TextCodec& codec) { return codec.name() == "UTF-8"; }
     // ASCII is valid and reads as itself (UTF-8, CP437).
     static bool ascii_compatible(const text::TextCodec& codec) {
         return is_utf8(codec) || codec.name() == "CP437";
-    }
-
-    Finding& add(Finding finding) {
-        out.push_back(std::move(finding));
-        return out.back();
     }
 
     void invalid_line(int number, std::string_view text, const text::TextCodec& codec) {
@@ -241,5 +233,5 @@ struct EncodingChecks {
 
 void find_encoding_findings(const FileLookups& lookups, const FileEncoding& encoding,
                             std::vector<Finding>& out) {
-    EncodingChecks{lookups, encoding, out, {}}.run();
+    EncodingChecks{{lookups, out}, encoding, {}}.run();
 }

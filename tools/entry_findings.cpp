@@ -10,17 +10,7 @@ namespace {
 constexpr std::string_view BLANK_FIRST =
     "this line begins with a blank, and a key is compared from a line's first byte";
 
-struct EntryChecks {
-    const FileLookups& lookups;
-    std::vector<Finding>& out;
-
-    const FileModel& model() const { return lookups.model; }
-
-    Finding& add(Finding finding) {
-        out.push_back(std::move(finding));
-        return out.back();
-    }
-
+struct EntryChecks : FindingChecks {
     // Whether the entry line has no line end: the file's last line lacks one.
     bool unended(const Entry& entry) const {
         return entry.line == model().line_count() && model().last_line_unended();
@@ -227,7 +217,7 @@ struct EntryChecks {
 }  // namespace
 
 void find_entry_findings(const FileLookups& lookups, std::vector<Finding>& out) {
-    EntryChecks checks{lookups, out};
+    EntryChecks checks{{lookups, out}};
     checks.no_entry();
     checks.byte_order_mark();
     for (const Entry& entry : lookups.model.entries()) checks.entry(entry);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/key_finds.h"
@@ -133,6 +134,20 @@ std::vector<Finding> check_error_file(std::string_view bytes,
 // apostrophes; a key longer than 40 bytes is cut after 32 and its length
 // told ("'abc...' (100000 bytes)").
 std::string quoted_key(std::string_view key);
+
+// What each part of the checks below works on: the file's lookups (and its
+// model through them), and the findings it adds to.
+struct FindingChecks {
+    const FileLookups& lookups;
+    std::vector<Finding>& out;
+
+    const FileModel& model() const { return lookups.model; }
+
+    Finding& add(Finding finding) {
+        out.push_back(std::move(finding));
+        return out.back();
+    }
+};
 
 // The parts of the checks, each over the model and its lookups, adding to
 // `out`: entries and keys (entry_findings.cpp), lines (line_findings.cpp),

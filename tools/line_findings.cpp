@@ -85,17 +85,7 @@ struct LineRead {
     std::vector<Piece> viewport;     // the text's pieces of it, else the search's
 };
 
-struct LineChecks {
-    const FileLookups& lookups;
-    std::vector<Finding>& out;
-
-    const FileModel& model() const { return lookups.model; }
-
-    Finding& add(Finding finding) {
-        out.push_back(std::move(finding));
-        return out.back();
-    }
-
+struct LineChecks : FindingChecks {
     void look_alike(const LineRead& line, const Entry* meant) {
         const std::string_view text = line.text;
         if (is_separator_line(text)) return;
@@ -284,5 +274,5 @@ struct LineChecks {
 }  // namespace
 
 void find_line_findings(const FileLookups& lookups, std::vector<Finding>& out) {
-    LineChecks{lookups, out}.run();
+    LineChecks{{lookups, out}}.run();
 }
