@@ -7,7 +7,8 @@ set -euo pipefail
 build=$1
 source=$2
 version=$3
-cpack=${CPACK_COMMAND:-cpack}
+# shellcheck source=make_deb.sh
+source "$(dirname "$0")/make_deb.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -24,13 +25,7 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 
-"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
-    cat "$scratch/cpack.log" >&2
-    echo "FAILED: cpack" >&2
-    exit 1
-}
-deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' -print -quit)
-[[ -n $deb ]] || { echo "FAILED: cpack made no .deb" >&2; exit 1; }
+make_deb "$build" "$scratch"
 check "cpack warns of nothing: $(grep -A3 -i warning "$scratch/cpack.log")" \
     bash -c '! grep -qi warning "$1"' _ "$scratch/cpack.log"
 

@@ -5,17 +5,12 @@
 #   lintian_test.sh BUILD
 set -euo pipefail
 build=$1
-cpack=${CPACK_COMMAND:-cpack}
+# shellcheck source=make_deb.sh
+source "$(dirname "$0")/make_deb.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
-    cat "$scratch/cpack.log" >&2
-    echo "FAILED: cpack" >&2
-    exit 1
-}
-deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' -print -quit)
-[[ -n $deb ]] || { echo "FAILED: cpack made no .deb" >&2; exit 1; }
+make_deb "$build" "$scratch"
 
 # lintian prints every tag it finds and fails on an error or a warning.
 if lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
