@@ -504,7 +504,14 @@ const char* search_key_first(const char* from, const LineScanRequest& request, c
     std::size_t strays = 0;
     const char* line = from;   // the start of the line that `known` lies in
     const char* known = from;  // no LF in [line, known)
-    const char* at = from;
+    // The turns load the first byte's vectors at a multiple of 32 bytes (the
+    // widest vector, so that every path takes the same turns): a load that
+    // crosses into a second cache line costs two, and so only every other
+    // load of the second byte's does. The first turn begins up to 31 bytes
+    // before `from` (the scan may read 64 bytes back), and passes over what
+    // it finds there.
+    const char* at = from - (reinterpret_cast<std::uintptr_t>(from + pair.first) % 32);
+    if (request.end - at < room) return from;
     while (request.end - at >= room) {
         typename V::Vector any = V::both(V::equal(V::load(at + pair.first), first),
                                          V::equal(V::load(at + pair.second), second));
@@ -523,6 +530,7 @@ const char* search_key_first(const char* from, const LineScanRequest& request, c
                                                    V::equal(V::load(base + pair.second), second)));
             for (; marks != 0; marks &= marks - 1) {
                 const char* const q = base + std::countr_zero(marks);
+                if (q < from) continue;
                 if (q[-1] == '\n') {
                     line = q;
                 } else {
