@@ -6,7 +6,7 @@
 // compiled for one instruction set is ever shared with a file of another.
 //
 // The type `V` offers, for vectors of V::WIDTH bytes (a divisor of
-// LINE_SCAN_STRETCH, at most 32):
+// LINE_SCAN_STRETCH, at most WIDEST_VECTOR):
 //   V::Vector                  the vector
 //   V::splat(byte)             the byte in every lane
 //   V::load(at)                the bytes at `at`, unaligned
@@ -42,6 +42,10 @@
 namespace line_scan_generic {
 
 inline constexpr std::ptrdiff_t STRETCH = static_cast<std::ptrdiff_t>(LINE_SCAN_STRETCH);
+
+// The widest vector of any path, in bytes. The key's search reckons its room
+// and aligns its loads by it, so that every path takes the same turns.
+inline constexpr std::size_t WIDEST_VECTOR = 32;
 
 // `at`, unknown to the compiler: a position that the loop's rare ways out
 // compute from it is then computed there, not in every turn of the loop.
@@ -331,7 +335,7 @@ template <class V, bool ROOM>
 template <class V>
 LineScanResult scan_line_starts(const char* at, const LineScanRequest& request,
                                 LineScanResult found) {
-    static_assert(LINE_SCAN_STRETCH % V::WIDTH == 0 && V::WIDTH <= 32);
+    static_assert(LINE_SCAN_STRETCH % V::WIDTH == 0 && V::WIDTH <= WIDEST_VECTOR);
     const typename V::Vector feed = V::splat('\n');
     const typename V::Vector key = V::splat(request.key[request.key_offset]);
     const std::size_t key_offset = request.key_offset;
@@ -498,19 +502,18 @@ const char* search_key_first(const char* from, const LineScanRequest& request, c
     // search judges alike. (The widest vector's room, so that every path
     // hands over at the same place.)
     const std::ptrdiff_t room =
-        TURN + static_cast<std::ptrdiff_t>(capacity + LINE_SCAN_MAX_KEY_OFFSET + 32 + 1);
+        TURN + static_cast<std::ptrdiff_t>(capacity + LINE_SCAN_MAX_KEY_OFFSET + WIDEST_VECTOR + 1);
     // Positions where the pair stood that start no piece: beyond this many
     // (16, and one a KiB), the scan by line starts costs less.
     std::size_t strays = 0;
     const char* line = from;   // the start of the line that `known` lies in
     const char* known = from;  // no LF in [line, known)
-    // The turns load the first byte's vectors at a multiple of 32 bytes (the
-    // widest vector, so that every path takes the same turns): a load that
-    // crosses into a second cache line costs two, and so only every other
-    // load of the second byte's does. The first turn begins up to 31 bytes
-    // before `from` (the scan may read 64 bytes back), and passes over what
-    // it finds there.
-    const char* at = from - (reinterpret_cast<std::uintptr_t>(from + pair.first) % 32);
+    // The turns load the first byte's vectors at a multiple of the widest
+    // vector: a load that crosses into a second cache line costs two, and so
+    // only every other load of the second byte's does. The first turn
+    // begins up to 31 bytes before `from` (the scan may read 64 bytes back),
+    // and passes over what it finds there.
+    const char* at = from - (reinterpret_cast<std::uintptr_t>(from + pair.first) % WIDEST_VECTOR);
     if (request.end - at < room) return from;
     while (request.end - at >= room) {
         typename V::Vector any = V::both(V::equal(V::load(at + pair.first), first),
